@@ -1,0 +1,157 @@
+// zanbury-rails: the program. Parses the command line, picks the back-ends and runs the loop.
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Prefs.h"
+#include "engine/Time.h"
+#include "framework/GameBoot.h"
+#include "framework/StateReport.h"
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  bool realtime = false;
+  double runSeconds = 0;
+  uint64_t seed = 20261223u;
+  std::string dataDir;
+  bool autoplay = false;
+  std::string screenshot;
+  double screenshotAt = 0;
+  std::string stateJson;
+  std::string config;
+  bool gm = false;
+  bool debugPrefWriter = false;
+};
+
+bool HasDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (d && *d) || (w && *w);
+}
+
+void WriteStateJson(const std::string& file) {
+  if (file.empty()) return;
+  std::ofstream out(file, std::ios::trunc);
+  if (!out) {
+    engine::log::Error("cannot write the state snapshot to " + file);
+    return;
+  }
+  out << StateReport::Build().dump(2) << "\n";
+}
+
+// Debug aid for the kill-safety check: a counter the store must keep across a SIGKILL.
+void DebugPrefWriter() {
+  static int written = 0;
+  int due = static_cast<int>(engine::Time::realtimeSinceStartup / 0.1);
+  while (written < due) {
+    ++written;
+    auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+                   .count();
+    engine::Prefs().SetInt("debug_counter", written);
+    engine::Prefs().SetString("debug_stamp_" + std::to_string(written), std::to_string(now));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  CLI::App app{"Zanbury Rails — an idle city-transit tycoon"};
+  app.add_flag("--headless", o.headless, "run without a display or audio device");
+  app.add_flag("--realtime", o.realtime, "pace a headless run to the wall clock");
+  app.add_option("--run-seconds", o.runSeconds, "end cleanly after S seconds of game time")->check(CLI::NonNegativeNumber);
+  app.add_option("--seed", o.seed, "seed of the random generator");
+  app.add_option("--data-dir", o.dataDir, "where the saved state and the log live");
+  app.add_flag("--autoplay", o.autoplay, "let the automatic player play");
+  app.add_option("--screenshot", o.screenshot, "render one frame to this PNG file");
+  app.add_option("--screenshot-at", o.screenshotAt, "game second at which the screenshot is taken");
+  app.add_option("--state-json", o.stateJson, "write a JSON snapshot of the player's record at exit");
+  app.add_option("--config", o.config, "settings file (TOML)");
+  app.add_flag("--gm", o.gm, "enable the administrator window");
+  app.add_flag("--debug-pref-writer", o.debugPrefWriter, "debug: write a counter to the store every 0.1 s")
+      ->group("");
+  CLI11_PARSE(app, argc, argv);
+
+  if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+  bool windowed = !o.headless && HasDisplay();
+  if (!windowed && o.runSeconds <= 0 && !o.headless) {
+    // No display: play a headless run that reports its progress instead of doing nothing.
+    std::printf("no display found: running headless\n");
+    o.headless = true;
+  }
+
+  BootOptions boot;
+  boot.dataDir = o.dataDir;
+  boot.seed = o.seed;
+  boot.gm = o.gm;
+  boot.autoplay = o.autoplay;
+  if (!GameBoot::Start(boot)) return 1;
+  auto& eng = engine::Engine::Get();
+  if (o.debugPrefWriter) eng.AddSystem(engine::FrameStage::EndOfFrame, DebugPrefWriter);
+
+  engine::PlatformWindow window;
+  if (windowed && !window.Open("Zanbury Rails", 540, 960, false)) {
+    engine::log::Warn("no window could be opened: running headless");
+    windowed = false;
+  }
+
+  using clock = std::chrono::steady_clock;
+  const double frame = 1.0 / 60.0;
+  const double headlessFrame = 1.0 / 30.0;
+  double nextReport = 0;
+  const double reportEvery = o.runSeconds > 0 ? o.runSeconds / 20.0 : 60.0;
+  auto last = clock::now();
+  bool running = true;
+  std::printf("Zanbury Rails started (%s, seed %llu, data %s)\n", windowed ? "windowed" : "headless",
+              static_cast<unsigned long long>(o.seed), o.dataDir.c_str());
+  std::fflush(stdout);
+  while (running) {
+    if (windowed) {
+      if (!window.PumpEvents()) running = false;
+    }
+    double dt;
+    if (windowed || o.realtime) {
+      auto now = clock::now();
+      dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+      double target = windowed ? frame : headlessFrame;
+      if (dt < target) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(target - dt));
+        auto after = clock::now();
+        dt += std::chrono::duration<double>(after - last).count();
+        last = after;
+      }
+    } else {
+      dt = headlessFrame;
+      if (o.runSeconds > 0 && engine::Time::timeScale > 0) {
+        double left = (o.runSeconds - engine::Time::time) / engine::Time::timeScale;
+        if (left < dt) dt = left > 0 ? left : 0;
+      }
+    }
+    eng.Frame(dt);
+    if (windowed) window.Present();
+    if (!windowed && engine::Time::time + 1e-9 >= nextReport) {
+      std::printf("[%7.1fs] %s\n", engine::Time::time, StateReport::ProgressLine().c_str());
+      std::fflush(stdout);
+      nextReport += reportEvery;
+    }
+    if (o.runSeconds > 0 && engine::Time::time + 1e-9 >= o.runSeconds) running = false;
+    if (eng.quitRequested()) running = false;
+    if (!windowed && o.runSeconds <= 0 && engine::Time::time >= 3600) running = false;  // a bounded default run
+  }
+  GameBoot::Quit();
+  WriteStateJson(o.stateJson);
+  std::printf("Zanbury Rails stopped after %.1f s of game time: %s\n", engine::Time::time,
+              StateReport::ProgressLine().c_str());
+  return 0;
+}

@@ -1,0 +1,239 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/Log.h"
+#include "engine/Template.h"
+
+namespace engine {
+
+void Time::Reset() {
+  time = 0;
+  realtimeSinceStartup = 0;
+  deltaTime = 0;
+  unscaledDeltaTime = 0;
+  timeScale = 1;
+  fixedDeltaTime = 0.02f;
+  fixedTime = 0;
+  frameCount = 0;
+  fixedStepCount = 0;
+  inFixedStep = false;
+}
+
+int64_t Clock::NowMs() {
+  if (fixed_) return *fixed_;
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+GameObject* Scene::FindRoot(std::string_view name) const {
+  for (auto& r : roots_)
+    if (r->name == name && !r->pendingDestroy()) return r.get();
+  return nullptr;
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+  size_t slash = path.find('/');
+  GameObject* root = FindRoot(path.substr(0, slash));
+  if (!root || slash == std::string_view::npos) return root;
+  return root->Find(path.substr(slash + 1));
+}
+
+Engine& Engine::Get() {
+  static Engine engine;
+  return engine;
+}
+
+void Engine::Track(Component* c) {
+  c->liveIndex_ = live_.size();
+  live_.push_back(c);
+}
+
+void Engine::Untrack(Component* c) {
+  if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c) {
+    live_[c->liveIndex_] = nullptr;
+    compactLive_ = true;
+  }
+  c->liveIndex_ = SIZE_MAX;
+}
+
+template <class F>
+void Engine::ForEachLive(F&& f) {
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (!c || c->destroyed_ || !c->enabled_ || !c->awoken_) continue;
+    if (!c->owner_ || !c->owner_->activeInHierarchy()) continue;
+    f(c);
+  }
+}
+
+int Engine::AddSystem(FrameStage stage, std::function<void()> fn) {
+  int id = nextId_++;
+  systems_.push_back({id, stage, std::move(fn)});
+  return id;
+}
+
+void Engine::RemoveSystem(int id) {
+  systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [&](const System& s) { return s.id == id; }),
+                 systems_.end());
+}
+
+void Engine::RunStage(FrameStage stage) {
+  const size_t n = systems_.size();
+  for (size_t i = 0; i < n && i < systems_.size(); ++i)
+    if (systems_[i].stage == stage) {
+      auto fn = systems_[i].fn;  // a system may remove itself
+      fn();
+    }
+}
+
+int Engine::AddAppListener(std::function<void(AppEvent)> fn) {
+  int id = nextId_++;
+  appListeners_.emplace_back(id, std::move(fn));
+  return id;
+}
+
+void Engine::RemoveAppListener(int id) {
+  appListeners_.erase(std::remove_if(appListeners_.begin(), appListeners_.end(),
+                                     [&](const auto& p) { return p.first == id; }),
+                      appListeners_.end());
+}
+
+void Engine::RaiseAppEvent(AppEvent e) {
+  // Components first (the game stamps its times), then engine listeners (the store flushes them).
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = live_[i];
+    if (!c || c->destroyed_ || !c->awoken_ || !c->owner_ || !c->owner_->activeInHierarchy()) continue;
+    switch (e) {
+      case AppEvent::Background: c->OnApplicationPause(true); break;
+      case AppEvent::Return: c->OnApplicationPause(false); break;
+      case AppEvent::Quit: c->OnApplicationQuit(); break;
+    }
+  }
+  auto listeners = appListeners_;
+  for (auto& [id, fn] : listeners) fn(e);
+}
+
+void Engine::Frame(double realDt) {
+  if (realDt < 0) realDt = 0;
+  Time::frameCount++;
+  Time::unscaledDeltaTime = static_cast<float>(realDt);
+  Time::realtimeSinceStartup += realDt;
+  // A long stall (a debugger, a slow disk) must not flood the game with fixed steps.
+  double dt = std::min(realDt, 1.0 / 3.0) * Time::timeScale;
+
+  RunStage(FrameStage::Input);
+  RunStage(FrameStage::PreUpdate);
+
+  fixedAccumulator_ += dt;
+  const double step = Time::fixedDeltaTime;
+  while (step > 0 && fixedAccumulator_ + 1e-9 >= step) {
+    fixedAccumulator_ -= step;
+    Time::inFixedStep = true;
+    Time::deltaTime = static_cast<float>(step);
+    Time::fixedTime += step;
+    ForEachLive([](Component* c) {
+      if (!c->started_) {
+        c->started_ = true;
+        c->Start();
+        if (!c->isActiveAndEnabled()) return;
+      }
+      c->FixedUpdate();
+    });
+    Time::fixedStepCount++;
+    RunStage(FrameStage::FixedStep);
+    scheduler_.TickFixed();
+    Time::inFixedStep = false;
+  }
+
+  Time::deltaTime = static_cast<float>(dt);
+  Time::time += dt;
+  ForEachLive([](Component* c) {
+    if (!c->started_) {
+      c->started_ = true;
+      c->Start();
+      if (!c->isActiveAndEnabled()) return;
+    }
+    c->Update();
+  });
+  scheduler_.TickFrame();
+  RunStage(FrameStage::PostUpdate);
+  ForEachLive([](Component* c) {
+    if (c->started_) c->LateUpdate();
+  });
+  RunStage(FrameStage::Render);
+  RunStage(FrameStage::EndOfFrame);
+  ProcessDestroys();
+}
+
+void Engine::RunFor(double gameSeconds, double frameSeconds) {
+  double end = Time::time + gameSeconds - 1e-9;
+  while (Time::time < end && !quitRequested_) {
+    double remaining = (end - Time::time) / std::max(Time::timeScale, 1e-6f);
+    Frame(std::min(frameSeconds, remaining + 1e-9));
+    if (Time::timeScale <= 0) break;  // paused game time would never reach the end
+  }
+}
+
+void Engine::ScheduleDestroy(GameObject* go) { destroyObjects_.emplace_back(go); }
+
+void Engine::ScheduleDestroy(Component* c) { destroyComponents_.emplace_back(c); }
+
+void Engine::ProcessDestroys() {
+  while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+    auto comps = std::move(destroyComponents_);
+    destroyComponents_.clear();
+    for (auto& w : comps) {
+      Component* c = w.Get();
+      if (!c || c->destroyed_) continue;
+      scheduler_.StopAllOf(c);
+      if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+      }
+      c->destroyed_ = true;
+      if (c->awoken_) c->OnDestroy();
+      GameObject* owner = c->owner_;
+      auto& list = owner->components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
+    }
+    auto objs = std::move(destroyObjects_);
+    destroyObjects_.clear();
+    for (auto& w : objs)
+      if (GameObject* go = w.Get()) GameObject::DestroyImmediate(go);
+  }
+  if (compactLive_) {
+    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+    for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
+    compactLive_ = false;
+  }
+}
+
+bool Engine::LoadScene(const std::string& templatePath) {
+  std::vector<GameObject*> drop;
+  for (auto& r : scene_.roots_)
+    if (!r->keepOnLoad_) drop.push_back(r.get());
+  for (GameObject* g : drop) GameObject::DestroyImmediate(g);
+  auto tpl = Template::Load(templatePath);
+  if (!tpl) return false;
+  // A scene template is a list of root objects under one node.
+  return tpl->InstantiateRoots() > 0;
+}
+
+void Engine::Reset() {
+  scheduler_.Clear();
+  while (!scene_.roots_.empty()) GameObject::DestroyImmediate(scene_.roots_.back().get());
+  destroyObjects_.clear();
+  destroyComponents_.clear();
+  ProcessDestroys();
+  systems_.clear();
+  appListeners_.clear();
+  fixedAccumulator_ = 0;
+  quitRequested_ = false;
+  Time::Reset();
+}
+
+}  // namespace engine

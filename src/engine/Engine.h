@@ -1,0 +1,106 @@
+#pragma once
+// The engine: owns the scene, the routine runner and the frame loop.
+//
+// One frame: input systems -> UI event systems -> fixed steps (0.02 s of scaled game time each,
+// as many as the accumulated time needs; routines waiting for a fixed step resume after each) ->
+// Update -> routines -> post-update systems (tweens) -> LateUpdate -> render systems ->
+// end-of-frame systems -> deferred destruction.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+enum class FrameStage { Input, PreUpdate, FixedStep, PostUpdate, Render, EndOfFrame };
+enum class AppEvent { Background, Return, Quit };
+
+class Scene {
+ public:
+  std::vector<std::unique_ptr<GameObject>>& roots() { return roots_; }
+  GameObject* FindRoot(std::string_view name) const;
+  // Finds an object by slash path from the roots ("UIRootTwoD/Canvas").
+  GameObject* Find(std::string_view path) const;
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto& r : roots_) {
+      if (r->pendingDestroy()) continue;
+      if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+};
+
+class Engine {
+ public:
+  static Engine& Get();
+
+  Scene& scene() { return scene_; }
+  Scheduler& scheduler() { return scheduler_; }
+
+  // Advances one frame by `realDeltaSeconds` of real time.
+  void Frame(double realDeltaSeconds);
+  // Runs frames of `frameSeconds` real time until `gameSeconds` of game time have passed
+  // (tests and headless runs).
+  void RunFor(double gameSeconds, double frameSeconds = 1.0 / 30.0);
+
+  // Systems of the platform layer hook into the frame; they are called in registration order.
+  int AddSystem(FrameStage stage, std::function<void()> fn);
+  void RemoveSystem(int id);
+
+  // Application events: delivered to engine listeners first, then to every live component.
+  int AddAppListener(std::function<void(AppEvent)> fn);
+  void RemoveAppListener(int id);
+  void RaiseAppEvent(AppEvent e);
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Destroys every object that is not kept across loads, then instantiates the scene template.
+  bool LoadScene(const std::string& templatePath);
+
+  // Tears everything down: scene, routines, systems, time. Tests start from here.
+  void Reset();
+
+  // Bookkeeping used by GameObject and Component.
+  void Track(Component* c);
+  void Untrack(Component* c);
+  void ScheduleDestroy(GameObject* go);
+  void ScheduleDestroy(Component* c);
+  void ProcessDestroys();
+
+ private:
+  Engine() = default;
+  ~Engine() { Reset(); }
+  struct System {
+    int id;
+    FrameStage stage;
+    std::function<void()> fn;
+  };
+  void RunStage(FrameStage stage);
+  template <class F>
+  void ForEachLive(F&& f);
+
+  Scene scene_;
+  Scheduler scheduler_;
+  std::vector<System> systems_;
+  std::vector<std::pair<int, std::function<void(AppEvent)>>> appListeners_;
+  std::vector<Component*> live_;
+  std::vector<Weak<GameObject>> destroyObjects_;
+  std::vector<Weak<Component>> destroyComponents_;
+  double fixedAccumulator_ = 0;
+  int nextId_ = 1;
+  bool quitRequested_ = false;
+  bool compactLive_ = false;
+};
+
+}  // namespace engine

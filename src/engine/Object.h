@@ -1,0 +1,271 @@
+#pragma once
+// Scene objects and components.
+//
+// A GameObject owns its children and its components. Root objects are owned by the Scene.
+// Component lifecycle, in this order:
+//   Awake      once, when the component first exists on an object that is active in the hierarchy
+//              (immediately when added to an active object, otherwise at the first activation);
+//   OnEnable   each time it becomes active and enabled (right after Awake the first time);
+//   Start      once, just before its first Update;
+//   FixedUpdate / Update / LateUpdate   every fixed step / frame while active and enabled;
+//   OnDisable  each time it stops being active and enabled (also before destruction);
+//   OnDestroy  once, when its object (or the component) is destroyed, if Awake ran.
+// Destroy() takes effect at the end of the frame; routines started on a component stop when its
+// object is deactivated or destroyed.
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+
+// Shared liveness flag: a Weak<T> stops resolving once its target is destroyed.
+struct LifeToken {
+  bool alive = true;
+};
+
+template <class T>
+class Weak {
+ public:
+  Weak() = default;
+  Weak(T* p) { Reset(p); }  // NOLINT(google-explicit-constructor)
+  void Reset(T* p = nullptr) {
+    ptr_ = p;
+    token_ = p ? p->Token() : std::weak_ptr<LifeToken>{};
+  }
+  T* Get() const {
+    auto t = token_.lock();
+    return (t && t->alive) ? ptr_ : nullptr;
+  }
+  T* operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const Weak& o) const { return Get() == o.Get(); }
+
+ private:
+  T* ptr_ = nullptr;
+  std::weak_ptr<LifeToken> token_;
+};
+
+class Transform {
+ public:
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+  Vec3 localPosition{0, 0, 0};
+  Vec3 localEulerAngles{0, 0, 0};
+  Vec3 localScale{1, 1, 1};
+
+  GameObject* gameObject() const { return owner_; }
+  Transform* parent() const;
+  Quat localRotation() const { return Quat::Euler(localEulerAngles); }
+  void SetLocalRotation(const Quat& q) { localEulerAngles = q.ToEuler(); }
+
+  Vec3 position() const;
+  void SetPosition(Vec3 world);
+  Quat rotation() const;
+  void SetRotation(const Quat& world);
+  Vec3 eulerAngles() const { return rotation().ToEuler(); }
+  void SetEulerAngles(Vec3 deg) { SetRotation(Quat::Euler(deg)); }
+  Vec3 lossyScale() const;
+  Vec3 forward() const { return rotation().Rotate(Vec3::Forward()); }
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+
+  // Child lookup by slash path relative to this object ("a/b/c").
+  Transform* Find(std::string_view path) const;
+  int childCount() const;
+  Transform* GetChild(int i) const;
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+
+ private:
+  GameObject* owner_;
+};
+
+class Component {
+ public:
+  Component();
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  // Registered type name (the class name); templates refer to components by it.
+  virtual const char* TypeName() const = 0;
+  // Reads the component's own fields from a template entry. Unknown fields are ignored.
+  virtual void Deserialize(const nlohmann::json& fields);
+
+  GameObject* gameObject() const { return owner_; }
+  Transform& transform() const;
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool isActiveAndEnabled() const;
+  const std::shared_ptr<LifeToken>& Token() const { return token_; }
+
+  // Routines run on this component until they end, are stopped, or the object is deactivated
+  // or destroyed. The routine runs synchronously up to its first wait.
+  RoutineHandle StartCoroutine(Routine routine, std::string name = {});
+  void StopCoroutine(const RoutineHandle& handle);
+  void StopCoroutine(std::string_view name);
+  void StopAllCoroutines();
+
+  template <class T>
+  T* GetComponent() const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // Application events: paused = true when the app goes to the background, false on return.
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
+  bool destroyed_ = false;
+  size_t liveIndex_ = SIZE_MAX;
+  std::shared_ptr<LifeToken> token_;
+  // The template entry this component was built from, kept alive by sourceDoc_.
+  std::shared_ptr<const nlohmann::json> sourceDoc_;
+  const nlohmann::json* sourceFields_ = nullptr;
+
+ public:
+  void SetSource(std::shared_ptr<const nlohmann::json> doc, const nlohmann::json* fields) {
+    sourceDoc_ = std::move(doc);
+    sourceFields_ = fields;
+  }
+  const nlohmann::json* sourceFields() const { return sourceFields_; }
+  const std::shared_ptr<const nlohmann::json>& sourceDoc() const { return sourceDoc_; }
+};
+
+class GameObject {
+ public:
+  explicit GameObject(std::string name = "GameObject");
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  // Creates an object as a child of `parent`, or as a root object of the scene.
+  static GameObject* Create(std::string name = "GameObject", GameObject* parent = nullptr);
+  // Marks for destruction at the end of the frame (deactivates routines and update at once).
+  static void Destroy(GameObject* go);
+  static void Destroy(Component* c);
+  // Destroys now; for teardown and tests.
+  static void DestroyImmediate(GameObject* go);
+  // Keeps a root object (the object's root) across scene loads.
+  static void DontDestroyOnLoad(GameObject* go);
+  // Copies an object with its children and components (components are rebuilt from the template
+  // entry they came from, or fresh when they were added in code), under `parent` or at the root.
+  static GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr);
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  const std::shared_ptr<LifeToken>& Token() const { return token_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool on);
+  bool pendingDestroy() const { return pendingDestroy_; }
+  bool dontDestroyOnLoad() const;
+
+  GameObject* parent() const { return parent_; }
+  GameObject* root();
+  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  // Moves this object under `newParent` (nullptr = scene root).
+  void SetParent(GameObject* newParent, bool worldPositionStays = true);
+  GameObject* Find(std::string_view path) const;
+  bool CompareTag(std::string_view t) const { return tag == t; }
+
+  Component* AddComponent(std::unique_ptr<Component> c);
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& ch : children_)
+      if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+      if (!c->destroyed_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto& ch : children_) ch->GetComponentsInChildren(out, includeInactive);
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // The template entry this object was built from (shared with the template); used by Instantiate.
+  const std::shared_ptr<const nlohmann::json>& sourceDoc() const { return sourceDoc_; }
+  const nlohmann::json* sourceNode() const { return sourceNode_; }
+  void SetSource(std::shared_ptr<const nlohmann::json> doc, const nlohmann::json* node) {
+    sourceDoc_ = std::move(doc);
+    sourceNode_ = node;
+  }
+
+ private:
+  friend class Transform;
+  friend class Engine;
+  friend class Scene;
+  friend class Component;
+  // Delivers Awake/OnEnable or OnDisable after the hierarchy's activity changed.
+  void PropagateActivity(bool nowActive);
+  void RunDestroy();  // OnDisable/OnDestroy for every component below, children first
+
+  Transform transform_;
+  bool activeSelf_ = true;
+  bool pendingDestroy_ = false;
+  bool keepOnLoad_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  std::shared_ptr<LifeToken> token_;
+  std::shared_ptr<const nlohmann::json> sourceDoc_;
+  const nlohmann::json* sourceNode_ = nullptr;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+  return owner_ ? owner_->GetComponent<T>() : nullptr;
+}
+
+// Declares the registered type name of a component class.
+#define ZR_COMPONENT(Class)                             \
+ public:                                                \
+  static constexpr const char* kTypeName = #Class;      \
+  const char* TypeName() const override { return kTypeName; }
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/Platform.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+PlatformWindow::PlatformWindow() = default;
+
+PlatformWindow::~PlatformWindow() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (window_ || renderer_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool PlatformWindow::Open(const std::string& title, int width, int height, bool offscreen) {
+  if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    log::Error(std::string("cannot start the video system: ") + SDL_GetError());
+    return false;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!window_) {
+    log::Error(std::string("cannot open a window: ") + SDL_GetError());
+    return false;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    log::Error(std::string("cannot create a renderer: ") + SDL_GetError());
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+bool PlatformWindow::PumpEvents() {
+  SDL_Event e;
+  bool open = true;
+  auto& eng = Engine::Get();
+  auto toBackground = [&](bool bg) {
+    if (bg == background_) return;
+    background_ = bg;
+    eng.RaiseAppEvent(bg ? AppEvent::Background : AppEvent::Return);
+  };
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: open = false; break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+          case SDL_WINDOWEVENT_MINIMIZED: toBackground(true); break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+          case SDL_WINDOWEVENT_RESTORED: toBackground(false); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            width_ = e.window.data1;
+            height_ = e.window.data2;
+            break;
+          case SDL_WINDOWEVENT_CLOSE: open = false; break;
+          default: break;
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          pointerDown_ = true;
+          if (onPointer) onPointer(2, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          pointerDown_ = false;
+          if (onPointer) onPointer(3, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (pointerDown_ && e.motion.which != SDL_TOUCH_MOUSEID && onPointer)
+          onPointer(5, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION:
+        if (onPointer) {
+          int kind = e.type == SDL_FINGERDOWN ? 2 : (e.type == SDL_FINGERUP ? 3 : 5);
+          onPointer(kind, e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_));
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (onKey) onKey(e.key.keysym.sym);
+        break;
+      default: break;
+    }
+  }
+  return open;
+}
+
+void PlatformWindow::Present() {
+  if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+// The desktop platform back-end: an SDL2 window and its event pump. Window focus lost or
+// minimised raise Background, restored raise Return, closing raises Quit.
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class PlatformWindow {
+ public:
+  PlatformWindow();
+  ~PlatformWindow();
+  PlatformWindow(const PlatformWindow&) = delete;
+  PlatformWindow& operator=(const PlatformWindow&) = delete;
+
+  // Opens a window (or, with `offscreen`, an invisible surface for screenshots).
+  bool Open(const std::string& title, int width, int height, bool offscreen);
+  // Handles pending events; returns false once the window was closed.
+  bool PumpEvents();
+  void Present();
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Pointer events in window pixels: kind 2 down, 3 up, 5 drag (the UI layer routes them).
+  static inline std::function<void(int kind, float x, float y)> onPointer;
+  static inline std::function<void(int key)> onKey;
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  int width_ = 0, height_ = 0;
+  bool background_ = false;
+  bool pointerDown_ = false;
+};
+
+}  // namespace engine

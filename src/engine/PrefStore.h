@@ -1,0 +1,86 @@
+#pragma once
+// The preference store: one flat key -> (int | float | string) map kept in memory and written
+// behind to an SQLite file (WAL) at most one second after a change, and at once on Flush().
+// A file that fails its integrity check at open is moved aside and the last good copy restored.
+// When no file can be opened at all the store keeps working in memory only.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+
+struct sqlite3;
+
+namespace engine {
+
+using PrefValue = std::variant<int32_t, float, std::string>;
+
+struct SqliteCloser {
+  void operator()(sqlite3* db) const;
+};
+
+class PrefStore {
+ public:
+  // In-memory store (no file): what tests use when they need no persistence.
+  PrefStore();
+  ~PrefStore();
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+
+  // Opens (creating when needed) the database at `path`. Returns false and logs when the store
+  // fell back to memory. Replaces any earlier file after flushing it; the map then holds the
+  // new file's values (nothing when no file could be opened).
+  bool Open(const std::string& path);
+  bool IsPersistent() const { return db_ != nullptr; }
+  const std::string& Path() const { return path_; }
+
+  std::optional<int32_t> GetInt(const std::string& key) const;
+  std::optional<float> GetFloat(const std::string& key) const;
+  std::optional<std::string> GetString(const std::string& key) const;
+  bool HasKey(const std::string& key) const;
+  void SetInt(const std::string& key, int32_t v);
+  void SetFloat(const std::string& key, float v);
+  void SetString(const std::string& key, std::string v);
+  void DeleteKey(const std::string& key);
+  void DeleteAll();
+  size_t Size() const { return values_.size(); }
+
+  // Called once per frame with the real-time clock in seconds: flushes when the oldest pending
+  // change is one second old (or older).
+  void Tick(double realNow);
+  // Writes every pending change in one transaction now.
+  void Flush();
+  bool HasPending() const { return dirtyCount_ > 0 || !deleted_.empty() || clearAll_; }
+
+ private:
+  struct Entry {
+    PrefValue value;
+    bool dirty = false;  // changed since the last flush
+  };
+
+  void Store(const std::string& key, PrefValue v);
+  void MarkDirty(Entry& e);
+  void NotePending();
+  bool OpenFile(const std::string& path);
+  bool FallBackToMemory(const std::string& reason);
+  void RefreshLastGoodCopy();
+  bool WritePending(std::string* error);
+  void CloseFile();
+
+  // The dirty flag lives in the entry so a write costs one lookup; a flush walks the map in key
+  // order, which is also the order SQLite inserts fastest.
+  std::map<std::string, Entry, std::less<>> values_;
+  size_t dirtyCount_ = 0;
+  std::set<std::string, std::less<>> deleted_;  // removed since the last flush
+  bool clearAll_ = false;
+  std::optional<double> firstDirtyAt_;
+  double lastTick_ = 0;
+  // Set after a failed flush so a lasting fault is logged once, not once a second.
+  bool writeFailing_ = false;
+  std::unique_ptr<sqlite3, SqliteCloser> db_;
+  std::string path_;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Boots the game into the engine: opens the data directory (log and preference store), seeds the
+// generator, wires the store's write-behind and flushes to the frame and the app events, and loads
+// the start-up scene. The program and the whole-game tests share it.
+#include <cstdint>
+#include <string>
+
+struct BootOptions {
+  std::string dataDir;        // empty: keep the store in memory (tests)
+  uint64_t seed = 20261223u;
+  bool gm = false;            // enables the administrator window
+  bool autoplay = false;      // places the automatic player in the scene
+  std::string scene = "scenes/main";
+};
+
+class GameBoot {
+ public:
+  // Returns false when the start-up scene could not be loaded.
+  static bool Start(const BootOptions& options);
+  // Raises the quit event (the game stamps its times) and flushes the store.
+  static void Quit();
+  // Tears down the engine and every singleton (tests).
+  static void Shutdown();
+  static const BootOptions& Options();
+  // Hooks run after the start-up scene loaded (the automatic player registers here).
+  static void AddAfterLoad(void (*fn)(const BootOptions&));
+};
+
+// Default data directory: $XDG_DATA_HOME/zanbury-rails, else ~/.local/share/zanbury-rails.
+std::string DefaultDataDir();

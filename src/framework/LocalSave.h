@@ -1,0 +1,71 @@
+#pragma once
+// Typed saved values over the one preference store. The game's facade and the SDK layer's twin
+// share the store and so one key space. Booleans are kept as 1/0; a value stored as another
+// type reads as the default.
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/Prefs.h"
+
+// Key text of a value: strings as they are, enumerators by name (the enum's owner provides
+// `EnumName(E)`, found by argument-dependent lookup), numbers in decimal.
+template <class T>
+std::string SaveKey(const T& obj) {
+  using D = std::decay_t<T>;
+  if constexpr (std::is_enum_v<D>) {
+    return std::string(EnumName(obj));
+  } else if constexpr (std::is_arithmetic_v<D>) {
+    return std::to_string(obj);
+  } else {
+    return std::string(obj);
+  }
+}
+
+template <int Tag>
+class BasicLocalSave {
+ public:
+  template <class K>
+  static int GetInt(const K& key, int defaultValue) {
+    return engine::Prefs().GetInt(SaveKey(key)).value_or(defaultValue);
+  }
+  template <class K>
+  static void SetInt(const K& key, int value) {
+    engine::Prefs().SetInt(SaveKey(key), value);
+  }
+  template <class K>
+  static float GetFloat(const K& key, float defaultValue) {
+    return engine::Prefs().GetFloat(SaveKey(key)).value_or(defaultValue);
+  }
+  template <class K>
+  static void SetFloat(const K& key, float value) {
+    engine::Prefs().SetFloat(SaveKey(key), value);
+  }
+  template <class K>
+  static std::string GetString(const K& key, const std::string& defaultValue) {
+    return engine::Prefs().GetString(SaveKey(key)).value_or(defaultValue);
+  }
+  template <class K>
+  static void SetString(const K& key, const std::string& value) {
+    engine::Prefs().SetString(SaveKey(key), value);
+  }
+  template <class K>
+  static bool GetBool(const K& key, bool defaultValue) {
+    return GetInt(key, defaultValue ? 1 : 0) == 1;
+  }
+  template <class K>
+  static void SetBool(const K& key, bool value) {
+    SetInt(key, value ? 1 : 0);
+  }
+  template <class K>
+  static bool HasKey(const K& key) {
+    return engine::Prefs().HasKey(SaveKey(key));
+  }
+  static void DeleteAll() { engine::Prefs().DeleteAll(); }
+};
+
+using LocalSave = BasicLocalSave<0>;
+
+namespace Vuxa {
+using LocalSave = ::BasicLocalSave<1>;
+}  // namespace Vuxa

@@ -1,0 +1,94 @@
+#pragma once
+// Plain singletons (managers) and scene-component singletons.
+//
+// Singleton<T>::Instance() creates T on first use and keeps it for the whole process.
+// SingletonMonoBehavior<T>::Instance() returns the live component, else the first one found in
+// the scene, else a new object named after the class carrying a new T. Its creation hook (Awake)
+// removes a duplicate with the warning "has instance destory " + class name; classes with their
+// own creation behaviour override Awake and skip the check.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+
+namespace singleton_detail {
+// Lets tests start from a fresh process state: every plain singleton registers its reset here.
+void RegisterReset(std::function<void()> reset);
+void ResetAll();
+}  // namespace singleton_detail
+
+class ISingleton {
+ public:
+  virtual ~ISingleton() = default;
+};
+
+template <class T, class Base = ISingleton>
+class SingletonOf : public Base {
+ public:
+  static T& Instance() {
+    if (!_instance) {
+      _instance = std::make_unique<T>();
+      singleton_detail::RegisterReset([] { _instance.reset(); });
+    }
+    return *_instance;
+  }
+  static bool HasInstance() { return _instance != nullptr; }
+
+ protected:
+  SingletonOf() = default;
+
+ private:
+  static inline std::unique_ptr<T> _instance;
+};
+
+template <class T>
+using Singleton = SingletonOf<T, ISingleton>;
+
+template <class T>
+class SingletonMonoBehaviorOf : public engine::Component {
+ public:
+  static T* Instance() {
+    if (T* t = _Instance.Get()) return t;
+    if (T* found = engine::Engine::Get().scene().FindObjectOfType<T>(true)) {
+      _Instance.Reset(found);
+      return found;
+    }
+    auto* go = engine::GameObject::Create(T::kTypeName);
+    // Adopt before Awake runs so the new component does not see itself as a duplicate.
+    auto c = std::make_unique<T>();
+    T* raw = c.get();
+    _Instance.Reset(raw);
+    go->AddComponent(std::move(c));
+    return raw;
+  }
+  static bool HasInstance() { return _Instance.Get() != nullptr; }
+
+  void Awake() override {
+    if (Instance() != static_cast<T*>(this)) {
+      engine::log::Warn(std::string("has instance destory ") + T::kTypeName);
+      engine::GameObject::Destroy(gameObject());
+    }
+  }
+
+ protected:
+  static inline engine::Weak<T> _Instance;
+};
+
+template <class T>
+using SingletonMonoBehavior = SingletonMonoBehaviorOf<T>;
+
+namespace Vuxa {
+// The SDK layer's twins keep their own instances (they are separate template instantiations).
+class ISingleton {
+ public:
+  virtual ~ISingleton() = default;
+};
+template <class T>
+using Singleton = ::SingletonOf<T, Vuxa::ISingleton>;
+template <class T>
+using SingletonMonoBehavior = ::SingletonMonoBehaviorOf<T>;
+}  // namespace Vuxa

@@ -1,0 +1,466 @@
+#include "engine/PrefStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::PrefStore;
+
+// A second connection to the store's file: reads what really reached the disk and plants faults.
+class RawDb {
+ public:
+  explicit RawDb(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+  ~RawDb() { sqlite3_close(db_); }
+  RawDb(const RawDb&) = delete;
+  RawDb& operator=(const RawDb&) = delete;
+
+  bool Exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+  // The text of the first column of the first row, or "<none>".
+  std::string Query(const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    std::string out = "<none>";
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+      out = text != nullptr ? text : "<null>";
+    }
+    sqlite3_finalize(s);
+    return out;
+  }
+  std::string IntOf(const std::string& key) { return Query("SELECT ival FROM prefs WHERE key = '" + key + "'"); }
+  std::string RowCount() { return Query("SELECT count(*) FROM prefs"); }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+class PrefStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "prefstore-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  std::string DbPath() const { return (dir_ / "prefs.db").string(); }
+  std::string BakPath() const { return DbPath() + ".bak"; }
+
+  // Files in the directory whose name starts with `prefix`.
+  std::vector<std::string> FilesStartingWith(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path().string());
+    }
+    return out;
+  }
+
+  static void WriteGarbage(const std::string& path, std::streamoff offset, size_t bytes) {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    ASSERT_TRUE(f.good()) << path;
+    f.seekp(offset);
+    for (size_t i = 0; i < bytes; ++i) f.put(static_cast<char>((i * 37 + 11) & 0xff));
+  }
+
+  // A file with one saved key and a last good copy holding it.
+  void MakeSavedFile() {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(DbPath()));
+    store.SetInt("Grade", 7);
+    store.SetString("LastTimeKey", "1700000000");
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(PrefStoreTest, MemoryStoreKeepsValuesWithoutFile) {
+  PrefStore store;
+  EXPECT_FALSE(store.IsPersistent());
+  store.SetInt("a", 3);
+  EXPECT_EQ(store.GetInt("a"), 3);
+  EXPECT_FALSE(store.HasPending());
+  store.Tick(100.0);
+  store.Flush();
+  EXPECT_EQ(store.GetInt("a"), 3);
+}
+
+struct TypeCase {
+  const char* name;
+  void (*set)(PrefStore&);
+  std::optional<int32_t> asInt;
+  std::optional<float> asFloat;
+  std::optional<std::string> asString;
+};
+
+const TypeCase kTypeCases[] = {
+    {"int", [](PrefStore& s) { s.SetInt("k", 42); }, 42, std::nullopt, std::nullopt},
+    {"float", [](PrefStore& s) { s.SetFloat("k", 2.5f); }, std::nullopt, 2.5f, std::nullopt},
+    {"string", [](PrefStore& s) { s.SetString("k", "42"); }, std::nullopt, std::nullopt, "42"},
+    {"int then string", [](PrefStore& s) { s.SetInt("k", 1); s.SetString("k", "x"); }, std::nullopt, std::nullopt, "x"},
+    {"string then float", [](PrefStore& s) { s.SetString("k", "x"); s.SetFloat("k", -1.0f); }, std::nullopt, -1.0f, std::nullopt},
+    {"float then int", [](PrefStore& s) { s.SetFloat("k", 1.0f); s.SetInt("k", 0); }, 0, std::nullopt, std::nullopt},
+};
+
+TEST_F(PrefStoreTest, GettersAnswerOnlyForTheStoredTypeInMemoryAndAfterReopen) {
+  for (const TypeCase& c : kTypeCases) {
+    SCOPED_TRACE(c.name);
+    std::error_code ec;
+    fs::remove(DbPath(), ec);
+    {
+      PrefStore store;
+      ASSERT_TRUE(store.Open(DbPath()));
+      c.set(store);
+      EXPECT_EQ(store.Size(), 1u);
+      EXPECT_EQ(store.GetInt("k"), c.asInt);
+      EXPECT_EQ(store.GetFloat("k"), c.asFloat);
+      EXPECT_EQ(store.GetString("k"), c.asString);
+    }
+    PrefStore reopened;
+    ASSERT_TRUE(reopened.Open(DbPath()));
+    EXPECT_EQ(reopened.Size(), 1u);
+    EXPECT_EQ(reopened.GetInt("k"), c.asInt);
+    EXPECT_EQ(reopened.GetFloat("k"), c.asFloat);
+    EXPECT_EQ(reopened.GetString("k"), c.asString);
+  }
+}
+
+TEST_F(PrefStoreTest, EdgeValuesSurviveReopen) {
+  const std::string withNul("a\0b", 3);
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(DbPath()));
+    store.SetInt("min", std::numeric_limits<int32_t>::min());
+    store.SetInt("max", std::numeric_limits<int32_t>::max());
+    store.SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+    store.SetFloat("inf", -std::numeric_limits<float>::infinity());
+    store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    store.SetString("", "empty key");
+    store.SetString("empty", "");
+    store.SetString("nul", withNul);
+    store.SetString("quote'key", "Zanbury \xC3\xA9t\xC3\xA9");
+  }
+  PrefStore store;
+  ASSERT_TRUE(store.Open(DbPath()));
+  EXPECT_EQ(store.Size(), 9u);
+  EXPECT_EQ(store.GetInt("min"), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(store.GetInt("max"), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(store.GetFloat("tiny"), std::numeric_limits<float>::denorm_min());
+  EXPECT_EQ(store.GetFloat("inf"), -std::numeric_limits<float>::infinity());
+  ASSERT_TRUE(store.GetFloat("nan").has_value());
+  EXPECT_TRUE(std::isnan(*store.GetFloat("nan")));
+  EXPECT_EQ(store.GetString(""), "empty key");
+  EXPECT_EQ(store.GetString("empty"), "");
+  EXPECT_EQ(store.GetString("nul"), withNul);
+  EXPECT_EQ(store.GetString("quote'key"), "Zanbury \xC3\xA9t\xC3\xA9");
+}
+
+TEST_F(PrefStoreTest, DeleteKeyAndDeleteAllReachTheFile) {
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(DbPath()));
+    store.SetInt("a", 1);
+    store.SetInt("b", 2);
+    store.Flush();
+    store.DeleteKey("a");
+    store.DeleteKey("never-there");
+    EXPECT_FALSE(store.HasKey("a"));
+  }
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(DbPath()));
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_EQ(store.GetInt("b"), 2);
+
+    // A key another user of the store wrote behind this one's back goes too.
+    RawDb raw(DbPath());
+    ASSERT_TRUE(raw.Exec("INSERT INTO prefs(key, kind, ival) VALUES('Simu_increaseProperty', 1, 5)"));
+    store.DeleteAll();
+    EXPECT_EQ(store.Size(), 0u);
+    EXPECT_FALSE(store.GetInt("b").has_value());
+    store.SetInt("after", 3);
+    store.Flush();
+    EXPECT_EQ(raw.RowCount(), "1");
+    EXPECT_EQ(raw.IntOf("after"), "3");
+  }
+  PrefStore store;
+  ASSERT_TRUE(store.Open(DbPath()));
+  EXPECT_EQ(store.Size(), 1u);
+  EXPECT_EQ(store.GetInt("after"), 3);
+}
+
+TEST_F(PrefStoreTest, TickWritesTheOldestChangeOnceItIsOneSecondOld) {
+  PrefStore store;
+  ASSERT_TRUE(store.Open(DbPath()));
+  RawDb raw(DbPath());
+  store.Tick(100.0);
+  store.SetInt("a", 1);
+  store.Tick(100.5);
+  store.SetInt("b", 2);  // a later change does not postpone the first one
+  store.Tick(100.99);
+  EXPECT_TRUE(store.HasPending());
+  EXPECT_EQ(raw.IntOf("a"), "<none>");
+  store.Tick(101.0);
+  EXPECT_FALSE(store.HasPending());
+  EXPECT_EQ(raw.IntOf("a"), "1");
+  EXPECT_EQ(raw.IntOf("b"), "2");
+
+  // The next change starts its own second.
+  store.Tick(105.0);
+  store.DeleteAll();
+  store.Tick(105.9);
+  EXPECT_EQ(raw.RowCount(), "2");
+  store.Tick(106.0);
+  EXPECT_EQ(raw.RowCount(), "0");
+}
+
+TEST_F(PrefStoreTest, WritingAnUnchangedValueLeavesNothingPending) {
+  PrefStore store;
+  ASSERT_TRUE(store.Open(DbPath()));
+  store.SetInt("a", 1);
+  store.SetString("s", "x");
+  store.Flush();
+  store.SetInt("a", 1);
+  store.SetString("s", "x");
+  EXPECT_FALSE(store.HasPending());
+  store.SetFloat("a", 1.0f);
+  EXPECT_TRUE(store.HasPending());
+}
+
+TEST_F(PrefStoreTest, ClockGoingBackRestartsTheWait) {
+  PrefStore store;
+  ASSERT_TRUE(store.Open(DbPath()));
+  store.Tick(50.0);
+  store.SetInt("a", 1);
+  store.Tick(10.0);
+  EXPECT_TRUE(store.HasPending());
+  store.Tick(10.5);
+  EXPECT_TRUE(store.HasPending());
+  store.Tick(11.0);
+  EXPECT_FALSE(store.HasPending());
+}
+
+TEST_F(PrefStoreTest, OpeningAnotherFileFlushesTheFirst) {
+  const std::string other = (dir_ / "sub" / "other.db").string();
+  PrefStore store;
+  ASSERT_TRUE(store.Open(DbPath()));
+  store.SetInt("a", 1);
+  ASSERT_TRUE(store.Open(other));
+  EXPECT_EQ(store.Path(), other);
+  EXPECT_FALSE(store.HasKey("a"));
+  RawDb raw(DbPath());
+  EXPECT_EQ(raw.IntOf("a"), "1");
+}
+
+TEST_F(PrefStoreTest, OpenLogsTheFileAndItsKeyCount) {
+  MakeSavedFile();
+  LogCapture cap;
+  PrefStore store;
+  ASSERT_TRUE(store.Open(DbPath()));
+  EXPECT_EQ(cap.Count(LogLevel::Info, "prefs: opened " + DbPath() + " (2 keys)"), 1);
+}
+
+TEST_F(PrefStoreTest, RowsNoStoreWritesAreSkippedWithAWarning) {
+  MakeSavedFile();
+  {
+    RawDb raw(DbPath());
+    ASSERT_TRUE(raw.Exec("INSERT INTO prefs(key, kind, ival) VALUES('odd', 9, 1), ('huge', 1, 1099511627776)"));
+  }
+  LogCapture cap;
+  PrefStore store;
+  ASSERT_TRUE(store.Open(DbPath()));
+  EXPECT_EQ(cap.Count(LogLevel::Warn, "prefs: " + DbPath() + " holds an unreadable value for key \"odd\"; ignored"), 1);
+  EXPECT_EQ(cap.Count(LogLevel::Warn, "prefs: " + DbPath() + " holds an unreadable value for key \"huge\"; ignored"), 1);
+  EXPECT_EQ(store.GetInt("Grade"), 7);
+  EXPECT_FALSE(store.HasKey("odd"));
+}
+
+TEST_F(PrefStoreTest, FileThatIsNotADatabaseIsMovedAsideAndTheLastGoodCopyRestored) {
+  MakeSavedFile();
+  ASSERT_TRUE(fs::exists(BakPath()));
+  const std::string garbage = "this is no database, just bytes that happen to be here";
+  { std::ofstream(DbPath(), std::ios::binary | std::ios::trunc) << garbage; }
+  LogCapture cap;
+  PrefStore store;
+  EXPECT_TRUE(store.Open(DbPath()));
+  EXPECT_TRUE(store.IsPersistent());
+  EXPECT_EQ(store.GetInt("Grade"), 7);
+  EXPECT_EQ(store.GetString("LastTimeKey"), "1700000000");
+
+  const auto moved = FilesStartingWith("prefs.db.damaged-");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(fs::file_size(moved[0]), garbage.size());  // the damaged bytes are kept as they were
+  EXPECT_EQ(cap.Count(LogLevel::Warn, "prefs: " + DbPath() + " failed its integrity check (file is not a database); moved aside to " +
+                                          moved[0] + ", restored the last good copy " + BakPath()),
+            1);
+}
+
+TEST_F(PrefStoreTest, FileWithDamagedPagesIsMovedAsideAndTheLastGoodCopyRestored) {
+  MakeSavedFile();
+  ASSERT_GE(fs::file_size(DbPath()), 8192u);
+  WriteGarbage(DbPath(), 4096, 4096);  // the whole second page: the root of the prefs table
+  LogCapture cap;
+  PrefStore store;
+  EXPECT_TRUE(store.Open(DbPath()));
+  EXPECT_EQ(store.GetInt("Grade"), 7);
+
+  const auto moved = FilesStartingWith("prefs.db.damaged-");
+  ASSERT_EQ(moved.size(), 1u);
+  const std::string head = "prefs: " + DbPath() + " failed its integrity check (";
+  const std::string tail = "); moved aside to " + moved[0] + ", restored the last good copy " + BakPath();
+  ASSERT_EQ(cap.Lines().size(), 2u);  // the warning, then the "opened" line
+  const engine::LogLine& line = cap.Lines()[0];
+  EXPECT_EQ(line.level, LogLevel::Warn);
+  EXPECT_EQ(line.text.rfind(head, 0), 0u) << line.text;
+  ASSERT_GT(line.text.size(), head.size() + tail.size()) << line.text;  // SQLite's own words in between
+  EXPECT_EQ(line.text.substr(line.text.size() - tail.size()), tail) << line.text;
+}
+
+TEST_F(PrefStoreTest, DamagedFileWithoutACopyStartsEmpty) {
+  MakeSavedFile();
+  fs::remove(BakPath());
+  WriteGarbage(DbPath(), 0, 100);
+  LogCapture cap;
+  PrefStore store;
+  EXPECT_TRUE(store.Open(DbPath()));
+  EXPECT_TRUE(store.IsPersistent());
+  EXPECT_EQ(store.Size(), 0u);
+  const auto moved = FilesStartingWith("prefs.db.damaged-");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(cap.Count(LogLevel::Error, "prefs: " + DbPath() + " failed its integrity check (file is not a database); moved aside to " +
+                                           moved[0] + ", no last good copy to restore, starting empty"),
+            1);
+  // The fresh file works and becomes the new last good copy.
+  store.SetInt("a", 1);
+  store.Flush();
+  EXPECT_TRUE(fs::exists(BakPath()));
+}
+
+TEST_F(PrefStoreTest, DamagedFileWithADamagedCopyMovesBothAsideAndStartsEmpty) {
+  MakeSavedFile();
+  WriteGarbage(DbPath(), 0, 100);
+  WriteGarbage(BakPath(), 0, 100);
+  LogCapture cap;
+  PrefStore store;
+  EXPECT_TRUE(store.Open(DbPath()));
+  EXPECT_EQ(store.Size(), 0u);
+  const auto moved = FilesStartingWith("prefs.db.damaged-");
+  const auto bakMoved = FilesStartingWith("prefs.db.bak.damaged-");
+  ASSERT_EQ(moved.size(), 1u);
+  ASSERT_EQ(bakMoved.size(), 1u);
+  EXPECT_EQ(cap.Count(LogLevel::Error, "prefs: " + DbPath() + " failed its integrity check (file is not a database); moved aside to " +
+                                           moved[0] + ", the last good copy " + BakPath() +
+                                           " is damaged too (file is not a database) and was moved aside to " + bakMoved[0] +
+                                           ", starting empty"),
+            1);
+}
+
+TEST_F(PrefStoreTest, StaleWriteAheadLogMovesAsideWithTheDamagedFile) {
+  MakeSavedFile();
+  WriteGarbage(DbPath(), 0, 100);
+  { std::ofstream(DbPath() + "-wal", std::ios::binary) << "old log"; }
+  PrefStore store;
+  EXPECT_TRUE(store.Open(DbPath()));
+  EXPECT_EQ(store.GetInt("Grade"), 7);
+  const auto moved = FilesStartingWith("prefs.db.damaged-");
+  ASSERT_EQ(moved.size(), 2u);  // the file and its log, under one name
+}
+
+TEST_F(PrefStoreTest, UnopenablePathFallsBackToMemory) {
+  { std::ofstream(dir_ / "blocker") << "a file where a directory should be"; }
+  const std::string paths[] = {(dir_ / "blocker" / "prefs.db").string(), dir_.string(), ""};
+  for (const std::string& path : paths) {
+    SCOPED_TRACE(path);
+    LogCapture cap;
+    PrefStore store;
+    EXPECT_FALSE(store.Open(path));
+    EXPECT_FALSE(store.IsPersistent());
+    const std::string reason = path.empty() ? "no path given" : "unable to open database file";
+    EXPECT_EQ(cap.Count(LogLevel::Error, "prefs: cannot open " + path + " (" + reason +
+                                             "); running on memory, progress will not be kept"),
+              1);
+    store.SetInt("a", 5);
+    store.Tick(1000.0);
+    EXPECT_EQ(store.GetInt("a"), 5);
+    EXPECT_FALSE(store.HasPending());
+  }
+}
+
+TEST_F(PrefStoreTest, FailedWriteKeepsTheChangesPendingUntilItWorksAgain) {
+  PrefStore store;
+  ASSERT_TRUE(store.Open(DbPath()));
+  RawDb raw(DbPath());
+  ASSERT_TRUE(raw.Exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+
+  LogCapture cap;
+  store.Tick(10.0);
+  store.SetInt("a", 1);
+  store.SetInt("b", 2);
+  store.Tick(11.0);
+  EXPECT_TRUE(store.HasPending());
+  EXPECT_EQ(store.GetInt("a"), 1);
+  EXPECT_EQ(raw.RowCount(), "0");  // nothing half-written
+  const std::string error = "prefs: cannot write " + DbPath() + " (disk full); the changes stay pending and are retried";
+  EXPECT_EQ(cap.Count(LogLevel::Error, error), 1);
+
+  store.Tick(11.5);  // a lasting fault is retried a second later, and logged once
+  store.Tick(12.0);
+  EXPECT_EQ(cap.Count(LogLevel::Error, error), 1);
+  EXPECT_TRUE(store.HasPending());
+
+  ASSERT_TRUE(raw.Exec("DROP TRIGGER refuse"));
+  store.Tick(12.5);
+  EXPECT_TRUE(store.HasPending());
+  store.Tick(13.0);
+  EXPECT_FALSE(store.HasPending());
+  EXPECT_EQ(cap.Count(LogLevel::Info, "prefs: writing " + DbPath() + " works again; the pending changes are saved"), 1);
+  EXPECT_EQ(raw.IntOf("a"), "1");
+  EXPECT_EQ(raw.IntOf("b"), "2");
+}
+
+TEST_F(PrefStoreTest, FailedDeleteAllStaysPending) {
+  MakeSavedFile();
+  PrefStore store;
+  ASSERT_TRUE(store.Open(DbPath()));
+  RawDb raw(DbPath());
+  ASSERT_TRUE(raw.Exec("CREATE TRIGGER refuse BEFORE DELETE ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END"));
+  store.DeleteAll();
+  store.Flush();
+  EXPECT_TRUE(store.HasPending());
+  EXPECT_EQ(raw.RowCount(), "2");
+  ASSERT_TRUE(raw.Exec("DROP TRIGGER refuse"));
+  store.Flush();
+  EXPECT_FALSE(store.HasPending());
+  EXPECT_EQ(raw.RowCount(), "0");
+}
+
+TEST_F(PrefStoreTest, ChangesThatCannotBeWrittenAtCloseAreReported) {
+  {
+    LogCapture cap;
+    auto store = std::make_unique<PrefStore>();
+    ASSERT_TRUE(store->Open(DbPath()));
+    RawDb raw(DbPath());
+    ASSERT_TRUE(raw.Exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    store->SetInt("a", 1);
+    store->SetInt("b", 1);
+    store.reset();
+    EXPECT_EQ(cap.Count(LogLevel::Error, "prefs: 2 changes to " + DbPath() + " could not be written and are lost"), 1);
+  }
+}
+
+}  // namespace
