@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Template.h"
 
 namespace engine {
@@ -40,6 +42,13 @@ GameObject* Scene::Find(std::string_view path) const {
   return root->Find(path.substr(slash + 1));
 }
 
+// The log and the preference store are made first so that they outlive the engine: components
+// torn down with it at exit may still log and save.
+Engine::Engine() {
+  log::Flush();
+  (void)Prefs();
+}
+
 Engine& Engine::Get() {
   static Engine engine;
   return engine;
@@ -63,8 +72,8 @@ void Engine::ForEachLive(F&& f) {
   const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
-    if (!c || c->destroyed_ || !c->enabled_ || !c->awoken_) continue;
-    if (!c->owner_ || !c->owner_->activeInHierarchy()) continue;
+    if (!c || c->destroyed_ || c->destroyPending_ || !c->enabled_ || !c->awoken_) continue;
+    if (!c->owner_ || !c->owner_->liveInHierarchy()) continue;
     f(c);
   }
 }
@@ -106,7 +115,8 @@ void Engine::RaiseAppEvent(AppEvent e) {
   const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
-    if (!c || c->destroyed_ || !c->awoken_ || !c->owner_ || !c->owner_->activeInHierarchy()) continue;
+    if (!c || c->destroyed_ || c->destroyPending_ || !c->awoken_ || !c->owner_ || !c->owner_->liveInHierarchy())
+      continue;
     switch (e) {
       case AppEvent::Background: c->OnApplicationPause(true); break;
       case AppEvent::Return: c->OnApplicationPause(false); break;
@@ -121,7 +131,7 @@ void Engine::Frame(double realDt) {
   if (realDt < 0) realDt = 0;
   Time::frameCount++;
   Time::unscaledDeltaTime = static_cast<float>(realDt);
-  Time::realtimeSinceStartup += realDt;
+  realClock_.Add(Time::realtimeSinceStartup, realDt);
   // A long stall (a debugger, a slow disk) must not flood the game with fixed steps.
   double dt = std::min(realDt, 1.0 / 3.0) * Time::timeScale;
 
@@ -129,12 +139,13 @@ void Engine::Frame(double realDt) {
   RunStage(FrameStage::PreUpdate);
 
   fixedAccumulator_ += dt;
-  const double step = Time::fixedDeltaTime;
+  // The step as the decimal it was written as (0.02f is 0.0199999996): steps then add up exactly.
+  const double step = std::round(static_cast<double>(Time::fixedDeltaTime) * 1e6) / 1e6;
   while (step > 0 && fixedAccumulator_ + 1e-9 >= step) {
     fixedAccumulator_ -= step;
     Time::inFixedStep = true;
     Time::deltaTime = static_cast<float>(step);
-    Time::fixedTime += step;
+    fixedClock_.Add(Time::fixedTime, step);
     ForEachLive([](Component* c) {
       if (!c->started_) {
         c->started_ = true;
@@ -150,7 +161,7 @@ void Engine::Frame(double realDt) {
   }
 
   Time::deltaTime = static_cast<float>(dt);
-  Time::time += dt;
+  gameClock_.Add(Time::time, dt);
   ForEachLive([](Component* c) {
     if (!c->started_) {
       c->started_ = true;
@@ -213,10 +224,11 @@ void Engine::ProcessDestroys() {
 }
 
 bool Engine::LoadScene(const std::string& templatePath) {
+  // Deferred, so that a caller inside an object being dropped (a routine, an Update) returns safely.
   std::vector<GameObject*> drop;
   for (auto& r : scene_.roots_)
     if (!r->keepOnLoad_) drop.push_back(r.get());
-  for (GameObject* g : drop) GameObject::DestroyImmediate(g);
+  for (GameObject* g : drop) GameObject::Destroy(g);
   auto tpl = Template::Load(templatePath);
   if (!tpl) return false;
   // A scene template is a list of root objects under one node.
@@ -232,6 +244,7 @@ void Engine::Reset() {
   systems_.clear();
   appListeners_.clear();
   fixedAccumulator_ = 0;
+  gameClock_ = realClock_ = fixedClock_ = {};
   quitRequested_ = false;
   Time::Reset();
 }

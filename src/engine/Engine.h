@@ -26,16 +26,23 @@ class Scene {
   GameObject* FindRoot(std::string_view name) const;
   // Finds an object by slash path from the roots ("UIRootTwoD/Canvas").
   GameObject* Find(std::string_view path) const;
+  // The first component of type T in scene order; objects marked for destruction are skipped.
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (auto& r : roots_) {
-      if (r->pendingDestroy()) continue;
-      if (auto* t = r->GetComponentInChildren<T>(includeInactive)) return t;
-    }
+    for (auto& r : roots_)
+      if (auto* t = FindIn<T>(*r, includeInactive)) return t;
     return nullptr;
   }
 
  private:
+  template <class T>
+  static T* FindIn(const GameObject& go, bool includeInactive) {
+    if (go.pendingDestroy() || (!includeInactive && !go.activeSelf())) return nullptr;
+    if (auto* t = go.GetComponent<T>()) return t;
+    for (auto& ch : go.children())
+      if (auto* t = FindIn<T>(*ch, includeInactive)) return t;
+    return nullptr;
+  }
   friend class Engine;
   friend class GameObject;
   std::vector<std::unique_ptr<GameObject>> roots_;
@@ -65,7 +72,8 @@ class Engine {
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
-  // Destroys every object that is not kept across loads, then instantiates the scene template.
+  // Marks every root object that is not kept across loads for destruction (it goes at the end of
+  // the frame and gets no more updates), then instantiates the scene template.
   bool LoadScene(const std::string& templatePath);
 
   // Tears everything down: scene, routines, systems, time. Tests start from here.
@@ -79,7 +87,7 @@ class Engine {
   void ProcessDestroys();
 
  private:
-  Engine() = default;
+  Engine();
   ~Engine() { Reset(); }
   struct System {
     int id;
@@ -97,6 +105,18 @@ class Engine {
   std::vector<Component*> live_;
   std::vector<Weak<GameObject>> destroyObjects_;
   std::vector<Weak<Component>> destroyComponents_;
+  // Compensated sums keep hours of small frame steps exact enough that game time, fixed steps and
+  // RunFor agree to the step.
+  struct ClockSum {
+    double carry = 0;
+    void Add(double& sum, double x) {
+      double y = x - carry;
+      double t = sum + y;
+      carry = (t - sum) - y;
+      sum = t;
+    }
+  };
+  ClockSum gameClock_, realClock_, fixedClock_;
   double fixedAccumulator_ = 0;
   int nextId_ = 1;
   bool quitRequested_ = false;

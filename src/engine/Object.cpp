@@ -108,6 +108,10 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
 }
 
+bool Component::pendingDestroy() const {
+  return destroyPending_ || destroyed_ || !owner_ || owner_->pendingDestroyInHierarchy();
+}
+
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
@@ -162,6 +166,18 @@ bool GameObject::activeInHierarchy() const {
   for (const GameObject* g = this; g; g = g->parent_)
     if (!g->activeSelf_) return false;
   return true;
+}
+
+bool GameObject::liveInHierarchy() const {
+  for (const GameObject* g = this; g; g = g->parent_)
+    if (!g->activeSelf_ || g->pendingDestroy_) return false;
+  return true;
+}
+
+bool GameObject::pendingDestroyInHierarchy() const {
+  for (const GameObject* g = this; g; g = g->parent_)
+    if (g->pendingDestroy_) return true;
+  return false;
 }
 
 GameObject* GameObject::root() {
@@ -302,7 +318,8 @@ void GameObject::Destroy(GameObject* go) {
 }
 
 void GameObject::Destroy(Component* c) {
-  if (!c || c->destroyed_) return;
+  if (!c || c->destroyed_ || c->destroyPending_) return;
+  c->destroyPending_ = true;
   Engine::Get().ScheduleDestroy(c);
 }
 

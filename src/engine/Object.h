@@ -10,8 +10,9 @@
 //   FixedUpdate / Update / LateUpdate   every fixed step / frame while active and enabled;
 //   OnDisable  each time it stops being active and enabled (also before destruction);
 //   OnDestroy  once, when its object (or the component) is destroyed, if Awake ran.
-// Destroy() takes effect at the end of the frame; routines started on a component stop when its
-// object is deactivated or destroyed.
+// Destroy() takes effect at the end of the frame; from the call on, the object (or component) gets
+// no more updates. Routines started on a component stop when its object is deactivated or
+// destroyed (or marked for destruction).
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -108,6 +109,8 @@ class Component {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
   bool isActiveAndEnabled() const;
+  // Destroy() was called on it or its object: no more updates or routines, gone at end of frame.
+  bool pendingDestroy() const;
   const std::shared_ptr<LifeToken>& Token() const { return token_; }
 
   // Routines run on this component until they end, are stopped, or the object is deactivated
@@ -141,6 +144,7 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroyed_ = false;
+  bool destroyPending_ = false;  // Destroy() was called; it goes at the end of the frame
   size_t liveIndex_ = SIZE_MAX;
   std::shared_ptr<LifeToken> token_;
   // The template entry this component was built from, kept alive by sourceDoc_.
@@ -165,7 +169,7 @@ class GameObject {
 
   // Creates an object as a child of `parent`, or as a root object of the scene.
   static GameObject* Create(std::string name = "GameObject", GameObject* parent = nullptr);
-  // Marks for destruction at the end of the frame (deactivates routines and update at once).
+  // Marks for destruction at the end of the frame (updates and routines stop at once).
   static void Destroy(GameObject* go);
   static void Destroy(Component* c);
   // Destroys now; for teardown and tests.
@@ -186,8 +190,13 @@ class GameObject {
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
+  // Active in the hierarchy and neither it nor an ancestor is marked for destruction: such an
+  // object gets no more updates, and routines on it stop, although it lives to the end of frame.
+  bool liveInHierarchy() const;
   void SetActive(bool on);
   bool pendingDestroy() const { return pendingDestroy_; }
+  // This object or an ancestor is marked for destruction at the end of the frame.
+  bool pendingDestroyInHierarchy() const;
   bool dontDestroyOnLoad() const;
 
   GameObject* parent() const { return parent_; }

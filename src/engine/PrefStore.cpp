@@ -289,10 +289,6 @@ PrefStore::PrefStore() = default;
 
 PrefStore::~PrefStore() {
   Flush();
-  if (HasPending()) {
-    const size_t changes = dirtyCount_ + deleted_.size() + (clearAll_ ? 1 : 0);
-    log::Error("prefs: " + std::to_string(changes) + " changes to " + path_ + " could not be written and are lost");
-  }
   CloseFile();
 }
 
@@ -388,8 +384,12 @@ void PrefStore::RefreshLastGoodCopy() {
 
 void PrefStore::CloseFile() {
   if (!db_) return;
-  // A clean close with everything written is the freshest state known to be sound.
-  if (!HasPending() && CheckIntegrity(db_.get()).health == Health::Good) RefreshLastGoodCopy();
+  if (HasPending()) {
+    const size_t changes = dirtyCount_ + deleted_.size() + (clearAll_ ? 1 : 0);
+    log::Error("prefs: " + std::to_string(changes) + " changes to " + path_ + " could not be written and are lost");
+  } else if (CheckIntegrity(db_.get()).health == Health::Good) {
+    RefreshLastGoodCopy();  // a clean close is the freshest state known to be sound
+  }
   db_.reset();
 }
 

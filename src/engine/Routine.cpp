@@ -9,7 +9,7 @@
 
 namespace engine {
 
-struct RoutineState {
+struct RoutineState : std::enable_shared_from_this<RoutineState> {
   Routine::Handle h{};
   Weak<Component> owner;
   bool hasOwner = false;
@@ -18,8 +18,18 @@ struct RoutineState {
   bool running = false;
   bool stopRequested = false;
   std::shared_ptr<RoutineState> child;  // a routine awaited by this one, stopped with it
+  std::vector<std::weak_ptr<RoutineState>> waiters;  // routines awaiting this one's end
   Scheduler* scheduler = nullptr;
 };
+
+namespace {
+// The owner's object was deactivated or destroyed (or is about to be, at the end of the frame).
+bool OwnerGone(const RoutineState& s) {
+  if (!s.hasOwner) return false;
+  Component* o = s.owner.Get();
+  return !o || !o->gameObject() || !o->gameObject()->liveInHierarchy() || o->pendingDestroy();
+}
+}  // namespace
 
 bool RoutineHandle::IsDone() const { return !state_ || state_->done; }
 
@@ -73,6 +83,7 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(Routine ch
   if (h.IsDone()) return {true};
   wait = WaitKind::Child;
   child = h.State();
+  child->waiters.push_back(self->weak_from_this());
   self->child = child;
   return {};
 }
@@ -81,6 +92,7 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(RoutineHan
   if (h.IsDone()) return {true};
   wait = WaitKind::Child;
   child = h.State();
+  if (self) child->waiters.push_back(self->weak_from_this());
   return {};
 }
 
@@ -125,7 +137,26 @@ void Scheduler::Resume(RoutineState& s) {
   s.running = true;
   s.h.resume();
   s.running = false;
-  if (s.h.done() || s.stopRequested) Finish(s);
+  const bool ended = s.h.done();
+  if (ended || s.stopRequested) Finish(s);
+  if (ended) WakeWaiters(s);
+}
+
+// A routine that awaited `s` goes on in the same pass in which `s` ended.
+void Scheduler::WakeWaiters(RoutineState& s) {
+  auto waiters = std::move(s.waiters);
+  s.waiters.clear();
+  for (auto& w : waiters) {
+    auto p = w.lock();
+    if (!p || p->done || p->running) continue;
+    auto& pr = p->h.promise();
+    if (pr.wait != WaitKind::Child || pr.child.get() != &s) continue;
+    if (OwnerGone(*p)) {
+      Stop(RoutineHandle(p));
+      continue;
+    }
+    Resume(*p);
+  }
 }
 
 void Scheduler::Finish(RoutineState& s) {
@@ -169,15 +200,12 @@ void Scheduler::StopAllOf(const Component* owner) {
 
 void Scheduler::TickFrame() {
   const size_t n = routines_.size();  // routines started during this pass wait for the next
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < n && i < routines_.size(); ++i) {
     auto s = routines_[i];
     if (s->done) continue;
-    if (s->hasOwner) {
-      Component* o = s->owner.Get();
-      if (!o || !o->gameObject() || !o->gameObject()->activeInHierarchy()) {
-        Stop(RoutineHandle(s));
-        continue;
-      }
+    if (OwnerGone(*s)) {
+      Stop(RoutineHandle(s));
+      continue;
     }
     auto& p = s->h.promise();
     bool ready = false;
@@ -199,17 +227,14 @@ void Scheduler::TickFrame() {
 
 void Scheduler::TickFixed() {
   const size_t n = routines_.size();
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = 0; i < n && i < routines_.size(); ++i) {
     auto s = routines_[i];
     if (s->done) continue;
     auto& p = s->h.promise();
     if (p.wait != WaitKind::FixedStep || Time::fixedStepCount <= p.mark) continue;
-    if (s->hasOwner) {
-      Component* o = s->owner.Get();
-      if (!o || !o->gameObject() || !o->gameObject()->activeInHierarchy()) {
-        Stop(RoutineHandle(s));
-        continue;
-      }
+    if (OwnerGone(*s)) {
+      Stop(RoutineHandle(s));
+      continue;
     }
     Resume(*s);
   }

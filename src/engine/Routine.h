@@ -9,8 +9,9 @@
 // A routine runs synchronously up to its first wait. Waits: `co_await NextFrame{}`,
 // `WaitForSeconds{s}` (scaled game time; 0 means the next frame), `WaitForSecondsRealtime{s}`,
 // `WaitForFixedUpdate{}` (resumes right after the next fixed step), `WaitUntil{pred}`,
-// another routine (`co_await Child()`, started on the same component; the caller resumes once it
-// ends) or a handle of a routine already running (`co_await handle`).
+// another routine (`co_await Child()`, started on the same component; the caller resumes in the
+// same pass in which it ends) or a handle of a routine already running (`co_await handle`; when
+// that one is stopped rather than ending, the caller resumes on the next frame).
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -124,6 +125,7 @@ class Scheduler {
 
  private:
   void Resume(RoutineState& s);
+  void WakeWaiters(RoutineState& s);
   void Finish(RoutineState& s);
   void Compact();
   std::vector<std::shared_ptr<RoutineState>> routines_;

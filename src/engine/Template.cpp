@@ -27,6 +27,17 @@ const bool kLoaderRegistered = [] {
   return true;
 }();
 
+// Readers that never throw on a value of the wrong type: the fallback stands in.
+bool ReadBool(const nlohmann::json& node, const char* key, bool fallback) {
+  auto it = node.find(key);
+  return it != node.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
+std::string ReadString(const nlohmann::json& node, const char* key) {
+  auto it = node.find(key);
+  return it != node.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 void ApplyNode(GameObject* go, const nlohmann::json& node) {
   if (auto it = node.find("name"); it != node.end() && it->is_string()) go->name = it->get<std::string>();
   if (auto it = node.find("tag"); it != node.end() && it->is_string()) go->tag = it->get<std::string>();
@@ -37,21 +48,39 @@ void ApplyNode(GameObject* go, const nlohmann::json& node) {
   if (auto it = node.find("scale"); it != node.end()) t.localScale = JsonVec3(*it, t.localScale);
 }
 
+// Records why a text is not JSON, without exceptions.
+struct ErrorOnlySax : nlohmann::json_sax<nlohmann::json> {
+  std::string error = "invalid JSON";
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return true; }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return true; }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+    error = ex.what();
+    return false;
+  }
+};
+
+// Deeper trees (or a template that includes itself) are refused rather than overflowing the stack.
+constexpr int kMaxDepth = 100;
+
 }  // namespace
 
 std::shared_ptr<const Template> Template::FromText(std::string_view text, std::string_view name) {
   (void)kLoaderRegistered;
   auto parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (parsed.is_discarded()) {
-    // Parse again with exceptions only to describe the error.
-    std::string why = "invalid JSON";
-    try {
-      auto again = nlohmann::json::parse(text.begin(), text.end());
-      (void)again;
-    } catch (const nlohmann::json::parse_error& e) {
-      why = e.what();
-    }
-    log::Error("template " + std::string(name) + ": " + why);
+    ErrorOnlySax sax;
+    nlohmann::json::sax_parse(text.begin(), text.end(), &sax, nlohmann::json::input_format_t::json, true, false);
+    log::Error("template " + std::string(name) + ": " + sax.error);
     return nullptr;
   }
   if (!parsed.is_object()) {
@@ -71,31 +100,46 @@ std::shared_ptr<const Template> Template::Load(std::string_view path) {
 
 GameObject* Template::BuildNode(const std::shared_ptr<const nlohmann::json>& doc, const nlohmann::json& node,
                                 GameObject* parent, std::string_view sourceName) {
+  bool active = true;
+  GameObject* go = BuildInactive(doc, node, parent, sourceName, 0, active);
+  if (go && active) go->SetActive(true);
+  return go;
+}
+
+// Builds the node and its subtree, leaving the node itself inactive so that no Awake runs before
+// the caller has the whole tree; `active` receives the node's own active flag.
+GameObject* Template::BuildInactive(const std::shared_ptr<const nlohmann::json>& doc, const nlohmann::json& node,
+                                    GameObject* parent, std::string_view sourceName, int depth, bool& active) {
   if (!node.is_object()) {
     log::Error("template " + std::string(sourceName) + ": an object entry is not a JSON object");
     return nullptr;
   }
-  bool active = node.value("active", true);
+  if (depth > kMaxDepth) {
+    log::Error("template " + std::string(sourceName) + ": objects nested deeper than " +
+               std::to_string(kMaxDepth) + " levels");
+    return nullptr;
+  }
   GameObject* go = nullptr;
-  if (auto it = node.find("template"); it != node.end() && it->is_string()) {
-    auto inner = Load(it->get<std::string>());
+  if (std::string nested = ReadString(node, "template"); !nested.empty()) {
+    auto inner = Load(nested);
     if (!inner) {
-      log::Error("template " + std::string(sourceName) + ": nested template not found: " + it->get<std::string>());
+      log::Error("template " + std::string(sourceName) + ": nested template not found: " + nested);
       return nullptr;
     }
-    go = BuildNode(inner->doc_, *inner->doc_, parent, inner->path);
+    bool innerActive = true;
+    go = BuildInactive(inner->doc_, *inner->doc_, parent, inner->path, depth + 1, innerActive);
     if (!go) return nullptr;
-    go->SetActive(false);
-    active = node.value("active", inner->doc_->value("active", true));
+    active = ReadBool(node, "active", innerActive);
   } else {
     go = GameObject::Create("GameObject", parent);
-    go->SetActive(false);  // Awake waits until the subtree is complete
+    go->SetActive(false);
     go->SetSource(doc, &node);
+    active = ReadBool(node, "active", true);
   }
   ApplyNode(go, node);
   if (auto it = node.find("components"); it != node.end() && it->is_array()) {
     for (const auto& entry : *it) {
-      std::string type = entry.is_object() ? entry.value("type", std::string()) : std::string();
+      std::string type = entry.is_object() ? ReadString(entry, "type") : std::string();
       auto c = ComponentRegistry::Create(type);
       if (!c) {
         log::Warn("template " + std::string(sourceName) + ": unknown component type '" + type + "'");
@@ -103,13 +147,16 @@ GameObject* Template::BuildNode(const std::shared_ptr<const nlohmann::json>& doc
       }
       c->Deserialize(entry);
       c->SetSource(doc, &entry);
-      if (entry.contains("enabled") && entry["enabled"].is_boolean()) c->SetEnabled(entry["enabled"].get<bool>());
+      if (auto en = entry.find("enabled"); en != entry.end() && en->is_boolean()) c->SetEnabled(en->get<bool>());
       go->AddComponent(std::move(c));
     }
   }
   if (auto it = node.find("children"); it != node.end() && it->is_array())
-    for (const auto& ch : *it) BuildNode(doc, ch, go, sourceName);
-  if (active) go->SetActive(true);
+    for (const auto& ch : *it) {
+      bool childActive = true;
+      GameObject* child = BuildInactive(doc, ch, go, sourceName, depth + 1, childActive);
+      if (child && childActive) child->SetActive(true);  // its parent is still inactive: no Awake yet
+    }
   return go;
 }
 

@@ -8,7 +8,9 @@
 //     "template": "Prefab/Other" }          // optional: this node is an instance of another template
 //
 // A scene template holds its root objects in "roots": [ ... ].
-// Instantiating builds the tree with Awake deferred until the whole tree exists.
+// Instantiating builds the tree with Awake deferred until the whole tree exists. Values of the
+// wrong type are ignored; trees nested deeper than 100 levels (or a template including itself)
+// are refused with an error.
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -39,6 +41,8 @@ class Template : public Asset {
                                GameObject* parent, std::string_view sourceName);
 
  private:
+  static GameObject* BuildInactive(const std::shared_ptr<const nlohmann::json>& doc, const nlohmann::json& node,
+                                   GameObject* parent, std::string_view sourceName, int depth, bool& active);
   std::shared_ptr<const nlohmann::json> doc_;
 };
 

@@ -9,6 +9,14 @@
 template <class Self>
 class BasicCoDelegator : public SingletonMonoBehavior<Self> {
  public:
+  // The duplicate check of every scene-component singleton; the survivor is kept across scene loads
+  // (it normally sits on the persistent start-up object already).
+  void Awake() override {
+    SingletonMonoBehavior<Self>::Awake();
+    if (SingletonMonoBehavior<Self>::Instance() == static_cast<Self*>(this))
+      engine::GameObject::DontDestroyOnLoad(this->gameObject());
+  }
+
   static engine::RoutineHandle Coroutine(engine::Routine routine, std::string name = {}) {
     return SingletonMonoBehavior<Self>::Instance()->StartCoroutine(std::move(routine), std::move(name));
   }

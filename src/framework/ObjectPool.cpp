@@ -9,6 +9,7 @@ engine::GameObject* ObjectInfo::Get() {
   engine::GameObject* go = nullptr;
   while (!canUseList.empty() && !go) {
     go = canUseList.front().Get();  // skip instances destroyed by someone else
+    if (go && go->pendingDestroy()) go = nullptr;
     canUseList.erase(canUseList.begin());
   }
   if (!go) {
@@ -23,6 +24,9 @@ engine::GameObject* ObjectInfo::Get() {
 
 void ObjectInfo::Reclaim(engine::GameObject* go) {
   go->SetActive(false);
+  // Reclaiming twice must not hand the same object out twice.
+  for (auto& w : canUseList)
+    if (w.Get() == go) return;
   canUseList.emplace_back(go);
 }
 
@@ -78,8 +82,11 @@ void ObjectPool::Reclaim(engine::GameObject* go) {
 
 engine::GameObject* ObjectPool::GetObjAuto(const std::string& path) {
   auto& list = autoDic[path];
+  std::erase_if(list, [](const engine::Weak<engine::GameObject>& w) {  // destroyed elsewhere
+    return !w.Get() || w.Get()->pendingDestroy();
+  });
   for (auto& w : list)
-    if (engine::GameObject* go = w.Get(); go && !go->activeSelf()) return go;
+    if (engine::GameObject* go = w.Get(); !go->activeSelf()) return go;
   auto tpl = GetPrefab(path);
   if (!tpl) return nullptr;
   engine::GameObject* go = tpl->Instantiate(gameObject());

@@ -3,12 +3,14 @@
 //
 // Singleton<T>::Instance() creates T on first use and keeps it for the whole process.
 // SingletonMonoBehavior<T>::Instance() returns the live component, else the first one found in
-// the scene, else a new object named after the class carrying a new T. Its creation hook (Awake)
+// the scene, else a new object named after the class carrying a new T (objects marked for
+// destruction do not count). Its creation hook (Awake)
 // removes a duplicate with the warning "has instance destory " + class name; classes with their
 // own creation behaviour override Awake and skip the check.
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -52,12 +54,13 @@ template <class T>
 class SingletonMonoBehaviorOf : public engine::Component {
  public:
   static T* Instance() {
-    if (T* t = _Instance.Get()) return t;
+    // An instance marked for destruction (its scene is being replaced) no longer counts.
+    if (T* t = _Instance.Get(); t && !(t->gameObject() && t->gameObject()->pendingDestroyInHierarchy())) return t;
     if (T* found = engine::Engine::Get().scene().FindObjectOfType<T>(true)) {
       _Instance.Reset(found);
       return found;
     }
-    auto* go = engine::GameObject::Create(T::kTypeName);
+    auto* go = engine::GameObject::Create(std::string(ClassName()));
     // Adopt before Awake runs so the new component does not see itself as a duplicate.
     auto c = std::make_unique<T>();
     T* raw = c.get();
@@ -66,10 +69,16 @@ class SingletonMonoBehaviorOf : public engine::Component {
     return raw;
   }
   static bool HasInstance() { return _Instance.Get() != nullptr; }
+  // The class name without its namespace ("Vuxa.CoDelegator" -> "CoDelegator").
+  static std::string_view ClassName() {
+    std::string_view n = T::kTypeName;
+    size_t dot = n.rfind('.');
+    return dot == std::string_view::npos ? n : n.substr(dot + 1);
+  }
 
   void Awake() override {
     if (Instance() != static_cast<T*>(this)) {
-      engine::log::Warn(std::string("has instance destory ") + T::kTypeName);
+      engine::log::Warn(std::string("has instance destory ") + std::string(ClassName()));
       engine::GameObject::Destroy(gameObject());
     }
   }

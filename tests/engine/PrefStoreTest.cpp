@@ -180,12 +180,14 @@ TEST_F(PrefStoreTest, DeleteKeyAndDeleteAllReachTheFile) {
     store.DeleteKey("a");
     store.DeleteKey("never-there");
     EXPECT_FALSE(store.HasKey("a"));
+    store.DeleteKey("b");
+    store.SetInt("b", 9);  // written again before the flush: the new value wins
   }
   {
     PrefStore store;
     ASSERT_TRUE(store.Open(DbPath()));
     EXPECT_FALSE(store.HasKey("a"));
-    EXPECT_EQ(store.GetInt("b"), 2);
+    EXPECT_EQ(store.GetInt("b"), 9);
 
     // A key another user of the store wrote behind this one's back goes too.
     RawDb raw(DbPath());

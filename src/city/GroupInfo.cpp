@@ -1,0 +1,113 @@
+#include "city/GroupInfo.h"
+
+#include <algorithm>
+
+#include "city/MovePointInfo.h"
+#include "city/PathCtrl.h"
+#include "city/SceneMgr.h"
+#include "economy/AdHooks.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/UpgradeMgr.h"
+#include "framework/Send.h"
+
+namespace {
+constexpr int kGoldColor = 4;
+}
+
+GroupInfo::GroupInfo(int sceneID) : PointGroup(sceneID) {
+  perTime = 0.2f;
+  SetPath();
+  RefreshPoint();
+}
+
+void GroupInfo::SetPath() {
+  const SceneInfo* info = SceneMgr::Instance().GetInfo(sceneID);
+  PathPtr next = PathCtrl::Instance()->GetPath(sceneID, info ? info->RoadLv() : 1, curPath);
+  if (!next) return;
+  curPath = std::move(next);
+  length = curPath->length();
+  stationPos = {};
+  const auto& flags = curPath->finalStation();
+  const auto& points = curPath->bezierPoints();
+  for (size_t i = 0; i < flags.size() && i < points.size(); i += 3)
+    if (flags[i]) stationPos = points[i];
+  stationTime = curPath->GetClosestTimeOnPath(stationPos) * length;
+  if (time > 0) speed = length / time;
+}
+
+void GroupInfo::RefreshPoint() {
+  const UpgradeInfo* up = UpgradeMgr::Instance().GetUpgradeInfo(sceneID);
+  if (!up) return;
+  const int cars = up->GetCarCount();
+  price = up->GetPriceValue();
+  time = up->GetRoundTime();
+  speed = time > 0 ? length / time : 0;
+  for (int i = 0; i < cars; ++i) {
+    if (i < CarCount())
+      Car(i)->SetSpeed();
+    else
+      pointList.push_back(std::make_shared<MovePointInfo>(this, CarCount()));
+  }
+}
+
+void GroupInfo::StopStation(int index, int count, const std::vector<int>& colorList) {
+  stopTrainID = index;
+  const int gold = static_cast<int>(std::count(colorList.begin(), colorList.end(), kGoldColor));
+  if (IsThisScene()) {
+    const BigNumber amount = price * static_cast<double>(count);
+    Send::SendMsgWith(SendType::EffectCoin, index, amount, false);
+    if (gold > 0) {
+      const BigNumber dollars(static_cast<double>(gold));
+      Send::SendMsgWith(SendType::EffectCoin, index, dollars, true);
+    }
+  }
+  for (size_t k = 0; k < colorList.size(); ++k) {
+    if (k > 0) offsetTime += perTime;
+    Send::SendMsgWith(SendType::PeopleLeave, sceneID, offsetTime, colorList[k]);
+    Send::SendMsgWith(SendType::AddExp, MovePointInfo::kExpPerPassenger);
+    PayFare(price);
+    if (colorList[k] == kGoldColor) SceneMgr::Instance().AddBank(sceneID, 1);
+  }
+}
+
+void GroupInfo::Finish() {
+  for (int i = 0; i < CarCount(); ++i)
+    if (!Car(i)->isFinish) return;
+  SetPath();
+  Send::SendMsg(SendType::CompleteRound);
+  for (int i = 0; i < CarCount(); ++i) Car(i)->SetPath(curPath);
+  offsetTime = 0;
+}
+
+void GroupInfo::AddPeople(int index, int colorNum) {
+  if (MovePointInfo* car = Car(index)) car->AddPeople(colorNum);
+}
+
+void GroupInfo::RoadChange() {
+  SetPath();
+  for (int i = 0; i < CarCount(); ++i) Car(i)->Reset();
+}
+
+MovePointInfo* GroupInfo::GetIdleTrain() const {
+  for (int i = 0; i < CarCount(); ++i) {
+    MovePointInfo* car = Car(i);
+    if (!car->IsFull() && !car->overStation) return car;
+  }
+  return nullptr;
+}
+
+MovePointInfo* GroupInfo::Car(int index) const {
+  if (index < 0 || index >= CarCount()) return nullptr;
+  return static_cast<MovePointInfo*>(pointList[static_cast<size_t>(index)].get());
+}
+
+int GroupInfo::RidingCount() const {
+  int n = 0;
+  for (int i = 0; i < CarCount(); ++i) n += Car(i)->curPeople;
+  return n;
+}
+
+void GroupInfo::PayFare(const BigNumber& price) {
+  const BigNumber fare = price * static_cast<double>(AdHooks::GoldMultiple());
+  CurrencyMgr::Instance().AddGold(fare);
+}

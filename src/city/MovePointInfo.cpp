@@ -1,0 +1,118 @@
+#include "city/MovePointInfo.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "city/GroupInfo.h"
+#include "city/PeopleMgr.h"
+#include "city/SceneMgr.h"
+#include "framework/Send.h"
+
+namespace {
+constexpr int kGoldColor = 4;
+
+// value limited to [lo, hi]; when the range is empty the upper end wins.
+int ClampInt(int value, int lo, int hi) {
+  if (value < lo) value = lo;
+  if (value > hi) value = hi;
+  return value;
+}
+}  // namespace
+
+MovePointInfo::MovePointInfo(GroupInfo* g, int idx) : group(g) {
+  index = idx;
+  if (idx > 0) {
+    if (const MovePointInfo* prev = group->Car(idx - 1)) {
+      curTime = prev->curTime - scale;
+      isFinish = prev->isFinish;
+    }
+  }
+  path = group->curPath;
+  SetSpeed();
+}
+
+void MovePointInfo::Update() {
+  if (isFinish) return;
+  Move();
+  CountPos();
+  Check();
+  if (group->IsThisScene() && curTime > 0) {
+    const bool isLast = index + 1 == group->CarCount();
+    Send::SendMsgWith(SendType::MovePoint, index, pos, euler, isLast, m_dir, colorList);
+  }
+}
+
+void MovePointInfo::Check() {
+  if (curPeople < maxPeople) {
+    if (const PeopleGroup* people = PeopleMgr::Instance().GetGroup(group->sceneID)) {
+      for (const auto& [id, station] : people->stationDic) {
+        if (id == curStationID) continue;
+        const float dx = pos.x - station->finalPos.x, dz = pos.z - station->finalPos.z;
+        if (std::sqrt(dx * dx + dz * dz) > kBoardingReach || station->GetWaittingPeople() < 1) continue;
+        curStationID = id;
+        const auto& list = station->peopleList;
+        const int gold = static_cast<int>(
+            std::count_if(list.begin(), list.end(), [](const auto& p) { return p->colorNum == kGoldColor; }));
+        if (MovePointInfo* idle = group->GetIdleTrain())
+          idle->StationBoarding(id, static_cast<int>(list.size()), gold);
+      }
+    }
+  }
+  if (curTime >= group->stationTime && curPeople > 0) {
+    overStation = true;
+    const std::vector<int> colors = colorList;
+    group->StopStation(index, curPeople, colors);
+    curPeople = 0;
+    colorList.clear();
+    if (group->IsThisScene()) Send::SendMsgWith(SendType::TrainColorCube, index, colorList);
+  }
+}
+
+void MovePointInfo::StationBoarding(int stationID, int count, int goldCount) {
+  const int free = maxPeople - curPeople;
+  if (group->IsThisScene()) {
+    const BigNumber amount = group->price * static_cast<double>(ClampInt(free, 1, count));
+    Send::SendMsgWith(SendType::EffectCoin, index, amount, false);
+    if (goldCount > 0) {
+      const BigNumber dollars(static_cast<double>(goldCount));
+      Send::SendMsgWith(SendType::EffectCoin, index, dollars, true);
+    }
+  }
+  Send::SendMsgWith(SendType::StationBoarding, group->sceneID, stationID, index, free);
+}
+
+void MovePointInfo::AddPeople(int colorNum) {
+  ++curPeople;
+  colorList.push_back(colorNum);
+  if (group->IsThisScene()) Send::SendMsgWith(SendType::TrainColorCube, index, colorList);
+  Send::SendMsgWith(SendType::AddExp, kExpPerPassenger);
+  GroupInfo::PayFare(group->price);
+  if (colorNum == kGoldColor) SceneMgr::Instance().AddBank(group->sceneID, 1);
+}
+
+void MovePointInfo::ArriveFinal() {
+  curPeople = 0;
+  curTime = -(scale * static_cast<float>(index));
+  colorList.clear();
+  curStationID = 0;
+  isFinish = true;
+  group->Finish();
+}
+
+void MovePointInfo::SetPath(PathPtr p) {
+  PointInfo::SetPath(std::move(p));
+  isFinish = false;
+  overStation = false;
+}
+
+void MovePointInfo::Reset() {
+  curStationID = 0;
+  curTime = -(scale * static_cast<float>(index));
+  isFinish = false;
+  overStation = false;
+  path = group->curPath;
+}
+
+void MovePointInfo::SetSpeed() {
+  if (path) speed = group->speed;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// One car of a train: up to three passengers, boarding when it passes a station with waiting
+// passengers, unloading once past the final station.
+#include <vector>
+
+#include "city/PointInfo.h"
+
+class GroupInfo;
+
+class MovePointInfo : public PointInfo {
+ public:
+  // A car behind others starts one unit behind the current last car, in its round state.
+  MovePointInfo(GroupInfo* group, int index);
+
+  static constexpr float kBoardingReach = 1.5f;  // ground distance to a platform that lets a car board
+  static constexpr int kExpPerPassenger = 5;
+
+  GroupInfo* group;
+  float scale = 1.0f;
+  int curStationID = 0;
+  int curPeople = 0;
+  int maxPeople = 3;
+  bool isFinish = false;
+  bool overStation = false;
+  std::vector<int> colorList;
+
+  void Update() override;
+  void ArriveFinal() override;
+  void SetPath(PathPtr p) override;
+  void Reset() override;
+  void SetSpeed() override;
+
+  // Asks nearby stations to board and unloads past the final station.
+  void Check();
+  // This car takes the boarding at `stationID` (`count` assigned passengers, `goldCount` of them gold).
+  void StationBoarding(int stationID, int count, int goldCount);
+  // One passenger of colour `colorNum` got on.
+  void AddPeople(int colorNum);
+  bool IsFull() const { return curPeople >= maxPeople; }
+};

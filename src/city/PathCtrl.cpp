@@ -1,0 +1,155 @@
+#include "city/PathCtrl.h"
+
+#include "city/EffectCtrl.h"
+#include "city/MovePointMgr.h"
+#include "city/SceneMgr.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Log.h"
+#include "framework/ObjectPool.h"
+#include "framework/Send.h"
+#include "framework/ToolMgr.h"
+
+ZR_REGISTER_COMPONENT(PathCtrl)
+
+namespace {
+constexpr int kMaxDraws = 64;  // distinct loops make a repeat this long practically impossible
+
+std::vector<engine::PathCreator*> PathsUnder(engine::GameObject* go) {
+  std::vector<engine::PathCreator*> out;
+  if (go) go->GetComponentsInChildren(out, true);
+  return out;
+}
+}  // namespace
+
+PathProxy::PathProxy(engine::GameObject* cityStore) : go(cityStore) {
+  for (const auto& child : cityStore->children()) dic[child->name] = PathsUnder(child.get());
+}
+
+void PathCtrl::Awake() {
+  SingletonMonoBehavior<PathCtrl>::Awake();
+  if (Instance() != this) return;
+  for (const auto& child : gameObject()->children())
+    pathDic[child->name] = std::make_unique<PathProxy>(child.get());
+  InitMsg();
+}
+
+void PathCtrl::OnDestroy() {
+  if (_Instance.Get() != this) return;
+  ClearMsg();
+  _Instance.Reset();
+}
+
+void PathCtrl::InitMsg() {
+  Send::RegisterMsg(SendType::MovePoint, BroadcastCallBack(this, &PathCtrl::MovePoint));
+  Send::RegisterMsg(SendType::EffectCoin, BroadcastCallBack(this, &PathCtrl::EffectCoin));
+  Send::RegisterMsg(SendType::SceneChange, BroadcastCallBack(this, &PathCtrl::SceneChange));
+  Send::RegisterMsg(SendType::RoadChange, BroadcastCallBack(this, &PathCtrl::RoadChange));
+  Send::RegisterMsg(SendType::CompleteRound, BroadcastCallBack(this, &PathCtrl::CompleteRound));
+  Send::RegisterMsg(SendType::TrainColorCube, BroadcastCallBack(this, &PathCtrl::TrainColorCube));
+  Send::RegisterMsg(SendType::GoldFX, BroadcastCallBack(this, &PathCtrl::GoldFX));
+}
+
+void PathCtrl::ClearMsg() {
+  Send::UnregisterMsg(SendType::MovePoint, BroadcastCallBack(this, &PathCtrl::MovePoint));
+  Send::UnregisterMsg(SendType::EffectCoin, BroadcastCallBack(this, &PathCtrl::EffectCoin));
+  Send::UnregisterMsg(SendType::SceneChange, BroadcastCallBack(this, &PathCtrl::SceneChange));
+  Send::UnregisterMsg(SendType::RoadChange, BroadcastCallBack(this, &PathCtrl::RoadChange));
+  Send::UnregisterMsg(SendType::CompleteRound, BroadcastCallBack(this, &PathCtrl::CompleteRound));
+  Send::UnregisterMsg(SendType::TrainColorCube, BroadcastCallBack(this, &PathCtrl::TrainColorCube));
+  Send::UnregisterMsg(SendType::GoldFX, BroadcastCallBack(this, &PathCtrl::GoldFX));
+}
+
+PathPtr PathCtrl::GetPath(int sceneID, int lv, const PathPtr& current) const {
+  auto it = pathDic.find("Scene_" + std::to_string(sceneID));
+  if (it == pathDic.end()) {
+    engine::log::Warn("Not Found SceneID : " + std::to_string(sceneID) + " Path!");
+    return nullptr;
+  }
+  std::vector<PathPtr> loops;
+  if (auto lit = it->second->dic.find("Track_" + std::to_string(lv)); lit != it->second->dic.end())
+    for (const engine::PathCreator* pc : lit->second)
+      if (!pc->path().empty()) loops.push_back(pc->sharedPath());
+  if (loops.empty()) {
+    engine::log::Warn("Not Found PathLv : " + std::to_string(lv) + " Path!");
+    return nullptr;
+  }
+  const int n = static_cast<int>(loops.size());
+  PathPtr drawn = loops[static_cast<size_t>(ToolMgr::Range(0, n))];
+  for (int i = 0; n > 1 && drawn == current && i < kMaxDraws; ++i) drawn = loops[static_cast<size_t>(ToolMgr::Range(0, n))];
+  return drawn;
+}
+
+PointProxy* PathCtrl::GetPoint(int index) const {
+  auto it = pointDic.find(index);
+  return it == pointDic.end() ? nullptr : it->second.get();
+}
+
+PointProxy* PathCtrl::AddPoint(int index) {
+  if (PointProxy* p = GetPoint(index)) return p;
+  ObjectPool* pool = ObjectPool::Instance.Get();
+  if (!pool) return nullptr;
+  const std::string path = "Train/train_" + std::to_string(SceneMgr::Instance().CurSceneID()) + "_" +
+                           (index == 0 ? "0" : "1");
+  engine::GameObject* go = pool->GetObj(path);
+  if (!go) return nullptr;
+  auto proxy = std::make_unique<PointProxy>(go, index <= 0 ? 0 : 1, showGold);
+  PointProxy* raw = proxy.get();
+  pointDic[index] = std::move(proxy);
+  return raw;
+}
+
+void PathCtrl::MovePoint(const MsgArgs& args) {
+  const int index = args.Int(0);
+  PointProxy* p = GetPoint(index);
+  if (!p) {
+    p = AddPoint(index);
+    if (!p) return;
+    p->ShowColor(args.Ints(5));
+  }
+  p->Move(args.Vec(1), args.Vec(2));
+  p->ShowTrail(MovePointMgr::Instance().addSpeed, args.Bool(3));
+}
+
+void PathCtrl::EffectCoin(const MsgArgs& args) {
+  PointProxy* p = GetPoint(args.Int(0));
+  const BigNumber* amount = args.Big(1);
+  engine::GameObject* car = p ? p->go.Get() : nullptr;
+  if (!car || !amount) return;
+  p->RestartAnimation();
+  EffectCtrl::Instance()->ShowCoin(car->transform().position(), *amount, &car->transform(), args.Bool(2));
+}
+
+void PathCtrl::SceneChange(const MsgArgs& args) {
+  const std::string name = args.Str(0);
+  for (auto& [key, proxy] : pathDic)
+    if (auto* go = proxy->go.Get()) go->SetActive(key == name);
+  HideAll();
+}
+
+void PathCtrl::RoadChange(const MsgArgs& args) {
+  auto it = pathDic.find("Scene_" + std::to_string(args.Int(0)));
+  if (it != pathDic.end())
+    if (engine::GameObject* store = it->second->go.Get()) {
+      const std::string wanted = "Track_" + std::to_string(args.Int(1));
+      for (const auto& child : store->children()) child->SetActive(child->name == wanted);
+    }
+  HideAll();
+}
+
+void PathCtrl::CompleteRound(const MsgArgs&) {
+  for (auto& [index, p] : pointDic) p->HideTrails();
+}
+
+void PathCtrl::TrainColorCube(const MsgArgs& args) {
+  if (PointProxy* p = AddPoint(args.Int(0))) p->ShowColor(args.Ints(1));
+}
+
+void PathCtrl::GoldFX(const MsgArgs& args) {
+  showGold = args.Bool(0);
+  for (auto& [index, p] : pointDic) p->ShowGold(showGold);
+}
+
+void PathCtrl::HideAll() {
+  for (auto& [index, p] : pointDic) p->Hide();
+  pointDic.clear();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The arriving passengers of one city, its stations and its bus timer.
+#include <map>
+#include <memory>
+
+#include "city/PeopleInfo.h"
+#include "city/PointGroup.h"
+#include "city/Station.h"
+
+class PeopleGroup : public PointGroup {
+ public:
+  static constexpr int GOLD_CYCLE = 20;
+
+  // Start values, station upgrades, stations, passengers already on their way, then a first load.
+  explicit PeopleGroup(int sceneID);
+
+  float speed = 1;
+  float curTime = 0;
+  float spawnTime = 15;
+  float busSpeed = 1;
+  float perTime = 0.5f;
+  int stationCount = 3;
+  int maxStationPeople = 3;
+  int perBusPeople = 2;
+  int goldCycle = 0;
+  int curGoldIndex = 0;
+  std::map<int, std::unique_ptr<Station>> stationDic;
+
+  // Bus rate, load size, walking speed and capacity from the city's station levels.
+  void SetStationUpgrade();
+  // Stations 1 … the number of walking paths of the current track level (existing ones re-read).
+  void InitStation();
+  // Whether the next new passenger is a gold one (advances the gold cycle).
+  bool IsGold();
+  // Hands up to `free` waiting passengers of the station to car `trainIndex`, in arrival order.
+  void StationBoarding(int stationID, int trainIndex, int free);
+  // Moves the passengers, then runs the bus timer (the timer runs for locked cities too).
+  void Update() override;
+
+  void RandomAdd();
+  void Add(int count);
+  PeopleInfo* AddPeople(int stationID, float progress);
+  // A usable station drawn at random (map order), or 0.
+  int GetCanUseStation() const;
+  // A station that is not full drawn at random, or 0.
+  int GetRandomStation() const;
+  int GetStationIndex(int stationID) const;
+  int UsableStationCount() const;
+  // Passengers standing at their stations, ready to board.
+  int WaitingCount() const;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// One arriving passenger: walks its station's path, steps to a spot near the platform, and waits.
+#include "city/PointInfo.h"
+
+class PeopleGroup;
+
+class PeopleInfo : public PointInfo {
+ public:
+  static constexpr int kGoldType = 4;
+  static constexpr float kWaitRadius = 0.65f;
+
+  // `progress` > 0 starts that far along the path (a fraction of its length).
+  PeopleInfo(int index, PeopleGroup* group, PathPtr path, float progress);
+
+  PeopleGroup* group;
+  float targetTime = 0;
+  engine::Vec3 lastPos, targetPos;
+  engine::Vec3 lastDir, targetDir;
+  bool waiting = false;
+  int typeNum = 1;
+  int colorNum = 1;
+
+  void Update() override;
+  void ArriveFinal() override;
+  void SetSpeed() override;
+  // Picks the waiting spot within 0.65 of where the path ends.
+  void RandomPos();
+};

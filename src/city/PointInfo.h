@@ -1,0 +1,37 @@
+#pragma once
+// A point that follows a path by distance: a car, an arriving or a departing passenger. Its
+// distance grows by the fixed step times its speed; its position, angles and direction are read
+// from the path at that distance (beyond the ends the path's end points stand).
+#include <memory>
+
+#include "engine/Math.h"
+#include "engine/Path.h"
+
+using PathPtr = std::shared_ptr<const engine::VertexPath>;
+
+class PointInfo {
+ public:
+  virtual ~PointInfo() = default;
+
+  int index = 0;
+  PathPtr path;
+  engine::Vec3 pos;
+  engine::Vec3 euler;
+  engine::Vec3 m_dir;
+  float curTime = 0;
+  float speed = 1;
+
+  // Move, then CountPos.
+  virtual void Update();
+  // With a path: the distance grows by the step × speed; at the path's length, ArriveFinal.
+  virtual void Move();
+  virtual void ArriveFinal() { curTime = 0; }
+  virtual void SetPath(PathPtr p) { path = std::move(p); }
+  virtual void Reset() { curTime = 0; }
+  virtual void SetSpeed() {}
+  // With a path: position, Euler angles and direction at the current distance.
+  void CountPos();
+
+  // The duration of one simulation step: the engine's fixed step.
+  static float StepTime();
+};

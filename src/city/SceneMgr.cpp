@@ -1,0 +1,138 @@
+#include "city/SceneMgr.h"
+
+#include <algorithm>
+
+#include "economy/AdHooks.h"
+#include "economy/CityReport.h"
+#include "economy/GradeMgr.h"
+#include "engine/Log.h"
+#include "framework/LocalSave.h"
+#include "framework/Send.h"
+#include "sdk/PlayerSource.h"
+#include "sdk/SDKRecords.h"
+
+void SceneMgr::Init() {
+  infoList.clear();
+  for (const RefScene* row : RefScene::All()) infoList.push_back(std::make_unique<SceneInfo>(*row));
+  Send::RegisterMsg(SendType::SceneChange, BroadcastCallBack(this, &SceneMgr::CheckSceneCanUp));
+  Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack(this, &SceneMgr::CheckSceneCanUp));
+  Send::RegisterMsg(SendType::GradeChange, BroadcastCallBack(this, &SceneMgr::GradeChange));
+  m_curID = LocalSave::GetInt(CUR_SCENE_KEY, 1);
+  if (!GetInfo(m_curID) && !infoList.empty()) {
+    // A damaged store or a table without that city: fall back to the starting city.
+    engine::log::Warn("SceneMgr: no city " + std::to_string(m_curID) + ", entering city " +
+                      std::to_string(infoList.front()->Index()));
+    m_curID = infoList.front()->Index();
+  }
+  CityReport::Register();
+}
+
+void SceneMgr::Clear() {
+  Send::UnregisterMsg(SendType::SceneChange, BroadcastCallBack(this, &SceneMgr::CheckSceneCanUp));
+  Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack(this, &SceneMgr::CheckSceneCanUp));
+  Send::UnregisterMsg(SendType::GradeChange, BroadcastCallBack(this, &SceneMgr::GradeChange));
+}
+
+void SceneMgr::CurSceneID(int id) {
+  m_curID = id;
+  LocalSave::SetInt(CUR_SCENE_KEY, id);
+}
+
+SceneInfo* SceneMgr::GetInfo(int id) const {
+  for (const auto& info : infoList)
+    if (info->refScene.Index == id) return info.get();
+  return nullptr;
+}
+
+void SceneMgr::ChangeScene(int id) {
+  const SceneInfo* info = GetInfo(id);
+  if (!info) {
+    engine::log::Error("SceneMgr: cannot enter city " + std::to_string(id) + ", no such city");
+    return;
+  }
+  if (id != m_curID) AdHooks::TriggerExci("changeCountry");
+  CurSceneID(id);
+  Send::SendMsgWith(SendType::SceneChange, info->refScene.SceneName, info->refScene.Index);
+}
+
+int SceneMgr::GetCanUpgradeCount() const {
+  int count = 0;
+  for (const auto& info : infoList)
+    if (info->CanBuy() && !info->IsUnlock() && info->CanUnlock()) ++count;
+  return count;
+}
+
+void SceneMgr::CheckSceneCanUp(const MsgArgs& /*args*/) {
+  Send::SendMsgWith(SendType::CheckSceneCanUp, GetCanUpgradeCount());
+}
+
+void SceneMgr::GradeChange(const MsgArgs& /*args*/) {
+  const int grade = GradeMgr::Instance().CurGrade();
+  for (const auto& info : infoList)
+    if (!info->CanBuy() && info->unlockLevel <= grade) {
+      canUnlockNewScene = true;
+      info->CanBuy(true);
+    }
+  Send::SendMsgWith(SendType::CheckSceneCanUp, GetCanUpgradeCount());
+}
+
+int SceneMgr::GetBankCount() const {
+  const SceneInfo* info = GetCurInfo();
+  return info ? info->BankCount() : 0;
+}
+
+void SceneMgr::AddBank(int sceneId, int value) {
+  SceneInfo* info = GetInfo(sceneId);
+  if (!info || info->BankCount() >= info->refScene.BankStore) return;
+  info->BankCount(info->BankCount() + value);
+  if (IsThisScene(sceneId)) Send::SendMsgWith(SendType::BankChange, info->BankCount(), value);
+}
+
+void SceneMgr::ClearBank() {
+  const SceneInfo* info = GetCurInfo();
+  if (!info) return;
+  std::shared_ptr<Vuxa::UserInfo> user = Vuxa::PlayerSource::CurrentUser();
+  if (!user) return;
+  const int amount = std::min(info->BankCount(), info->refScene.BankStore);
+  const int sceneId = info->Index();
+  user->AddCash(amount, "Bank", [sceneId] {
+    SceneInfo* city = SceneMgr::Instance().GetInfo(sceneId);
+    if (!city) return;
+    city->BankCount(0);
+    Send::SendMsgWith(SendType::BankChange, 0);
+    Send::SendMsgWith(SendType::ShowCoin, 2);
+  });
+}
+
+float SceneMgr::BankRatio(int count, int store) {
+  if (store <= 0) return 1.0f;  // a bank without room is full
+  return static_cast<float>(count) / static_cast<float>(store);
+}
+
+std::string SceneMgr::BankSpriteFor(float ratio) {
+  // Compared in single precision, so that a bank at exactly 30 % or 70 % shows the next sprite.
+  if (ratio < 0.3f) return "bank_01";
+  if (ratio < 0.7f) return "bank_02";
+  if (ratio < 1.0f) return "bank_03";
+  return "bank_04";
+}
+
+std::string SceneMgr::GetBankSprite() const {
+  const SceneInfo* info = GetCurInfo();
+  return info ? BankSpriteFor(BankRatio(info->BankCount(), info->refScene.BankStore)) : BankSpriteFor(0);
+}
+
+bool SceneMgr::IsBankFull() const {
+  const SceneInfo* info = GetCurInfo();
+  return info && BankRatio(info->BankCount(), info->refScene.BankStore) >= 1.0f;
+}
+
+SceneInfo* SceneMgr::GetLastCanUse() const {
+  for (auto it = infoList.rbegin(); it != infoList.rend(); ++it)
+    if ((*it)->IsUnlock()) return it->get();
+  return nullptr;
+}
+
+int SceneMgr::GetUnlockNum() const {
+  return static_cast<int>(std::count_if(infoList.begin(), infoList.end(), [](const auto& i) { return i->IsUnlock(); }));
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The list of cities, the current one, which may be bought, and every city's bank.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "city/SceneInfo.h"
+#include "framework/MsgArgs.h"
+#include "framework/Singleton.h"
+
+class SceneMgr : public Singleton<SceneMgr> {
+ public:
+  static constexpr const char* CUR_SCENE_KEY = "CurSceneIDKey";
+
+  // Builds `infoList` (one `SceneInfo` per `RefScene` row, table order), registers the handlers,
+  // reads the current city.
+  void Init();
+  void Clear();
+
+  int CurSceneID() const { return m_curID; }
+  void CurSceneID(int id);
+  bool IsThisScene(int id) const { return id == m_curID; }
+  // Nothing when no city has that id.
+  SceneInfo* GetInfo(int id) const;
+  SceneInfo* GetCurInfo() const { return GetInfo(m_curID); }
+
+  // Makes `id` current and sends `SceneChange` (name, id).
+  void ChangeScene(int id);
+
+  // Purchasable, still locked cities whose cost the gold covers.
+  int GetCanUpgradeCount() const;
+  // On `SceneChange` and `GoldChange`: sends `CheckSceneCanUp` with that count.
+  void CheckSceneCanUp(const MsgArgs& args);
+  // On `GradeChange`: cities whose unlock level was reached become purchasable.
+  void GradeChange(const MsgArgs& args);
+
+  // Bank of the current city.
+  int GetBankCount() const;
+  void AddBank(int sceneId, int value);
+  // Pays the current city's bank out as cash through the SDK account record; the bank empties
+  // once the SDK confirms.
+  void ClearBank();
+  std::string GetBankSprite() const;
+  bool IsBankFull() const;
+
+  // The last bought city in list order, or nothing.
+  SceneInfo* GetLastCanUse() const;
+  int GetUnlockNum() const;
+
+  std::vector<std::unique_ptr<SceneInfo>> infoList;
+  bool canUnlockNewScene = false;
+
+  // Bank fill sprite for a fill ratio.
+  static std::string BankSpriteFor(float ratio);
+  static float BankRatio(int count, int store);
+
+ private:
+  int m_curID = 1;
+};

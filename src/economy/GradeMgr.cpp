@@ -1,0 +1,70 @@
+#include "economy/GradeMgr.h"
+
+#include "economy/AdHooks.h"
+#include "framework/LocalSave.h"
+#include "framework/Send.h"
+#include "framework/StateReport.h"
+#include "refdata/RefEnums.h"
+#include "sdk/PlayerSource.h"
+
+void GradeMgr::Init() {
+  m_curGrade = LocalSave::GetInt(GRADE_KEY, 1);
+  m_curExp = LocalSave::GetInt(EXP_KEY, 0);
+  m_maxExp = MaxExpCalculation(m_curGrade);
+  canLvUp = m_curExp >= m_maxExp;
+  Send::RegisterMsg(SendType::AddExp, BroadcastCallBack(this, &GradeMgr::OnExpAdd));
+  Send::RegisterMsg(SendType::LevelUp, BroadcastCallBack(this, &GradeMgr::OnLevelUp));
+
+  // The SDK records read the player's level through their player source.
+  Vuxa::PlayerSource::Instance().level = [] { return GradeMgr::Instance().CurGrade(); };
+
+  StateReport::AddSection("level", [](nlohmann::json& j) {
+    const GradeMgr& g = GradeMgr::Instance();
+    j["level"] = g.CurGrade();
+    j["exp"] = g.CurExp();
+    j["expNeeded"] = g.MaxExp();
+  });
+  StateReport::AddProgressPart("level", [] { return "level " + std::to_string(GradeMgr::Instance().CurGrade()); });
+}
+
+void GradeMgr::Clear() {
+  Send::UnregisterMsg(SendType::AddExp, BroadcastCallBack(this, &GradeMgr::OnExpAdd));
+  Send::UnregisterMsg(SendType::LevelUp, BroadcastCallBack(this, &GradeMgr::OnLevelUp));
+}
+
+float GradeMgr::GetProgress() const {
+  return m_maxExp != 0 ? static_cast<float>(m_curExp) / static_cast<float>(m_maxExp) : 0.0f;
+}
+
+void GradeMgr::CurExp(int value) {
+  const int delta = value - m_curExp;
+  m_curExp = value;
+  LocalSave::SetInt(EXP_KEY, m_curExp);
+  if (m_curExp >= m_maxExp) {
+    canLvUp = true;
+    Send::SendMsg(SendType::CanLevelUp);
+  }
+  Send::SendMsgWith(SendType::ExpChange, delta, m_curExp, m_maxExp);
+}
+
+void GradeMgr::CurGrade(int value) {
+  const int old = m_curGrade;
+  m_curGrade = value;
+  LocalSave::SetInt(GRADE_KEY, m_curGrade);
+  m_maxExp = MaxExpCalculation(m_curGrade);
+  LocalSave::SetInt(TaskType::GradeNum, value);
+  Send::SendMsgWith(SendType::TaskValueChange, TaskType::GradeNum);
+  Send::SendMsgWith(SendType::GradeChange, value - old, m_curGrade);
+}
+
+void GradeMgr::OnExpAdd(const MsgArgs& args) {
+  if (canLvUp) return;  // no experience is gathered while a level-up waits
+  CurExp(m_curExp + args.Int(0) * AdHooks::ExpMultiple());
+}
+
+void GradeMgr::OnLevelUp(const MsgArgs& /*args*/) {
+  CurExp(0);
+  CurGrade(m_curGrade + 1);
+  canLvUp = false;
+  Send::SendMsg(SendType::CanLevelUp);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Experience, level (grade) and the flag that a level-up waits to be collected. Experience arrives
+// as `AddExp`; the level rises only when `LevelUp` arrives.
+#include "framework/MsgArgs.h"
+#include "framework/Singleton.h"
+
+class GradeMgr : public Singleton<GradeMgr> {
+ public:
+  // Reads "Grade" and "Exp", recomputes the threshold and `canLvUp`, registers the handlers.
+  void Init();
+  void Clear();
+
+  int CurGrade() const { return m_curGrade; }
+  // Saves "Grade" and "GradeNum", sends `TaskValueChange` (GradeNum) and `GradeChange`.
+  void CurGrade(int value);
+  int CurExp() const { return m_curExp; }
+  // Saves "Exp", sends `CanLevelUp` at or above the threshold, then `ExpChange`.
+  void CurExp(int value);
+  int MaxExp() const { return m_maxExp; }
+  // Experience over threshold; may exceed 1.
+  float GetProgress() const;
+
+  static int MaxExpCalculation(int grade) { return 100 * grade + 100; }
+
+  void OnExpAdd(const MsgArgs& args);
+  void OnLevelUp(const MsgArgs& args);
+
+  bool canLvUp = false;
+
+  static constexpr const char* GRADE_KEY = "Grade";
+  static constexpr const char* EXP_KEY = "Exp";
+
+ private:
+  int m_curGrade = 1;
+  int m_curExp = 0;
+  int m_maxExp = MaxExpCalculation(1);
+};

@@ -1,0 +1,19 @@
+#include "economy/ScoreMgr.h"
+
+#include "framework/LocalSave.h"
+#include "framework/Send.h"
+#include "refdata/RefEnums.h"
+
+void ScoreMgr::Init() { m_bestScore = LocalSave::GetInt(TaskType::BestScore, 0); }
+
+void ScoreMgr::Score(int value) {
+  const int delta = value - m_score;
+  m_score = value;
+  Send::SendMsgWith(SendType::ScoreChange, delta, m_score);
+}
+
+void ScoreMgr::BestScore(int value) {
+  m_bestScore = value;
+  LocalSave::SetInt(TaskType::BestScore, m_bestScore);
+  Send::SendMsgWith(SendType::TaskValueChange, TaskType::BestScore);
+}

@@ -1,0 +1,51 @@
+#include "economy/StationInfo.h"
+
+#include <limits>
+
+#include "economy/AdHooks.h"
+#include "economy/CityScale.h"
+#include "economy/CurrencyMgr.h"
+#include "framework/BigNumber.h"
+#include "framework/LocalSave.h"
+#include "framework/Send.h"
+
+std::string StationInfo::LevelKey(StationType type) const {
+  return "Station_" + std::to_string(sceneID) + "_" + std::string(EnumName(type));
+}
+
+int StationInfo::GetLv(StationType type) const { return LocalSave::GetInt(LevelKey(type), 1); }
+
+int64_t StationInfo::GetCost(StationType type) const {
+  const StationRule rule = GetStationRule(type);
+  // The level part is a 32-bit value; it wraps like one would, without undefined behaviour.
+  const int32_t part = static_cast<int32_t>(static_cast<uint32_t>(rule.step) *
+                                                static_cast<uint32_t>(GetLv(type) - 1) +
+                                            static_cast<uint32_t>(rule.base));
+  const int64_t scale = CityScaleInt(sceneID);
+  if (part != 0 && scale > std::numeric_limits<int64_t>::max() / (part < 0 ? -int64_t{part} : int64_t{part}))
+    return part < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+  return int64_t{part} * scale;
+}
+
+int StationInfo::GetMax(StationType type) const { return GetStationRule(type).maxLevel; }
+
+bool StationInfo::IsMax(StationType type) const { return GetLv(type) >= GetMax(type); }
+
+bool StationInfo::CanLvUp(StationType type) const {
+  const BigNumber cost(static_cast<double>(GetCost(type)));
+  return CurrencyMgr::Instance().CurGold() >= cost && GetLv(type) < GetMax(type);
+}
+
+std::string StationInfo::GetProgress(StationType type) const {
+  return std::to_string(GetLv(type)) + "/" + std::to_string(GetMax(type));
+}
+
+void StationInfo::LvUp(StationType type) {
+  const int64_t cost = GetCost(type);
+  const int level = GetLv(type);
+  LocalSave::SetInt(LevelKey(type), level + 1);
+  CurrencyMgr::Instance().MinGold(cost);
+  Send::SendMsgWith(SendType::StationLvUp, sceneID);
+  if (level + 1 >= GetMax(type)) AdHooks::AddExtraParam("isSingleLevelMax", true);
+  AdHooks::TriggerExci("stationLevelUp");
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The station upgrades of one city. Levels live only in the store ("Station_<city>_<type>",
+// default 1).
+#include <cstdint>
+#include <string>
+
+#include "economy/StationType.h"
+
+class StationInfo {
+ public:
+  explicit StationInfo(int sceneID) : sceneID(sceneID) {}
+
+  int sceneID;
+
+  int GetLv(StationType type) const;
+  // (step * (L - 1) + base) * 1000^(city id - 1).
+  int64_t GetCost(StationType type) const;
+  bool IsMax(StationType type) const;
+  int GetMax(StationType type) const;
+  // Gold covers the cost and the level is below the maximum.
+  bool CanLvUp(StationType type) const;
+  // "L/max", e.g. "3/20".
+  std::string GetProgress(StationType type) const;
+  // Buys one level; the station window has checked gold and the maximum.
+  void LvUp(StationType type);
+
+  std::string LevelKey(StationType type) const;
+};

@@ -1,0 +1,165 @@
+#pragma once
+// Paths that points follow by distance: cubic Bézier paths (the authored shape) and vertex paths
+// (the same shape sampled at a fixed spacing, for fast queries by distance or time).
+//
+// Path points are world coordinates; the transform of the object that holds a path does not move it.
+//
+// JSON shape of a Bézier path (also the fields of a "PathCreator" component entry):
+//   { "closed": true,
+//     "spacing": 0.05,                       // optional, vertex spacing of the sampled path
+//     "id": "Scene_1/Track_1/Loop_A",        // optional, names the path in log lines
+//     "anchors": [ { "p": [x, y, z], "in": [x, y, z], "out": [x, y, z], "final": true }, ... ] }
+// "in" is the control point before the anchor, "out" the one after it. A missing control lies a
+// third of the way towards the neighbouring anchor (a straight segment). "final" (default false)
+// flags the anchor as a final station.
+#include <array>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+
+namespace engine {
+
+// What a query beyond the ends of a path gives.
+enum class EndOfPathInstruction {
+  Loop,     // wraps round to the start
+  Reverse,  // runs back and forth (ping-pong)
+  Stop,     // stays at the end points
+};
+
+// Points in the order anchor, control, control, anchor, … A closed path has one more segment,
+// whose two controls are the last two points and whose end is the first anchor.
+class BezierPath {
+ public:
+  BezierPath() = default;
+
+  // Nothing (and `error` says why) unless the count fits: open paths 3k + 1 points, closed paths 3k
+  // points, at least two anchors, all coordinates finite.
+  static std::optional<BezierPath> FromPoints(std::vector<Vec3> points, bool closed, std::string* error = nullptr);
+  // A smooth path through the anchors: each anchor's controls lie along the line through its
+  // neighbours, `smoothness` (0..1) times half the distance to them. Fewer than two anchors give
+  // an empty path.
+  static BezierPath FromAnchors(const std::vector<Vec3>& anchors, bool closed, float smoothness = 0.5f);
+
+  bool empty() const { return points_.empty(); }
+  bool isClosed() const { return closed_; }
+  const std::vector<Vec3>& points() const { return points_; }
+  int NumPoints() const { return static_cast<int>(points_.size()); }
+  Vec3 operator[](int i) const { return points_[static_cast<size_t>(i)]; }
+  int NumAnchors() const;
+  int NumSegments() const;
+  Vec3 GetAnchor(int anchorIndex) const { return points_[static_cast<size_t>(anchorIndex) * 3]; }
+  // Anchor, control, control, anchor of segment `i` (0 <= i < NumSegments()).
+  std::array<Vec3, 4> GetPointsInSegment(int i) const;
+  Vec3 Evaluate(int segment, float t) const;
+
+  // One flag per Bézier point; the entries of the anchors (indices 0, 3, 6, …) carry the meaning.
+  const std::vector<bool>& finalStation() const { return finalStation_; }
+  bool IsFinalStation(int anchorIndex) const;
+  void SetFinalStation(int anchorIndex, bool on);
+
+  // The JSON shape above (without "spacing" and "id").
+  nlohmann::json ToJson() const;
+  // Nothing (and `error` says why) when the document does not describe a usable path.
+  static std::optional<BezierPath> FromJson(const nlohmann::json& j, std::string* error = nullptr);
+
+  bool operator==(const BezierPath&) const = default;
+
+ private:
+  std::vector<Vec3> points_;
+  std::vector<bool> finalStation_;
+  bool closed_ = false;
+};
+
+// A Bézier path sampled into vertices about `spacing` apart, with cumulative lengths. Queries by
+// distance cost O(1) on average (an index guess from the even spacing, corrected locally, with a
+// binary search as the fallback); closest-point queries scan the vertices.
+class VertexPath {
+ public:
+  static constexpr float kDefaultSpacing = 0.05f;
+  static constexpr float kMinSpacing = 0.001f;
+  static constexpr size_t kMaxVertices = 1'000'000;
+
+  VertexPath() = default;  // empty: length 0, every query gives the origin
+  // An empty Bézier path gives an empty vertex path. A spacing that is not positive and finite
+  // uses the default; a spacing that would exceed kMaxVertices is widened.
+  explicit VertexPath(BezierPath bezier, float spacing = kDefaultSpacing);
+
+  const BezierPath& bezierPath() const { return bezier_; }
+  // The Bézier points and final-station flags, indexable.
+  const std::vector<Vec3>& bezierPoints() const { return bezier_.points(); }
+  const std::vector<bool>& finalStation() const { return bezier_.finalStation(); }
+  bool isClosedLoop() const { return bezier_.isClosed(); }
+  bool empty() const { return vertices_.size() < 2; }
+  float length() const { return length_; }
+  float spacing() const { return spacing_; }
+
+  int NumPoints() const { return static_cast<int>(vertices_.size()); }
+  const std::vector<Vec3>& vertices() const { return vertices_; }
+  Vec3 GetPoint(int i) const { return vertices_[static_cast<size_t>(i)]; }
+  Vec3 GetTangent(int i) const { return tangents_[static_cast<size_t>(i)]; }
+  float GetCumulativeLength(int i) const { return cumulative_[static_cast<size_t>(i)]; }
+
+  // By distance along the path (0 … length).
+  Vec3 GetPointAtDistance(float distance, EndOfPathInstruction end = EndOfPathInstruction::Stop) const;
+  Vec3 GetDirectionAtDistance(float distance, EndOfPathInstruction end = EndOfPathInstruction::Stop) const;
+  // Looks along the direction, Y up.
+  Quat GetRotationAtDistance(float distance, EndOfPathInstruction end = EndOfPathInstruction::Stop) const;
+
+  // By normalised time (0 … 1, proportional to distance).
+  Vec3 GetPointAtTime(float t, EndOfPathInstruction end = EndOfPathInstruction::Stop) const;
+  Vec3 GetDirectionAtTime(float t, EndOfPathInstruction end = EndOfPathInstruction::Stop) const;
+  Quat GetRotationAtTime(float t, EndOfPathInstruction end = EndOfPathInstruction::Stop) const;
+
+  // The point of the path closest to `p`: its normalised time, distance along the path and position.
+  // Of equally close points the one nearest the start wins (so a closed loop's start gives 0).
+  float GetClosestTimeOnPath(Vec3 p) const;
+  float GetClosestDistanceAlongPath(Vec3 p) const;
+  Vec3 GetClosestPointOnPath(Vec3 p) const;
+
+ private:
+  struct Place {
+    size_t index;  // vertex before the place
+    float frac;    // 0..1 towards the next vertex
+  };
+  float MapDistance(float distance, EndOfPathInstruction end) const;
+  Place Locate(float distance) const;  // distance already within 0 … length
+
+  BezierPath bezier_;
+  float spacing_ = kDefaultSpacing;
+  float length_ = 0;
+  std::vector<Vec3> vertices_;
+  std::vector<Vec3> tangents_;
+  std::vector<float> cumulative_;
+};
+
+// Holds a path in a template. Its entry has the Bézier JSON shape above.
+class PathCreator : public Component {
+  ZR_COMPONENT(PathCreator)
+
+ public:
+  PathCreator();
+  // A malformed entry logs "path <id>: <reason>" and leaves the path empty.
+  void Deserialize(const nlohmann::json& fields) override;
+  // The component entry that rebuilds this path: { "type": "PathCreator", ... }.
+  nlohmann::json Serialize() const;
+
+  void SetPath(BezierPath bezier, float spacing = VertexPath::kDefaultSpacing);
+
+  // Never null; an empty path when the data was unusable. Shared so that a follower may keep the
+  // path it is on after the component is gone.
+  const VertexPath& path() const { return *path_; }
+  std::shared_ptr<const VertexPath> sharedPath() const { return path_; }
+  const BezierPath& bezierPath() const { return path_->bezierPath(); }
+  const std::string& id() const { return id_; }
+
+ private:
+  std::shared_ptr<const VertexPath> path_;
+  std::string id_;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// A UI layer: the root of a tree of widgets drawn over the scene.
+//
+// A root canvas covers the reference canvas (referenceResolution, 1080 x 1920 portrait); the window
+// shows it scaled by scaleFactor() and centred (letterboxed). Canvases are drawn and hit in
+// sortOrder, then in hierarchy order; a nested canvas belongs to its parent's layer unless it sets
+// overrideSorting.
+//
+// Template fields: "sortOrder" (0), "referenceResolution" ([1080, 1920]), "overrideSorting" (false).
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class Canvas : public Component {
+  ZR_COMPONENT(Canvas)
+ public:
+  int sortOrder = 0;
+  Vec2 referenceResolution{1080, 1920};
+  bool overrideSorting = false;
+
+  void Deserialize(const nlohmann::json& fields) override;
+
+  // True when no Canvas sits above this one.
+  bool isRootCanvas() const;
+  Canvas* rootCanvas() const;
+  // Sorts on its own (root canvases and nested ones that override sorting).
+  bool sortsOwnLayer() const { return isRootCanvas() || overrideSorting; }
+
+  // Window pixels per canvas unit for the current Screen size (letterboxed: the whole canvas fits).
+  float scaleFactor() const;
+  // Window pixels of the canvas's bottom-left corner offset from the window's bottom-left corner.
+  Vec2 letterboxOffset() const;
+  // Screen point (bottom-left origin, pixels) <-> canvas point.
+  Vec2 ScreenToCanvas(Vec2 screenPoint) const;
+  Vec2 CanvasToScreen(Vec2 canvasPoint) const;
+  // Window pixel (top-left origin, as the platform reports it) <-> canvas point.
+  Vec2 WindowToCanvas(Vec2 windowPx) const;
+  Vec2 CanvasToWindow(Vec2 canvasPoint) const;
+  // Canvas rectangle in window pixels (top-left origin), for the renderer.
+  Rect CanvasRectToWindow(const Rect& r) const;
+
+  // The same mappings for a reference resolution, without a canvas at hand.
+  static float ScaleFor(Vec2 referenceResolution);
+  static Vec2 ScreenToReference(Vec2 screenPoint, Vec2 referenceResolution = {1080, 1920});
+  static Vec2 ReferenceToScreen(Vec2 canvasPoint, Vec2 referenceResolution = {1080, 1920});
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UIJson.h"
+
+namespace engine {
+
+void Selectable::Deserialize(const nlohmann::json& f) {
+  uijson::ReadBool(f, "interactable", interactable_);
+  uijson::ReadEnum(f, "transition",
+                   {{"None", Transition::None}, {"ColorTint", Transition::ColorTint}, {"Scale", Transition::Scale}},
+                   transition, TypeName());
+  uijson::ReadColor(f, "normalColor", normalColor);
+  uijson::ReadColor(f, "pressedColor", pressedColor);
+  uijson::ReadColor(f, "disabledColor", disabledColor);
+  uijson::ReadFloat(f, "pressedScale", pressedScale);
+  uijson::ReadString(f, "targetGraphic", targetPath_);
+}
+
+void Selectable::Update() { ApplyVisual(); }
+
+void Selectable::OnDisable() {
+  pressed_ = false;
+  if (auto* rt = GetComponent<RectTransform>(); rt && transition == Transition::Scale) rt->visualScale = 1;
+}
+
+void Selectable::SetInteractable(bool on) {
+  interactable_ = on;
+  if (!on) pressed_ = false;
+  ApplyVisual();
+}
+
+bool Selectable::IsInteractable() const {
+  return interactable_ && isActiveAndEnabled() && CanvasGroup::GroupsInteractable(gameObject());
+}
+
+Graphic* Selectable::targetGraphic() const {
+  if (!targetResolved_ && gameObject()) {
+    targetResolved_ = true;
+    GameObject* holder = targetPath_.empty() ? gameObject() : gameObject()->Find(targetPath_);
+    target_.Reset(holder ? holder->GetComponent<Graphic>() : nullptr);
+  }
+  return target_.Get();
+}
+
+bool Selectable::HandlesPointer(EventTriggerType kind) const {
+  return kind == EventTriggerType::PointerDown || kind == EventTriggerType::PointerUp ||
+         kind == EventTriggerType::PointerClick;
+}
+
+void Selectable::OnPointerEvent(EventTriggerType kind, PointerEventData& data) {
+  switch (kind) {
+    case EventTriggerType::PointerDown:
+      pressed_ = IsInteractable();
+      ApplyVisual();
+      break;
+    case EventTriggerType::PointerUp:
+      pressed_ = false;
+      ApplyVisual();
+      break;
+    case EventTriggerType::PointerClick:
+      if (IsInteractable()) OnClick(data);
+      break;
+    default: break;
+  }
+}
+
+void Selectable::ApplyVisual() {
+  bool usable = IsInteractable();
+  switch (transition) {
+    case Transition::None: break;
+    case Transition::ColorTint:
+      if (Graphic* g = targetGraphic()) g->tint = !usable ? disabledColor : (pressed_ ? pressedColor : normalColor);
+      break;
+    case Transition::Scale:
+      if (auto* rt = GetComponent<RectTransform>()) rt->visualScale = (usable && pressed_) ? pressedScale : 1.0f;
+      break;
+  }
+}
+
+}  // namespace engine

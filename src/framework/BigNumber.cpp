@@ -1,0 +1,429 @@
+#include "framework/BigNumber.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+#include "engine/Log.h"
+#include "framework/LocalSave.h"
+#include "refdata/RefUnits.h"
+
+namespace {
+
+constexpr double kBalanceLimit = 1000000.0;
+constexpr double kGroup = 1000.0;
+
+// 0.001^groups; the common small exponents come from a table filled by the same pow.
+double Thousandths(int groups) {
+  static const std::array<double, 16> table = [] {
+    std::array<double, 16> t{};
+    for (size_t i = 0; i < t.size(); ++i) t[i] = std::pow(0.001, static_cast<int>(i));
+    return t;
+  }();
+  return (groups >= 0 && groups < static_cast<int>(table.size())) ? table[static_cast<size_t>(groups)]
+                                                                  : std::pow(0.001, groups);
+}
+
+// The decimal parse of a saved mantissa: surrounding blanks and one leading '+' are allowed; the
+// rest must be a finite, non-negative decimal number.
+std::optional<double> ParseAmount(std::string_view text) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  if (!std::isfinite(v) || v < 0) return std::nullopt;
+  return v;
+}
+
+// Round half to even of `v` times 10^4, as a whole number kept in a double.
+double RoundedTo4(double v) {
+  const double scaled = v * 10000.0;
+  const double down = std::floor(scaled);
+  const double diff = scaled - down;
+  if (diff > 0.5) return down + 1;
+  if (diff < 0.5) return down;
+  return std::fmod(down, 2.0) == 0 ? down : down + 1;
+}
+
+}  // namespace
+
+// ---- construction -----------------------------------------------------------------------------
+
+BigNumber::BigNumber() : BigNumber(0.0) {}
+
+BigNumber::BigNumber(double num) { ResetBigNum(num); }
+
+BigNumber::BigNumber(double num, int units) { SetNumber(num, units); }
+
+BigNumber::BigNumber(std::optional<std::string> _str, double _num) : str(std::move(_str)) {
+  if (!str)
+    ResetBigNum(_num);
+  else
+    LoadSaved(_num);
+}
+
+BigNumber::BigNumber(const BigNumber& num) : m_number(num.m_number), m_units(num.m_units) {}
+
+BigNumber& BigNumber::operator=(const BigNumber& num) {
+  if (this != &num) SetNumber(num);
+  return *this;
+}
+
+void BigNumber::LoadSaved(double _num) {
+  const std::string numberKey = NUMBER_KEY + *str;
+  const std::string text = LocalSave::GetString(numberKey, SaveText(_num));
+  m_units = LocalSave::GetInt(UNITS_KEY + *str, 0);
+  if (auto v = ParseAmount(text)) {
+    m_number = *v;
+    return;
+  }
+  engine::log::Error(
+      fmt::format("BigNumber: saved mantissa of {0} is not a valid amount: \"{1}\"; loaded as 0", numberKey, text));
+  m_number = 0;
+  m_units = 0;
+}
+
+// ---- parts ------------------------------------------------------------------------------------
+
+void BigNumber::StoreNumber(double value) const {
+  m_number = value;
+  if (str) LocalSave::SetString(NUMBER_KEY + *str, SaveText(value));
+}
+
+void BigNumber::StoreUnits(int value) const {
+  m_units = value;
+  if (str) LocalSave::SetInt(UNITS_KEY + *str, value);
+}
+
+BigNumber& BigNumber::ResetBigNum(double initValue) {
+  StoreNumber(initValue);
+  StoreUnits(0);
+  Balance();
+  return *this;
+}
+
+BigNumber& BigNumber::SetNumber(double num) { return ResetBigNum(num); }
+
+BigNumber& BigNumber::SetNumber(double num, int unit) {
+  StoreNumber(num);
+  StoreUnits(unit);
+  Balance();
+  return *this;
+}
+
+BigNumber& BigNumber::SetNumber(const BigNumber& num) {
+  const double n = num.m_number;
+  const int u = num.m_units;
+  StoreNumber(n);
+  StoreUnits(u);
+  return *this;
+}
+
+// ---- normal forms -----------------------------------------------------------------------------
+
+void BigNumber::Balance() const {
+  while (m_number > kBalanceLimit && std::isfinite(m_number) && m_units < std::numeric_limits<int>::max()) {
+    StoreNumber(m_number / kGroup);
+    StoreUnits(m_units + 1);
+  }
+}
+
+void BigNumber::FixNumber() const {
+  // A zero mantissa stays zero in every group; settling it at once spares a loop as long as the units.
+  if (m_number == 0) {
+    if (m_units > 0) StoreUnits(0);
+    return;
+  }
+  while (m_number < kGroup && m_units > 0) {
+    StoreNumber(m_number * kGroup);
+    StoreUnits(m_units - 1);
+  }
+}
+
+void BigNumber::FixNumberLowerThan1000() const {
+  while (m_number > kGroup && std::isfinite(m_number) && m_units < std::numeric_limits<int>::max()) {
+    StoreNumber(m_number / kGroup);
+    StoreUnits(m_units + 1);
+  }
+}
+
+// ---- arithmetic -------------------------------------------------------------------------------
+
+BigNumber& BigNumber::Add(const BigNumber& addNumber) {
+  const double own = m_number;
+  const double other = addNumber.m_number;
+  const int otherUnits = addNumber.m_units;
+  const int d = std::abs(m_units - otherUnits);
+  if (m_units > otherUnits) {
+    StoreNumber(own + other * Thousandths(d));
+  } else {
+    StoreNumber(other + own * Thousandths(d));
+    StoreUnits(otherUnits);
+  }
+  Balance();
+  return *this;
+}
+
+BigNumber& BigNumber::Add(double num) {
+  if (!std::isfinite(num)) {
+    engine::log::Error(fmt::format("BigNumber Add Error: amount {} ignored", num));
+    return *this;
+  }
+  StoreNumber(m_number + num * Thousandths(m_units));
+  if (m_number < 0) {
+    StoreNumber(0);
+    StoreUnits(0);
+  }
+  Balance();
+  return *this;
+}
+
+BigNumber& BigNumber::Minus(const BigNumber& minusNumber) {
+  const int d = m_units - minusNumber.m_units;
+  if (d < 0)
+    engine::log::Error("BigNumber Minus Error!!!!!!");
+  else if (d <= 5)
+    StoreNumber(m_number - minusNumber.m_number * Thousandths(d));
+  if (m_number < 0) {
+    StoreNumber(0);
+    StoreUnits(0);
+  }
+  FixNumber();
+  return *this;
+}
+
+BigNumber& BigNumber::Times(double timesNum) {
+  if (!std::isfinite(timesNum) || timesNum < 0) {
+    engine::log::Error(fmt::format("BigNumber Times Error: factor {} ignored", timesNum));
+    return *this;
+  }
+  StoreNumber(m_number * timesNum);
+  if (timesNum >= 1)
+    Balance();
+  else
+    FixNumber();
+  return *this;
+}
+
+BigNumber& BigNumber::Times(const BigNumber& timesNum) {
+  const int64_t units = int64_t{m_units} + timesNum.m_units;
+  if (units > std::numeric_limits<int>::max() || units < std::numeric_limits<int>::min()) {
+    engine::log::Error(fmt::format("BigNumber Times Error: units {} out of range, ignored", units));
+    return *this;
+  }
+  const double n = m_number * timesNum.m_number;
+  StoreNumber(n);
+  StoreUnits(static_cast<int>(units));
+  Balance();
+  return *this;
+}
+
+BigNumber BigNumber::Power(double count) {
+  if (!std::isfinite(count)) {
+    engine::log::Error(fmt::format("BigNumber Power Error: count {} ignored", count));
+    return *this;
+  }
+  const BigNumber b(*this);
+  if (count == 0) return BigNumber(1.0);
+  if (count > 1) {
+    for (double i = 2;; i += 1) {
+      const int unitsBefore = m_units;
+      const double numberBefore = m_number;
+      Times(b);
+      // The units ran out of range: the value no longer changes, so further rounds are pointless.
+      if (m_units == unitsBefore && m_number == numberBefore && b.m_units != 0) break;
+      if (!(i < count)) break;
+    }
+  }
+  return *this;
+}
+
+// ---- comparisons ------------------------------------------------------------------------------
+
+bool BigNumber::IsBiggerThan(const BigNumber& other) const {
+  FixNumber();
+  other.FixNumber();
+  if (m_units != other.m_units) return m_units > other.m_units;
+  return m_number >= other.m_number;
+}
+
+bool BigNumber::ExactEquals(const BigNumber& value) const {
+  FixNumber();
+  value.FixNumber();
+  return m_units == value.m_units && RoundedTo4(m_number) == RoundedTo4(value.m_number);
+}
+
+float BigNumber::Divide01(const BigNumber& _divide) const {
+  BigNumber copy(_divide);
+  if (BigNumber(0.0).IsBiggerThan(copy)) return 1.0f;
+  Balance();
+  copy.Balance();
+  if (m_units > copy.m_units) return 1.0f;
+  while (m_units < copy.m_units) {
+    copy.StoreUnits(copy.m_units - 1);
+    copy.StoreNumber(copy.m_number * kGroup);
+  }
+  const float ratio = static_cast<float>(m_number / copy.m_number);
+  if (!(ratio >= 0.0f)) return 0.0f;
+  return std::min(ratio, 1.0f);
+}
+
+// ---- text -------------------------------------------------------------------------------------
+
+std::string BigNumber::GetUnit() const {
+  if (m_units < 1) return "";
+  if (static_cast<size_t>(m_units) >= RefUnits::cacheMap.size()) return "";
+  const RefUnits* row = RefUnits::GetRef(m_units - 1);
+  return row ? row->Part : "";
+}
+
+std::string BigNumber::ToString() const {
+  if (m_units == 0) return FormatFixed(m_number, 0, true);
+  FixNumber();
+  return FormatFixed(m_number, 0, true) + GetUnit();
+}
+
+std::string BigNumber::ToRoundString() const {
+  Balance();
+  FixNumberLowerThan1000();
+  std::string text;
+  if (m_number < 10)
+    text = FormatFixed(m_number, 2, true);
+  else if (m_number < 100)
+    text = FormatFixed(m_number, 1, true);
+  else
+    text = FormatFixed(m_number, 0, false);
+  return text + GetUnit();
+}
+
+std::string BigNumber::ToSimpleString() const {
+  Balance();
+  FixNumberLowerThan1000();
+  return FormatFixed(m_number, 0, false) + GetUnit();
+}
+
+std::string BigNumber::SaveText(double value) { return fmt::format("{:.15g}", value); }
+
+std::string BigNumber::FormatFixed(double value, int decimals, bool grouping) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+  decimals = std::clamp(decimals, 0, 15);
+
+  // 15 significant digits d0..d14 with the decimal point after `point` of them.
+  const std::string sci = fmt::format("{:.14e}", std::fabs(value));
+  std::string sig;
+  sig.push_back(sci[0]);
+  sig.append(sci, 2, 14);
+  const int point = std::stoi(sci.substr(sci.find('e') + 1)) + 1;
+  // The digit of the power of ten `pos`.
+  auto digitAt = [&](int pos) {
+    const int idx = point - 1 - pos;
+    return (value != 0 && idx >= 0 && idx < static_cast<int>(sig.size())) ? sig[idx] - '0' : 0;
+  };
+
+  const int top = std::max(point - 1, 0);
+  std::vector<int> digits;
+  digits.reserve(static_cast<size_t>(top + 1 + decimals));
+  for (int pos = top; pos >= -decimals; --pos) digits.push_back(digitAt(pos));
+  if (digitAt(-decimals - 1) >= 5) {
+    size_t i = digits.size();
+    while (i > 0 && digits[i - 1] == 9) digits[--i] = 0;
+    if (i == 0)
+      digits.insert(digits.begin(), 1);
+    else
+      ++digits[i - 1];
+  }
+
+  const size_t intCount = digits.size() - static_cast<size_t>(decimals);
+  size_t first = 0;
+  while (first + 1 < intCount && digits[first] == 0) ++first;
+  const bool allZero = std::all_of(digits.begin(), digits.end(), [](int d) { return d == 0; });
+
+  std::string out;
+  if (value < 0 && !allZero) out.push_back('-');
+  for (size_t i = first; i < intCount; ++i) {
+    out.push_back(static_cast<char>('0' + digits[i]));
+    const size_t left = intCount - 1 - i;
+    if (grouping && left > 0 && left % 3 == 0) out.push_back(',');
+  }
+  if (decimals > 0) {
+    out.push_back('.');
+    for (size_t i = intCount; i < digits.size(); ++i) out.push_back(static_cast<char>('0' + digits[i]));
+  }
+  return out;
+}
+
+// ---- operators --------------------------------------------------------------------------------
+
+BigNumber operator+(const BigNumber& a, const BigNumber& b) {
+  BigNumber r(a);
+  r.Add(b);
+  r.Balance();
+  return r;
+}
+
+BigNumber operator+(const BigNumber& a, double x) {
+  BigNumber r(a);
+  r.Add(x);
+  r.Balance();
+  return r;
+}
+
+BigNumber operator-(const BigNumber& a, const BigNumber& b) {
+  BigNumber r(a);
+  r.Minus(b);
+  r.Balance();
+  return r;
+}
+
+BigNumber operator*(const BigNumber& a, double x) {
+  BigNumber r(a);
+  r.Times(x);
+  r.Balance();
+  return r;
+}
+
+BigNumber operator*(const BigNumber& a, const BigNumber& b) {
+  BigNumber r(a);
+  r.Times(b);
+  r.Balance();
+  return r;
+}
+
+double operator/(const BigNumber& a, const BigNumber& b) {
+  const BigNumber r(a);
+  return static_cast<double>(r.Divide01(b));
+}
+
+BigNumber operator/(const BigNumber& a, float x) {
+  BigNumber r(a);
+  if (!std::isfinite(x) || !(x > 0)) {
+    engine::log::Error(fmt::format("BigNumber Divide Error: divisor {} ignored", x));
+    r.Balance();
+    return r;
+  }
+  const double factor = 1.0 / static_cast<double>(x);
+  r.Number(r.Number() / static_cast<double>(x));
+  if (factor >= 1)
+    r.Balance();
+  else
+    r.FixNumber();
+  r.Balance();
+  return r;
+}
+
+bool operator>=(const BigNumber& a, const BigNumber& b) { return a.IsBiggerThan(b); }
+bool operator<=(const BigNumber& a, const BigNumber& b) { return b.IsBiggerThan(a); }
+bool operator>(const BigNumber& a, const BigNumber& b) { return !a.ExactEquals(b) && a.IsBiggerThan(b); }
+bool operator<(const BigNumber& a, const BigNumber& b) { return !b.ExactEquals(a) && b.IsBiggerThan(a); }

@@ -1,0 +1,37 @@
+#include "refdata/LangProxy.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ComponentRegistry.h"
+#include "framework/Send.h"
+
+ZR_REGISTER_COMPONENT(LangProxy)
+
+void LangProxy::Deserialize(const nlohmann::json& fields) {
+  if (auto it = fields.find("key"); it != fields.end() && it->is_string()) key = it->get<std::string>();
+}
+
+void LangProxy::Awake() {
+  txt = GetComponent<engine::Text>();
+  if (txt) fontSize = txt->fontSize;
+  langKey = !key.empty() ? key : (txt ? txt->text : std::string());
+  Show(langKey, objs);
+  Send::RegisterMsg(SendType::LangChange, BroadcastCallBack(this, &LangProxy::OnLangChange));
+  registered_ = true;
+}
+
+void LangProxy::OnDestroy() {
+  // A destroyed widget must not be touched by a later language change.
+  if (registered_) Send::UnregisterMsg(SendType::LangChange, BroadcastCallBack(this, &LangProxy::OnLangChange));
+  registered_ = false;
+  txt = nullptr;
+}
+
+void LangProxy::OnLangChange(const MsgArgs& /*args*/) { Show(!key.empty() ? key : langKey, objs); }
+
+void LangProxy::Show(const std::string& textKey, const TextArgs& args) {
+  key = textKey;
+  objs = args;
+  if (!txt) return;
+  txt->SetText(RefLanguage::FormatText(RefLanguage::GetValue(textKey), args));
+}

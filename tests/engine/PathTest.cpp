@@ -1,0 +1,334 @@
+#include "engine/Path.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Template.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using engine::BezierPath;
+using engine::EndOfPathInstruction;
+using engine::LogCapture;
+using engine::PathCreator;
+using engine::Quat;
+using engine::Vec3;
+using engine::VertexPath;
+
+// Handle length that makes four cubic segments follow a circle closely.
+constexpr float kCircleHandle = 0.5522847f;
+
+// A circle of radius r round the origin in the ground plane, counter-clockwise seen from above,
+// starting at (r, 0, 0).
+BezierPath Circle(float r, float y = 0) {
+  const float h = r * kCircleHandle;
+  std::vector<Vec3> pts = {
+      {r, y, 0},  {r, y, h},  {h, y, r},  {0, y, r},  {-h, y, r},  {-r, y, h},
+      {-r, y, 0}, {-r, y, -h}, {-h, y, -r}, {0, y, -r}, {h, y, -r}, {r, y, -h},
+  };
+  return *BezierPath::FromPoints(pts, true);
+}
+
+BezierPath Line(Vec3 a, Vec3 b) { return BezierPath::FromAnchors({a, b}, false); }
+
+void ExpectNear(Vec3 a, Vec3 b, float eps, const std::string& what = {}) {
+  EXPECT_NEAR(a.x, b.x, eps) << what;
+  EXPECT_NEAR(a.y, b.y, eps) << what;
+  EXPECT_NEAR(a.z, b.z, eps) << what;
+}
+
+TEST(PathTest, CircleLengthIsCloseToTwoPiR) {
+  struct Case {
+    float radius, spacing;
+  };
+  for (Case c : {Case{1, 0.05f}, Case{5, 0.05f}, Case{20, 0.1f}, Case{5, 0.5f}}) {
+    VertexPath path(Circle(c.radius), c.spacing);
+    const float expected = 2 * engine::kPi * c.radius;
+    EXPECT_NEAR(path.length(), expected, expected * 1e-3f) << "r=" << c.radius << " spacing=" << c.spacing;
+    EXPECT_TRUE(path.isClosedLoop());
+    // Every vertex lies on the circle (a four-segment Bézier circle strays by under 0.03 %).
+    for (const Vec3& v : path.vertices()) EXPECT_NEAR(std::hypot(v.x, v.z), c.radius, c.radius * 5e-4f);
+  }
+}
+
+TEST(PathTest, VerticesAreEvenlySpaced) {
+  VertexPath path(Circle(5), 0.05f);
+  ASSERT_GT(path.NumPoints(), 600);
+  for (int i = 1; i + 1 < path.NumPoints(); ++i) {
+    const float gap = path.GetCumulativeLength(i) - path.GetCumulativeLength(i - 1);
+    EXPECT_NEAR(gap, 0.05f, 1e-3f) << "vertex " << i;
+  }
+  // The loop closes on its first point.
+  ExpectNear(path.GetPoint(path.NumPoints() - 1), path.GetPoint(0), 1e-6f);
+}
+
+TEST(PathTest, EndOfPathRulesOnAnOpenLine) {
+  VertexPath path(Line({0, 0, 0}, {10, 0, 0}));
+  ASSERT_NEAR(path.length(), 10, 1e-3f);
+  struct Case {
+    float distance;
+    EndOfPathInstruction end;
+    float x;
+  };
+  const Case cases[] = {
+      {2.5f, EndOfPathInstruction::Stop, 2.5f},    {-3, EndOfPathInstruction::Stop, 0},
+      {13, EndOfPathInstruction::Stop, 10},        {10, EndOfPathInstruction::Stop, 10},
+      {13, EndOfPathInstruction::Loop, 3},         {-1, EndOfPathInstruction::Loop, 9},
+      {27, EndOfPathInstruction::Loop, 7},         {13, EndOfPathInstruction::Reverse, 7},
+      {21, EndOfPathInstruction::Reverse, 1},      {-2, EndOfPathInstruction::Reverse, 2},
+      {NAN, EndOfPathInstruction::Stop, 0},        {INFINITY, EndOfPathInstruction::Stop, 10},
+      {INFINITY, EndOfPathInstruction::Loop, 0},   {-INFINITY, EndOfPathInstruction::Reverse, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string what = "d=" + std::to_string(c.distance) + " rule=" + std::to_string(static_cast<int>(c.end));
+    ExpectNear(path.GetPointAtDistance(c.distance, c.end), {c.x, 0, 0}, 2e-3f, what);
+  }
+}
+
+TEST(PathTest, StopIsTheDefaultAndClampsAClosedLoopToItsStart) {
+  VertexPath path(Circle(3));
+  const float len = path.length();
+  ExpectNear(path.GetPointAtDistance(len + 1), {3, 0, 0}, 1e-3f);
+  ExpectNear(path.GetPointAtDistance(-5), {3, 0, 0}, 1e-3f);
+  ExpectNear(path.GetPointAtTime(1), {3, 0, 0}, 1e-3f);
+  // Loop wraps round: one unit past the end is one unit past the start.
+  ExpectNear(path.GetPointAtDistance(len + 1, EndOfPathInstruction::Loop), path.GetPointAtDistance(1), 1e-3f);
+  ExpectNear(path.GetPointAtDistance(-1, EndOfPathInstruction::Loop), path.GetPointAtDistance(len - 1), 1e-3f);
+}
+
+TEST(PathTest, PointAtDistanceMatchesABruteForceWalk) {
+  // An uneven path: tight curve, then a long straight, so the index guess has to correct itself.
+  BezierPath b = *BezierPath::FromPoints(
+      {{0, 0, 0}, {1, 0, 2}, {2, 0, 2}, {3, 0, 0}, {10, 0, -1}, {20, 0, -1}, {40, 0, 0}}, false);
+  VertexPath path(b, 0.05f);
+  for (int k = 0; k <= 997; ++k) {
+    const float d = path.length() * static_cast<float>(k) / 997.0f;
+    size_t i = 0;
+    while (i + 2 < path.vertices().size() && path.GetCumulativeLength(static_cast<int>(i + 1)) < d) ++i;
+    const float a = path.GetCumulativeLength(static_cast<int>(i)), c = path.GetCumulativeLength(static_cast<int>(i + 1));
+    const Vec3 expected = Vec3::Lerp(path.GetPoint(static_cast<int>(i)), path.GetPoint(static_cast<int>(i + 1)),
+                                     c > a ? (d - a) / (c - a) : 0);
+    ExpectNear(path.GetPointAtDistance(d), expected, 1e-4f, "d=" + std::to_string(d));
+  }
+}
+
+TEST(PathTest, ClosestTimeOnPath) {
+  VertexPath line(Line({0, 0, 0}, {10, 0, 0}));
+  EXPECT_NEAR(line.GetClosestTimeOnPath({4, 0, 3}), 0.4f, 1e-3f);
+  EXPECT_NEAR(line.GetClosestTimeOnPath({-5, 2, 0}), 0.0f, 1e-6f);
+  EXPECT_NEAR(line.GetClosestTimeOnPath({15, 0, -1}), 1.0f, 1e-6f);
+  EXPECT_NEAR(line.GetClosestDistanceAlongPath({7.25f, 0, 1}), 7.25f, 2e-3f);
+  ExpectNear(line.GetClosestPointOnPath({7.25f, 5, 1}), {7.25f, 0, 0}, 2e-3f);
+
+  VertexPath circle(Circle(5));
+  struct Case {
+    Vec3 p;
+    float t;
+  };
+  // Counter-clockwise from (5, 0, 0): a quarter at +z, half at -x, three quarters at -z.
+  for (Case c : {Case{{9, 0, 0.01f}, 0.0f}, Case{{0, 0, 2}, 0.25f}, Case{{-7, 0, 0}, 0.5f},
+                 Case{{0, 0, -5}, 0.75f}, Case{{3, 0, 3}, 0.125f}}) {
+    EXPECT_NEAR(circle.GetClosestTimeOnPath(c.p), c.t, 2e-3f) << c.p.x << "," << c.p.z;
+  }
+  // The start of a closed loop is also its end; the start wins.
+  EXPECT_NEAR(circle.GetClosestTimeOnPath({5, 0, 0}), 0.0f, 1e-4f);
+}
+
+TEST(PathTest, RotationLooksAlongTheDirection) {
+  VertexPath path(Circle(5));
+  for (float t : {0.0f, 0.1f, 0.25f, 0.6f, 0.9f}) {
+    const float d = t * path.length();
+    const Vec3 dir = path.GetDirectionAtDistance(d);
+    EXPECT_NEAR(dir.Length(), 1.0f, 1e-4f);
+    // Counter-clockwise seen from above: the direction is the radius turned a quarter.
+    const Vec3 p = path.GetPointAtDistance(d);
+    ExpectNear(dir, Vec3{-p.z, 0, p.x}.Normalized(), 2e-3f, "t=" + std::to_string(t));
+    const Quat q = path.GetRotationAtDistance(d);
+    ExpectNear(q.Rotate(Vec3::Forward()), dir, 2e-3f, "rotation t=" + std::to_string(t));
+    ExpectNear(q.Rotate(Vec3::Up()), Vec3::Up(), 2e-3f, "up t=" + std::to_string(t));
+  }
+  // Heading east is a yaw of 90 degrees.
+  VertexPath east(Line({0, 0, 0}, {10, 0, 0}));
+  EXPECT_NEAR(east.GetRotationAtDistance(5).ToEuler().y, 90.0f, 0.05f);
+  ExpectNear(east.GetDirectionAtTime(0.5f), {1, 0, 0}, 1e-4f);
+}
+
+TEST(PathTest, FinalStationFlagsBelongToAnchors) {
+  const auto doc = nlohmann::json::parse(R"({
+    "closed": true,
+    "anchors": [ { "p": [0, 0, 0] }, { "p": [10, 0, 0] }, { "p": [10, 0, 10], "final": true }, { "p": [0, 0, 10] } ]
+  })");
+  std::string error;
+  auto b = BezierPath::FromJson(doc, &error);
+  ASSERT_TRUE(b) << error;
+  ASSERT_EQ(b->NumPoints(), 12);
+  ASSERT_EQ(b->finalStation().size(), 12u);
+  std::vector<int> flagged;
+  for (size_t i = 0; i < b->finalStation().size(); ++i)
+    if (b->finalStation()[i]) flagged.push_back(static_cast<int>(i));
+  EXPECT_EQ(flagged, std::vector<int>{6});
+  EXPECT_TRUE(b->IsFinalStation(2));
+  EXPECT_FALSE(b->IsFinalStation(1));
+  EXPECT_FALSE(b->IsFinalStation(7));  // out of range
+
+  // The way the train finds its station: the last flagged anchor, then its time on the loop.
+  VertexPath path(*b);
+  Vec3 station;
+  for (size_t i = 0; i < path.finalStation().size(); i += 3)
+    if (path.finalStation()[i]) station = path.bezierPoints()[i];
+  ExpectNear(station, {10, 0, 10}, 0);
+  EXPECT_NEAR(path.length(), 40, 1e-2f);
+  EXPECT_NEAR(path.GetClosestTimeOnPath(station) * path.length(), 20, 1e-2f);
+}
+
+TEST(PathTest, JsonRoundTrip) {
+  BezierPath b = Circle(4, 0.5f);
+  b.SetFinalStation(2, true);
+  const nlohmann::json j = b.ToJson();
+  EXPECT_EQ(j["anchors"].size(), 4u);
+  EXPECT_EQ(j["anchors"][2]["final"], true);
+  EXPECT_FALSE(j["anchors"][1].contains("final"));
+  std::string error;
+  auto back = BezierPath::FromJson(nlohmann::json::parse(j.dump()), &error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(*back, b);
+
+  // An open path has no control before its first anchor or after its last.
+  BezierPath open = Line({0, 0, 0}, {3, 0, 4});
+  const nlohmann::json jo = open.ToJson();
+  EXPECT_FALSE(jo["anchors"][0].contains("in"));
+  EXPECT_FALSE(jo["anchors"][1].contains("out"));
+  auto openBack = BezierPath::FromJson(jo);
+  ASSERT_TRUE(openBack);
+  EXPECT_EQ(*openBack, open);
+}
+
+TEST(PathTest, MissingControlsMakeStraightSegments) {
+  auto b = BezierPath::FromJson(nlohmann::json::parse(R"({"anchors": [{"p": [0,0,0]}, {"p": [6,0,0]}]})"));
+  ASSERT_TRUE(b);
+  EXPECT_FALSE(b->isClosed());
+  ExpectNear((*b)[1], {2, 0, 0}, 1e-6f);
+  ExpectNear((*b)[2], {4, 0, 0}, 1e-6f);
+  EXPECT_NEAR(VertexPath(*b).length(), 6, 1e-3f);
+}
+
+TEST(PathTest, MalformedJsonIsRejectedWithAReason) {
+  struct Case {
+    const char* json;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {R"([1, 2])", "the entry is not a JSON object"},
+      {R"({"closed": true})", "anchors is missing or not a list"},
+      {R"({"anchors": {"p": [0,0,0]}})", "anchors is missing or not a list"},
+      {R"({"anchors": [{"p": [0,0,0]}]})", "a path needs at least two anchors, found 1"},
+      {R"({"anchors": [{"p": [0,0,0]}, 5]})", "anchor 1 is not a JSON object"},
+      {R"({"anchors": [{"p": [0,0]}, {"p": [1,0,0]}]})", "anchor 0: p is not [x, y, z]"},
+      {R"({"anchors": [{"p": [0,"a",0]}, {"p": [1,0,0]}]})", "anchor 0: p is not [x, y, z]"},
+      {R"({"anchors": [{"p": [0,0,0]}, {"p": [1e39,0,0]}]})", "anchor 1: p is not [x, y, z]"},
+      {R"({"anchors": [{"p": [0,0,0], "out": null}, {"p": [1,0,0]}]})", "anchor 0: out is not [x, y, z]"},
+      {R"({"anchors": [{"p": [0,0,0]}, {"p": [1,0,0], "in": [1]}]})", "anchor 1: in is not [x, y, z]"},
+      {R"({"anchors": [{"p": [0,0,0], "final": 1}, {"p": [1,0,0]}]})", "anchor 0: final is not true or false"},
+      {R"({"closed": "yes", "anchors": []})", "closed is not true or false"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(BezierPath::FromJson(nlohmann::json::parse(c.json), &error)) << c.json;
+    EXPECT_EQ(error, c.reason) << c.json;
+  }
+  std::string error;
+  EXPECT_FALSE(BezierPath::FromPoints({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, false, &error));
+  EXPECT_EQ(error, "3 points do not make an open path of at least two anchors");
+  EXPECT_FALSE(BezierPath::FromPoints({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, true, &error));
+  EXPECT_EQ(error, "3 points do not make a closed path of at least two anchors");
+}
+
+TEST(PathTest, EmptyAndDegeneratePathsAnswerWithoutFailing) {
+  VertexPath empty;
+  EXPECT_TRUE(empty.empty());
+  EXPECT_EQ(empty.length(), 0);
+  ExpectNear(empty.GetPointAtDistance(3), {}, 0);
+  ExpectNear(empty.GetDirectionAtDistance(3), Vec3::Forward(), 0);
+  EXPECT_EQ(empty.GetClosestTimeOnPath({1, 2, 3}), 0);
+
+  // Every point in one place: length 0, the point itself everywhere.
+  VertexPath dot(*BezierPath::FromPoints({{2, 0, 2}, {2, 0, 2}, {2, 0, 2}, {2, 0, 2}}, false));
+  EXPECT_EQ(dot.length(), 0);
+  ExpectNear(dot.GetPointAtDistance(5, EndOfPathInstruction::Loop), {2, 0, 2}, 0);
+  EXPECT_NEAR(dot.GetDirectionAtDistance(1).Length(), 1, 1e-6f);
+  EXPECT_EQ(dot.GetClosestTimeOnPath({0, 0, 0}), 0);
+  EXPECT_TRUE(BezierPath::FromAnchors({{1, 1, 1}}, true).empty());
+}
+
+TEST(PathTest, HugePathsWidenTheirSpacing) {
+  VertexPath path(Line({-1e5f, 0, 0}, {1e5f, 0, 0}), 0.001f);
+  EXPECT_LE(path.vertices().size(), VertexPath::kMaxVertices + 2);
+  EXPECT_GT(path.spacing(), 0.001f);
+  EXPECT_NEAR(path.length(), 2e5f, 20.0f);
+  // Spacing that is not positive and finite falls back to the default.
+  EXPECT_EQ(VertexPath(Line({0, 0, 0}, {1, 0, 0}), -1).spacing(), VertexPath::kDefaultSpacing);
+  EXPECT_EQ(VertexPath(Line({0, 0, 0}, {1, 0, 0}), NAN).spacing(), VertexPath::kDefaultSpacing);
+}
+
+class PathCreatorTest : public zrtest::EngineTest {};
+
+TEST_F(PathCreatorTest, ComponentEntryRoundTripsThroughATemplate) {
+  PathCreator source;
+  BezierPath b = Circle(6);
+  b.SetFinalStation(3, true);
+  source.SetPath(b, 0.1f);
+  nlohmann::json entry = source.Serialize();
+  EXPECT_EQ(entry["type"], "PathCreator");
+  EXPECT_FLOAT_EQ(entry["spacing"].get<float>(), 0.1f);
+
+  const nlohmann::json doc = {{"name", "Track_1"}, {"children", {{{"name", "Loop_A"}, {"components", {entry}}}}}};
+  auto tmpl = engine::Template::FromText(doc.dump(), "test/paths");
+  ASSERT_TRUE(tmpl);
+  engine::GameObject* root = tmpl->Instantiate();
+  ASSERT_NE(root, nullptr);
+  auto* creator = root->Find("Loop_A")->GetComponent<PathCreator>();
+  ASSERT_NE(creator, nullptr);
+  EXPECT_EQ(creator->bezierPath(), b);
+  EXPECT_NEAR(creator->path().length(), source.path().length(), 1e-4f);
+  EXPECT_EQ(creator->path().spacing(), 0.1f);
+
+  // A copy of the object rebuilds the same path from the template entry.
+  engine::GameObject* copy = engine::GameObject::Instantiate(root);
+  auto* copied = copy->Find("Loop_A")->GetComponent<PathCreator>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->bezierPath(), b);
+  EXPECT_TRUE(copied->bezierPath().IsFinalStation(3));
+}
+
+TEST_F(PathCreatorTest, MalformedEntryLogsAndLeavesAnEmptyPath) {
+  LogCapture cap;
+  PathCreator c;
+  c.Deserialize(nlohmann::json::parse(R"({"type": "PathCreator", "id": "Scene_1/Track_2/Loop_A", "anchors": 3})"));
+  EXPECT_EQ(cap.Count(engine::LogLevel::Warn, "path Scene_1/Track_2/Loop_A: anchors is missing or not a list; the path is empty"), 1);
+  EXPECT_TRUE(c.path().empty());
+  EXPECT_EQ(c.path().length(), 0);
+
+  c.Deserialize(nlohmann::json::parse(R"({"spacing": "fine", "anchors": [{"p": [0,0,0]}, {"p": [0,0,4]}]})"));
+  EXPECT_EQ(cap.Count(engine::LogLevel::Warn, "path PathCreator: spacing \"fine\" is not usable; using 0.05"), 1);
+  EXPECT_NEAR(c.path().length(), 4, 1e-3f);
+  EXPECT_EQ(c.id(), "");
+}
+
+TEST_F(PathCreatorTest, AFollowerKeepsItsPathAfterTheComponentIsReplaced) {
+  PathCreator c;
+  c.SetPath(Line({0, 0, 0}, {5, 0, 0}));
+  std::shared_ptr<const VertexPath> held = c.sharedPath();
+  c.SetPath(Line({0, 0, 0}, {9, 0, 0}));
+  EXPECT_NEAR(held->length(), 5, 1e-3f);
+  EXPECT_NEAR(c.path().length(), 9, 1e-3f);
+}
+
+}  // namespace

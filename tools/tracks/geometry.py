@@ -1,0 +1,293 @@
+"""Plane geometry for the track generator.
+
+Points are (x, z) tuples in the ground plane (x east, z north; the world is Y up with the ground at
+y = 0). A path is a list of cubic Bézier segments (p0, c1, c2, p3); the engine's path JSON stores the
+same curve as anchors with "in"/"out" controls.
+"""
+
+import math
+
+# Handle length factor that makes one cubic follow a circular arc of angle a: 4/3 tan(a/4).
+def arc_handle(radius, angle):
+    return 4.0 / 3.0 * math.tan(abs(angle) / 4.0) * radius
+
+
+def add(a, b):
+    return (a[0] + b[0], a[1] + b[1])
+
+
+def sub(a, b):
+    return (a[0] - b[0], a[1] - b[1])
+
+
+def mul(a, s):
+    return (a[0] * s, a[1] * s)
+
+
+def dot(a, b):
+    return a[0] * b[0] + a[1] * b[1]
+
+
+def cross(a, b):
+    return a[0] * b[1] - a[1] * b[0]
+
+
+def length(a):
+    return math.hypot(a[0], a[1])
+
+
+def dist(a, b):
+    return length(sub(a, b))
+
+
+def unit(a):
+    n = length(a)
+    return (a[0] / n, a[1] / n) if n > 1e-12 else (0.0, 0.0)
+
+
+def left(d):
+    """The direction a quarter turn counter-clockwise (seen from above) of d: the inside of a
+    counter-clockwise loop."""
+    return (-d[1], d[0])
+
+
+def rotate(v, angle):
+    c, s = math.cos(angle), math.sin(angle)
+    return (v[0] * c - v[1] * s, v[0] * s + v[1] * c)
+
+
+def yaw_of(d):
+    """Yaw in degrees (0..360) of a heading, 0 = north (+z), 90 = east (+x)."""
+    return math.degrees(math.atan2(d[0], d[1])) % 360.0
+
+
+def lerp(a, b, t):
+    return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
+
+
+# ------------------------------------------------------------------------------------------------
+# Building paths from polylines with rounded corners
+
+
+def straight(a, b):
+    return (a, lerp(a, b, 1.0 / 3.0), lerp(a, b, 2.0 / 3.0), b)
+
+
+class FilletError(ValueError):
+    pass
+
+
+def fillet(prev_pt, corner, next_pt, radius):
+    """The arc that rounds `corner` between the legs from prev_pt and to next_pt.
+
+    Returns (t_in, t_out, segments): the tangent points on both legs and the cubic segments of the
+    arc (one per quarter turn or less). A straight-through corner gives no segments."""
+    d1 = unit(sub(corner, prev_pt))
+    d2 = unit(sub(next_pt, corner))
+    turn = math.atan2(cross(d1, d2), dot(d1, d2))
+    if abs(turn) < math.radians(0.5) or radius <= 0:
+        return corner, corner, []
+    if abs(turn) > math.radians(179):
+        raise FilletError("a corner at %s turns back on itself" % (fmt(corner),))
+    t = radius * math.tan(abs(turn) / 2.0)
+    t_in = sub(corner, mul(d1, t))
+    t_out = add(corner, mul(d2, t))
+    side = 1.0 if turn > 0 else -1.0
+    centre = add(t_in, mul(left(d1), radius * side))
+    pieces = max(1, int(math.ceil(abs(turn) / (math.pi / 2) - 1e-9)))
+    step = turn / pieces
+    h = arc_handle(radius, step)
+    segs = []
+    p = t_in
+    d = d1
+    for k in range(1, pieces + 1):
+        q = add(centre, rotate(sub(t_in, centre), step * k)) if k < pieces else t_out
+        e = rotate(d1, step * k) if k < pieces else d2
+        segs.append((p, add(p, mul(d, h)), sub(q, mul(e, h)), q))
+        p, d = q, e
+    return t_in, t_out, segs
+
+
+def tangent_length(prev_pt, corner, next_pt, radius):
+    d1 = unit(sub(corner, prev_pt))
+    d2 = unit(sub(next_pt, corner))
+    turn = math.atan2(cross(d1, d2), dot(d1, d2))
+    if abs(turn) < math.radians(0.5):
+        return 0.0
+    return radius * math.tan(abs(turn) / 2.0)
+
+
+def rounded_polyline(points, radius, keep=()):
+    """An open path through `points` with each inner corner rounded by `radius` (shrunk where the
+    legs are short). Returns (segments, anchor_of) where anchor_of maps the index of every point
+    listed in `keep` (which must be straight-through points) to its anchor index."""
+    pts = [points[0]]
+    keep_at = {}
+    for i in range(1, len(points)):
+        if dist(points[i], pts[-1]) < 1e-6:
+            continue
+        pts.append(points[i])
+        if i in keep:
+            keep_at[len(pts) - 1] = i
+    if len(pts) < 2:
+        raise FilletError("a path needs two distinct points")
+    radii = [0.0] * len(pts)
+    for i in range(1, len(pts) - 1):
+        leg = min(dist(pts[i - 1], pts[i]), dist(pts[i], pts[i + 1]))
+        r = radius
+        # Two roundings share a leg: keep each tangent within 45 % of it.
+        while r > 0.05 and tangent_length(pts[i - 1], pts[i], pts[i + 1], r) > 0.45 * leg:
+            r *= 0.9
+        radii[i] = r
+    segs = []
+    anchor_of = {}
+    cur = pts[0]
+    for i in range(1, len(pts) - 1):
+        t_in, t_out, arc = fillet(pts[i - 1], pts[i], pts[i + 1], radii[i])
+        if i in keep_at:
+            if arc:
+                raise FilletError("the kept point %s is a corner" % (fmt(pts[i]),))
+        if dist(cur, t_in) > 1e-6:
+            segs.append(straight(cur, t_in))
+        if i in keep_at:
+            anchor_of[keep_at[i]] = len(segs)
+        segs.extend(arc)
+        cur = t_out
+    segs.append(straight(cur, pts[-1]))
+    return segs, anchor_of
+
+
+def bezier_point(seg, t):
+    u = 1.0 - t
+    a, b, c, d = seg
+    return (
+        u * u * u * a[0] + 3 * u * u * t * b[0] + 3 * u * t * t * c[0] + t * t * t * d[0],
+        u * u * u * a[1] + 3 * u * u * t * b[1] + 3 * u * t * t * c[1] + t * t * t * d[1],
+    )
+
+
+def sample(segs, spacing=0.1):
+    """A polyline that follows the segments, vertices at most about `spacing` apart."""
+    out = [segs[0][0]]
+    for seg in segs:
+        net = dist(seg[0], seg[1]) + dist(seg[1], seg[2]) + dist(seg[2], seg[3])
+        steps = max(1, int(math.ceil(net / spacing)))
+        for k in range(1, steps + 1):
+            out.append(bezier_point(seg, k / steps))
+    return out
+
+
+def polyline_length(poly):
+    return sum(dist(poly[i], poly[i + 1]) for i in range(len(poly) - 1))
+
+
+def closest_on_polyline(poly, p):
+    """(distance from p, distance along the polyline) of the closest point."""
+    best = (float("inf"), 0.0)
+    along = 0.0
+    for i in range(len(poly) - 1):
+        a, b = poly[i], poly[i + 1]
+        ab = sub(b, a)
+        l2 = dot(ab, ab)
+        seg_len = math.sqrt(l2)
+        t = 0.0 if l2 == 0 else max(0.0, min(1.0, dot(sub(p, a), ab) / l2))
+        d = dist(p, add(a, mul(ab, t)))
+        if d < best[0] - 1e-9:
+            best = (d, along + seg_len * t)
+        along += seg_len
+    return best
+
+
+def point_at_distance(poly, d):
+    along = 0.0
+    for i in range(len(poly) - 1):
+        seg_len = dist(poly[i], poly[i + 1])
+        if along + seg_len >= d:
+            return lerp(poly[i], poly[i + 1], (d - along) / seg_len if seg_len > 0 else 0.0)
+        along += seg_len
+    return poly[-1]
+
+
+def inside_polygon(poly, p):
+    """Even-odd rule; `poly` is a closed polyline (first point repeated or not)."""
+    x, z = p
+    inside = False
+    n = len(poly)
+    for i in range(n):
+        a, b = poly[i], poly[(i + 1) % n]
+        if (a[1] > z) != (b[1] > z):
+            xi = a[0] + (z - a[1]) * (b[0] - a[0]) / (b[1] - a[1])
+            if xi > x:
+                inside = not inside
+    return inside
+
+
+def segments_intersect(a, b, c, d):
+    """The intersection point of segments ab and cd, or None."""
+    r = sub(b, a)
+    s = sub(d, c)
+    den = cross(r, s)
+    if abs(den) < 1e-12:
+        return None
+    t = cross(sub(c, a), s) / den
+    u = cross(sub(c, a), r) / den
+    if 0 <= t <= 1 and 0 <= u <= 1:
+        return add(a, mul(r, t))
+    return None
+
+
+def crossings(poly_a, poly_b, merge=0.5):
+    """Points where two polylines cross (nearby hits merged)."""
+    hits = []
+    for i in range(len(poly_a) - 1):
+        for j in range(len(poly_b) - 1):
+            p = segments_intersect(poly_a[i], poly_a[i + 1], poly_b[j], poly_b[j + 1])
+            if p is not None and all(dist(p, h) > merge for h in hits):
+                hits.append(p)
+    return hits
+
+
+def fmt(p):
+    return "(%.2f, %.2f)" % (p[0], p[1])
+
+
+# ------------------------------------------------------------------------------------------------
+# Water shapes: {"rect": [x0, z0, x1, z1]}, {"ellipse": [cx, cz, rx, rz]}, {"poly": [[x, z], ...]}
+
+
+def in_water(shape, p, margin=0.0):
+    if "rect" in shape:
+        x0, z0, x1, z1 = shape["rect"]
+        return x0 - margin <= p[0] <= x1 + margin and z0 - margin <= p[1] <= z1 + margin
+    if "ellipse" in shape:
+        cx, cz, rx, rz = shape["ellipse"]
+        return ((p[0] - cx) / (rx + margin)) ** 2 + ((p[1] - cz) / (rz + margin)) ** 2 <= 1.0
+    if "poly" in shape:
+        poly = [tuple(q) for q in shape["poly"]]
+        if inside_polygon(poly, p):
+            return True
+        if margin > 0:
+            ring = poly + [poly[0]]
+            return closest_on_polyline(ring, p)[0] <= margin
+        return False
+    raise ValueError("unknown water shape %r" % (shape,))
+
+
+def in_any_water(shapes, p, margin=0.0):
+    return any(in_water(s, p, margin) for s in shapes)
+
+
+def wet_spans(poly, shapes, margin=0.0):
+    """The stretches of a polyline that run over water, as (start, end) point pairs."""
+    spans = []
+    start = None
+    for i, p in enumerate(poly):
+        wet = in_any_water(shapes, p, margin)
+        if wet and start is None:
+            start = poly[max(0, i - 1)]
+        elif not wet and start is not None:
+            spans.append((start, p))
+            start = None
+    if start is not None:
+        spans.append((start, poly[-1]))
+    return spans
