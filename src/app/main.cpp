@@ -5,14 +5,20 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <thread>
 
+#include "engine/Audio.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
+#include "engine/Renderer.h"
 #include "engine/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "framework/GameBoot.h"
+#include "framework/Launch.h"
 #include "framework/StateReport.h"
 
 namespace {
@@ -62,6 +68,26 @@ void DebugPrefWriter() {
   }
 }
 
+// The screenshot is due at the given game second, or (without one) once start-up has finished.
+bool ScreenshotDue(const Options& o) {
+  if (o.screenshotAt > 0) return engine::Time::time + 1e-9 >= o.screenshotAt;
+  return Launch::HasInstance() && Launch::Instance()->init;
+}
+
+// Keys, wheel and typed text from the window reach both the game's key state and the UI.
+void WireWindowInput() {
+  engine::PlatformWindow::onKey = [](int key) {
+    engine::Input::KeyDown(key);
+    if (engine::EventSystem* es = engine::EventSystem::current()) es->Key(key);
+  };
+  engine::PlatformWindow::onWheel = [](float x, float y, float dx, float dy) {
+    if (engine::EventSystem* es = engine::EventSystem::current()) es->Wheel(x, y, dx, dy);
+  };
+  engine::PlatformWindow::onText = [](const char* utf8) {
+    if (engine::EventSystem* es = engine::EventSystem::current()) es->TextInput(utf8);
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +130,36 @@ int main(int argc, char** argv) {
     engine::log::Warn("no window could be opened: running headless");
     windowed = false;
   }
+  // Sound plays only in a window; headless runs and tests stay silent.
+  if (windowed) engine::Audio::Open();
+
+  // The window draws every frame; a headless run draws only its screenshot, on the reference canvas
+  // size, through the off-screen video driver (or a plain surface when that driver is missing).
+  std::unique_ptr<engine::Renderer> renderer;
+  engine::PlatformWindow shotWindow;
+  std::unique_ptr<engine::SurfaceTarget> shotSurface;
+  if (windowed) {
+    WireWindowInput();
+    renderer = std::make_unique<engine::Renderer>(window.renderer());
+    renderer->Attach();
+  } else if (!o.screenshot.empty()) {
+    if (shotWindow.Open("Zanbury Rails", 1080, 1920, true)) {
+      renderer = std::make_unique<engine::Renderer>(shotWindow.renderer());
+    } else {
+      shotSurface = std::make_unique<engine::SurfaceTarget>(1080, 1920);
+      if (shotSurface->ok()) renderer = std::make_unique<engine::Renderer>(shotSurface->renderer());
+    }
+  }
+  bool shotTaken = o.screenshot.empty();
+  auto takeScreenshot = [&] {
+    shotTaken = true;
+    if (!renderer) {
+      engine::log::Error("screenshot: nothing to draw with");
+      return;
+    }
+    if (!windowed) renderer->DrawFrame();
+    renderer->SaveScreenshot(o.screenshot);
+  };
 
   using clock = std::chrono::steady_clock;
   const double frame = 1.0 / 60.0;
@@ -139,6 +195,10 @@ int main(int argc, char** argv) {
       }
     }
     eng.Frame(dt);
+    if (!shotTaken && ScreenshotDue(o)) {
+      takeScreenshot();
+      if (o.runSeconds <= 0) running = false;
+    }
     if (windowed) window.Present();
     if (!windowed && engine::Time::time + 1e-9 >= nextReport) {
       std::printf("[%7.1fs] %s\n", engine::Time::time, StateReport::ProgressLine().c_str());
@@ -149,7 +209,13 @@ int main(int argc, char** argv) {
     if (eng.quitRequested()) running = false;
     if (!windowed && o.runSeconds <= 0 && engine::Time::time >= 3600) running = false;  // a bounded default run
   }
+  if (!shotTaken) {
+    engine::log::Warn("the run ended before the screenshot was due; taking it now");
+    takeScreenshot();
+  }
+  renderer.reset();
   GameBoot::Quit();
+  if (engine::Audio::IsOpen()) engine::Audio::Close();
   WriteStateJson(o.stateJson);
   std::printf("Zanbury Rails stopped after %.1f s of game time: %s\n", engine::Time::time,
               StateReport::ProgressLine().c_str());

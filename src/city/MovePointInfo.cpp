@@ -99,10 +99,13 @@ void MovePointInfo::ArriveFinal() {
   group->Finish();
 }
 
+// A car that takes a new loop also takes the train's speed for it, so that every loop is run in
+// the round time of the speed upgrade whatever its length.
 void MovePointInfo::SetPath(PathPtr p) {
   PointInfo::SetPath(std::move(p));
   isFinish = false;
   overStation = false;
+  SetSpeed();
 }
 
 void MovePointInfo::Reset() {
@@ -111,6 +114,7 @@ void MovePointInfo::Reset() {
   isFinish = false;
   overStation = false;
   path = group->curPath;
+  SetSpeed();
 }
 
 void MovePointInfo::SetSpeed() {

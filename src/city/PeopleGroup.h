@@ -44,7 +44,6 @@ class PeopleGroup : public PointGroup {
   int GetCanUseStation() const;
   // A station that is not full drawn at random, or 0.
   int GetRandomStation() const;
-  int GetStationIndex(int stationID) const;
   int UsableStationCount() const;
   // Passengers standing at their stations, ready to board.
   int WaitingCount() const;

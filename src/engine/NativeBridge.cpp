@@ -8,9 +8,17 @@
 
 namespace engine {
 
+// Never destroyed: components still reach the bridge while the engine tears its scene down at
+// process exit, after function-local statics made later than the engine are gone.
+union NativeBridgeStorage {
+  NativeBridge bridge;
+  NativeBridgeStorage() : bridge() {}
+  ~NativeBridgeStorage() {}
+};
+
 NativeBridge& NativeBridge::Get() {
-  static NativeBridge bridge;
-  return bridge;
+  static NativeBridgeStorage storage;
+  return storage.bridge;
 }
 
 void NativeBridge::SetPlugin(std::unique_ptr<NativePlugin> plugin) { plugin_ = std::move(plugin); }

@@ -63,8 +63,8 @@ class NativeBridge {
   void Reset();
 
  private:
+  friend union NativeBridgeStorage;
   NativeBridge() = default;
-  void Deliver(const NativeMessage& m);
 
   std::unique_ptr<NativePlugin> plugin_;
   mutable std::mutex mutex_;

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ui/Screen.h"
 
 namespace engine {
 
@@ -34,6 +35,7 @@ bool PlatformWindow::Open(const std::string& title, int width, int height, bool 
   }
   width_ = width;
   height_ = height;
+  Screen::Set(width_, height_);
   return true;
 }
 
@@ -58,6 +60,7 @@ bool PlatformWindow::PumpEvents() {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             width_ = e.window.data1;
             height_ = e.window.data2;
+            Screen::Set(width_, height_);
             break;
           case SDL_WINDOWEVENT_CLOSE: open = false; break;
           default: break;
@@ -89,6 +92,17 @@ bool PlatformWindow::PumpEvents() {
         break;
       case SDL_KEYDOWN:
         if (onKey) onKey(e.key.keysym.sym);
+        break;
+      case SDL_MOUSEWHEEL:
+        if (onWheel) {
+          int mx = 0, my = 0;
+          SDL_GetMouseState(&mx, &my);
+          const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+          onWheel(static_cast<float>(mx), static_cast<float>(my), sign * e.wheel.preciseX, sign * e.wheel.preciseY);
+        }
+        break;
+      case SDL_TEXTINPUT:
+        if (onText) onText(e.text.text);
         break;
       default: break;
     }

@@ -30,6 +30,9 @@ class PlatformWindow {
   // Pointer events in window pixels: kind 2 down, 3 up, 5 drag (the UI layer routes them).
   static inline std::function<void(int kind, float x, float y)> onPointer;
   static inline std::function<void(int key)> onKey;
+  // Mouse wheel at a window pixel (dy > 0 away from the user), and typed text (UTF-8).
+  static inline std::function<void(float x, float y, float dx, float dy)> onWheel;
+  static inline std::function<void(const char* utf8)> onText;
 
  private:
   SDL_Window* window_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "economy/BattleMgr.h"
 #include "engine/Log.h"
 #include "framework/WindowMgr.h"
 
@@ -27,7 +28,7 @@ void GameStateMgr::SwitchState(GameState state) {
     case GameState::Main: WindowMgr::Instance().OpenWindow("MainWindow"); break;
     case GameState::Battle:
       WindowMgr::Instance().OpenWindow("BattleWindow");
-      PlayerMgr::Instance().StartBattle();  // BattleMgr.StartBattle joins with the play history
+      BattleMgr::Instance().StartBattle();
       break;
     case GameState::GameOver: WindowMgr::Instance().OpenWindow("GameOverWindow"); break;
     default: engine::log::Error("Undefined:" + std::to_string(static_cast<int>(state))); break;

@@ -2,18 +2,28 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdRewardMgr.h"
+#include "ads/GameSDKStart.h"
+#include "city/LeaveMgr.h"
+#include "city/MovePointMgr.h"
+#include "city/PeopleMgr.h"
 #include "city/SceneMgr.h"
+#include "economy/BattleMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FacilityMgr.h"
 #include "economy/GradeMgr.h"
+#include "economy/InComeMgr.h"
 #include "economy/OrnamentMgr.h"
 #include "economy/ScoreMgr.h"
 #include "economy/StationMgr.h"
+#include "economy/TaskMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "framework/CoDelegator.h"
 #include "framework/GameStateMgr.h"
+#include "framework/SettingsMgr.h"
+#include "framework/SoundMgr.h"
 #include "refdata/RefDataMgr.h"
 #include "refdata/RefLanguage.h"
 
@@ -29,7 +39,9 @@ void Launch::Awake() {
   _Instance.Reset(this);
   if (gmFromCommandLine) useGM = true;
   if (!gameObject()->GetComponent<CoDelegator>()) gameObject()->AddComponent<CoDelegator>();
+  if (!gameObject()->GetComponent<SoundMgr>()) gameObject()->AddComponent<SoundMgr>();
   engine::GameObject::DontDestroyOnLoad(gameObject());
+  GameSDKStart::Run();
 }
 
 void Launch::Start() { CoDelegator::Coroutine(StartUp(), "StartUp"); }
@@ -42,23 +54,39 @@ engine::Routine Launch::StartUp() {
 }
 
 void Launch::InitLogic() {
+  BattleMgr::Instance().Init();
   GradeMgr::Instance().Init();
   CurrencyMgr::Instance().Init();
   ScoreMgr::Instance().Init();
+  TaskMgr::Instance().Init();
+  SettingsMgr::Instance().Init();
   SceneMgr::Instance().Init();
   UpgradeMgr::Instance().Init();
   OrnamentMgr::Instance().InitList();
   OrnamentMgr::Instance().InitMsg();
   FacilityMgr::Instance().Init();
   StationMgr::Instance().Init();
+  PeopleMgr::Instance().Init();
+  MovePointMgr::Instance().InitMsg();
+  MovePointMgr::Instance().InitList();
+  LeaveMgr::Instance().InitMsg();
+  LeaveMgr::Instance().InitList();
+  AdRewardMgr::Instance().Init();
+  InComeMgr::Instance().Init();
   SceneMgr::Instance().ChangeScene(SceneMgr::Instance().CurSceneID());
   RefLanguage::CurLang(RefLanguage::kChinese);
   GameStateMgr::Instance().SwitchState(GameState::Main);
   init = true;
 }
 
-void Launch::OnApplicationPause(bool /*paused*/) {
+void Launch::OnApplicationPause(bool paused) {
   if (!init) return;
+  if (paused) {
+    InComeMgr::Instance().OnQuitGame();
+    return;
+  }
+  InComeMgr::Instance().GetOffTime();
+  BattleMgr::Instance().OpenOfflineWindow();
 }
 
-void Launch::OnApplicationQuit() {}
+void Launch::OnApplicationQuit() { InComeMgr::Instance().OnQuitGame(); }

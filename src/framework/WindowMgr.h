@@ -1,25 +1,85 @@
 #pragma once
 // Creates, caches, opens and closes windows by class name.
-// (First cut: the full window lifecycle lands with the UI layer.)
+//
+// A window named N is built from the template "ui/Win_" + N (through the layer's asset loader) into
+// an object "Win_" + N, placed under the UI root's canvas of its WindowType and kept for the rest of
+// the run. A name whose template is missing, or carries no window component, is remembered as
+// nothing and never loaded again. Opening a window of group g != 0 first closes every open window of
+// group g. The SDK layer's twin (Vuxa::WindowMgr) has the same mechanics over its own windows, assets
+// and UI root, plus the loading overlay, floating tip and message box calls.
+#include <any>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/Object.h"
+#include "framework/BaseWindow.h"
 #include "framework/MsgArgs.h"
 #include "framework/Singleton.h"
 
-class WindowMgr : public Singleton<WindowMgr> {
+template <class Self, class Layer>
+class BasicWindowMgr : public SingletonOf<Self, typename Layer::SingletonBase> {
  public:
+  using Window = BasicBaseWindow<Layer>;
+  struct Entry {
+    engine::Weak<Window> window;
+    bool failed = false;  // the template was missing or had no window component
+  };
+
+  // Every window ever asked for, by name (a failed name maps to an entry without a window).
+  std::map<std::string, Entry> allList;
+  // Names of the open windows, in opening order.
+  std::vector<std::string> openList;
+
   void Init() {}
   void Clear() {}
+
+  template <class T>
+  void OpenWindow(const MsgArgs& parms = {}) {
+    OpenWindow(::WindowName<T>(), parms);
+  }
   void OpenWindow(const std::string& winName, const MsgArgs& parms = {});
+  template <class T>
+  void CloseWindow() {
+    CloseWindow(::WindowName<T>());
+  }
   void CloseWindow(const std::string& winName);
   void CloseGroupWindow(int group);
+  // The window of that name, created inactive on first use; nothing when it cannot be made.
+  Window* GetWindow(const std::string& winName);
+  template <class T>
+  T* GetWindow() {
+    return dynamic_cast<T*>(GetWindow(::WindowName<T>()));
+  }
+  // In openList and its window still exists.
   bool IsOpen(const std::string& winName) const;
-  const std::vector<std::string>& openList() const { return openList_; }
 
  private:
-  std::vector<std::string> openList_;
-  std::map<std::string, int> groups_;
+  Window* InstantiateWin(const std::string& winName);
+  void WinSetParent(Window& window);
 };
+
+class WindowMgr : public BasicWindowMgr<WindowMgr, GameWindowLayer> {};
+
+namespace Vuxa {
+
+class WindowMgr : public ::BasicWindowMgr<Vuxa::WindowMgr, WindowLayer> {
+ public:
+  using BasicWindowMgr::CloseWindow;
+  // Opens "Loading" with [callFunc, maxTime, delayTime, timeoutCallFunc]; callFunc travels as it is
+  // given, the time-out function as std::function<void()> (empty for none).
+  template <class F>
+  void LoadingCall(F callFunc, float maxTime, float delayTime, std::function<void()> timeoutCallFunc = {}) {
+    OpenWindow("Loading", MsgArgs::Of(std::any(std::move(callFunc)), maxTime, delayTime,
+                                      std::any(std::move(timeoutCallFunc))));
+  }
+  // Closes the floating tip if it shows and opens it again with [tip].
+  void ShowFloatTip(const std::string& tip);
+  // Closes the message box if it shows and opens it again with [tip].
+  void ShowConfirm(const std::string& tip);
+  // Closes by the name of the given window.
+  void CloseWindow(Window* win);
+};
+
+}  // namespace Vuxa

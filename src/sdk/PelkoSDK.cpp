@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "framework/Send.h"
+#include "framework/SoundMgr.h"
 
 namespace Vuxa {
 namespace {
@@ -51,6 +52,9 @@ void PelkoSDK::Awake() {
     return;
   }
   _Instance.Reset(this);
+  // Made on demand by Instance(), the object carries the class's name; the plug-in addresses it
+  // by the fixed one.
+  if (gameObject()->name == kTypeName) gameObject()->name = kObjectName;
   engine::GameObject::DontDestroyOnLoad(gameObject());
   auto& bridge = engine::NativeBridge::Get();
   bridge.Attach();
@@ -169,7 +173,7 @@ void PelkoSDK::getAdsStatus(const std::string& adId, IntCallback cb) {
 
 void PelkoSDK::showAds(const std::string& adId, ShowAdCallback cb) {
   engine::Time::timeScale = 0;
-  SetMusicMute(true);
+  SetMusicMute(musicMute, true);
   ParamTable p;
   p.Set("id", adId);
   // The hook is taken now: the city must come back even if this component is gone by the answer.
@@ -177,7 +181,7 @@ void PelkoSDK::showAds(const std::string& adId, ShowAdCallback cb) {
       "showAds",
       [cb = std::move(cb), mute = musicMute](const std::string& data) {
         engine::Time::timeScale = 1;
-        if (mute) mute(false);
+        SetMusicMute(mute, false);
         LogAnswer("onShowAdsFinished ", data);
         auto d = DecodeWholeRecord<ShowAdReturn>(data);
         SDK_API_Caller::NoteFault("showAds", d.fault);
@@ -277,8 +281,11 @@ void PelkoSDK::checkIn(const std::string& id, RecordCallback<CheckInResult> cb) 
       p);
 }
 
-void PelkoSDK::SetMusicMute(bool mute) {
-  if (musicMute) musicMute(mute);
+void PelkoSDK::SetMusicMute(const std::function<void(bool)>& hook, bool mute) {
+  if (hook)
+    hook(mute);
+  else if (SoundMgr::HasInstance())
+    SoundMgr::Instance()->SetMusicMute(mute);
 }
 
 }  // namespace Vuxa

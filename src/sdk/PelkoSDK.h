@@ -56,8 +56,8 @@ class PelkoSDK : public Vuxa::SingletonMonoBehavior<PelkoSDK>, public engine::Na
   // Whether the cash-out program is on: the start was answered with code 0 while displaySDK.
   bool showPPEntrance() const { return showPPEntrance_; }
 
-  // Mutes (true) or unmutes the game's music while a full-screen advertisement shows. The sound
-  // player of the game sets it; without it the music is left alone.
+  // Mutes (true) or unmutes the game's music while a full-screen advertisement shows. Unset, the
+  // game's sound player (SoundMgr.SetMusicMute) does it when one exists.
   std::function<void(bool mute)> musicMute;
 
   void Deserialize(const nlohmann::json& fields) override;
@@ -136,7 +136,7 @@ class PelkoSDK : public Vuxa::SingletonMonoBehavior<PelkoSDK>, public engine::Na
  private:
   // `sdk` is none when the component went away before the answer: nothing but its flags is lost.
   static void HandleInitAnswer(PelkoSDK* sdk, const std::string& data, const InitCallback& initCb);
-  void SetMusicMute(bool mute);
+  static void SetMusicMute(const std::function<void(bool)>& hook, bool mute);
 
   bool showPPEntrance_ = false;
   bool installedBackend_ = false;

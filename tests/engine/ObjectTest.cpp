@@ -55,6 +55,32 @@ TEST_F(ObjectTest, LookupSkipsAChildMarkedForDestruction) {
   EXPECT_EQ(root->Find("Slot"), fresh);
 }
 
+TEST_F(ObjectTest, FindObjectOfTypeHonoursInactiveAndDoomedObjects) {
+  GameObject* off = GameObject::Create("Off");
+  auto* hidden = GameObject::Create("Deep", off)->AddComponent<ValueProbe>();
+  off->SetActive(false);
+  EXPECT_EQ(eng().scene().FindObjectOfType<ValueProbe>(), nullptr);
+  EXPECT_EQ(eng().scene().FindObjectOfType<ValueProbe>(true), hidden);
+
+  GameObject* doomed = GameObject::Create("Doomed");
+  auto* inDoomed = GameObject::Create("Kid", doomed)->AddComponent<LifecycleProbe>();
+  EXPECT_EQ(eng().scene().FindObjectOfType<LifecycleProbe>(), inDoomed);
+  GameObject::Destroy(doomed);
+  EXPECT_EQ(eng().scene().FindObjectOfType<LifecycleProbe>(true), nullptr);
+}
+
+TEST_F(ObjectTest, GetComponentFindsDerivedTypes) {
+  GameObject* go = GameObject::Create("Obj");
+  auto* p = go->AddComponent<LifecycleProbe>();
+  EXPECT_EQ(go->GetComponent<engine::Component>(), p);
+  EXPECT_EQ(p->GetComponent<LifecycleProbe>(), p);
+  EXPECT_EQ(go->GetComponent<ValueProbe>(), nullptr);
+  std::vector<LifecycleProbe*> all;
+  GameObject::Create("Kid", go)->AddComponent<LifecycleProbe>();
+  go->GetComponentsInChildren(all);
+  EXPECT_EQ(all.size(), 2u);
+}
+
 // ---- lifecycle order ----
 
 TEST_F(ObjectTest, LifecycleRunsInTheDocumentedOrder) {
@@ -109,6 +135,26 @@ TEST_F(ObjectTest, StartComesOnceBeforeTheFirstUpdate) {
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(p->updates, 3);
   EXPECT_EQ(j.Of("p")[2], "Start");
+}
+
+// Adds a probe to its own object from its first Update.
+class Spawner : public engine::Component {
+  ZR_COMPONENT(CoreTestSpawner)
+ public:
+  bool done = false;
+  void Update() override {
+    if (!done) gameObject()->AddComponent<LifecycleProbe>("late");
+    done = true;
+  }
+};
+
+TEST_F(ObjectTest, AComponentAddedDuringUpdateStartsOnTheNextFrame) {
+  JournalScope j;
+  GameObject::Create("Obj")->AddComponent<Spawner>();
+  Step(1, 0.01);
+  EXPECT_EQ(j.Of("late"), (Lines{"Awake", "OnEnable"}));
+  Step(1, 0.005);
+  EXPECT_EQ(j.Of("late"), (Lines{"Awake", "OnEnable", "Start", "Update", "LateUpdate"}));
 }
 
 TEST_F(ObjectTest, DisabledComponentGetsNoUpdatesButKeepsItsObject) {

@@ -4,10 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Template.h"
@@ -329,6 +335,219 @@ TEST_F(PathCreatorTest, AFollowerKeepsItsPathAfterTheComponentIsReplaced) {
   c.SetPath(Line({0, 0, 0}, {9, 0, 0}));
   EXPECT_NEAR(held->length(), 5, 1e-3f);
   EXPECT_NEAR(c.path().length(), 9, 1e-3f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The committed scene path data (tools/tracks), read the way the city simulation reads it.
+
+namespace fs = std::filesystem;
+
+const fs::path kPathData = fs::path(ZR_SOURCE_DIR) / "assets" / "Prefab" / "Paths";
+constexpr int kCities = 8;
+constexpr int kRoadLevels = 5;
+constexpr float kBoardingReach = 1.5f;
+
+nlohmann::json ReadJson(const fs::path& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+const nlohmann::json* Child(const nlohmann::json& node, const std::string& name) {
+  if (!node.contains("children")) return nullptr;
+  for (const auto& c : node["children"])
+    if (c.value("name", "") == name) return &c;
+  return nullptr;
+}
+
+std::shared_ptr<const VertexPath> PathOf(const nlohmann::json& node) {
+  PathCreator c;
+  c.Deserialize(node["components"][0]);
+  return c.sharedPath();
+}
+
+float GroundDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// The final station as the train finds it: the last flagged anchor.
+std::optional<Vec3> FinalStation(const VertexPath& p, int* flagged) {
+  std::optional<Vec3> at;
+  *flagged = 0;
+  for (size_t i = 0; i < p.finalStation().size(); i += 3)
+    if (p.finalStation()[i]) {
+      at = p.bezierPoints()[i];
+      ++*flagged;
+    }
+  return at;
+}
+
+struct Level {
+  std::vector<std::shared_ptr<const VertexPath>> loops;
+  std::map<int, std::shared_ptr<const VertexPath>> walks;  // station id -> walking path
+  std::set<int> bridges;
+};
+
+std::map<int, Level> LoadCity(int city) {
+  const std::string scene = "Scene_" + std::to_string(city);
+  const auto tracks = ReadJson(kPathData / "Track" / (scene + ".json"));
+  const auto people = ReadJson(kPathData / "People" / (scene + ".json"));
+  std::map<int, Level> levels;
+  for (int lv = 1; lv <= kRoadLevels; ++lv) {
+    const std::string name = "Track_" + std::to_string(lv);
+    Level& level = levels[lv];
+    if (const auto* t = Child(tracks, name))
+      for (const auto& loop : (*t)["children"]) level.loops.push_back(PathOf(loop));
+    if (const auto* w = Child(people, name))
+      for (const auto& walk : (*w)["children"]) {
+        const int id = std::stoi(walk["name"].get<std::string>());
+        level.walks[id] = PathOf(walk);
+        if (walk.value("tag", "") == "Bridge") level.bridges.insert(id);
+      }
+  }
+  return levels;
+}
+
+class ScenePathStoreTest : public zrtest::EngineTest {};
+
+// The start-up scene holds the stores as nested templates; building them gives every city's
+// "Scene_" object with its "Track_" children and their path components.
+TEST_F(ScenePathStoreTest, StoreNodesBuildFromTheirTemplates) {
+  auto nodes = ReadJson(kPathData / "Layout" / "Shared.json")["sceneNodes"];
+  ASSERT_EQ(nodes.size(), 3u);
+  for (auto& node : nodes) node.erase("components");  // the store components belong to the city code
+  LogCapture cap;
+  auto tmpl = engine::Template::FromText(nlohmann::json{{"roots", nodes}}.dump(), "test/stores");
+  ASSERT_TRUE(tmpl);
+  ASSERT_EQ(tmpl->InstantiateRoots(), 3);
+  EXPECT_TRUE(cap.Lines().empty()) << cap.Lines().front().text;
+
+  engine::GameObject* tracks = nullptr;
+  engine::GameObject* leave = nullptr;
+  for (const auto& root : engine::Engine::Get().scene().roots()) {
+    if (root->name == "PathCtrl") tracks = root.get();
+    if (root->name == "LeaveCtrl") leave = root.get();
+  }
+  ASSERT_NE(tracks, nullptr);
+  ASSERT_NE(leave, nullptr);
+  ASSERT_GE(tracks->children().size(), static_cast<size_t>(kCities));
+  EXPECT_EQ(tracks->children()[0]->name, "Scene_1");
+  engine::GameObject* level = tracks->Find("Scene_2/Track_3");
+  ASSERT_NE(level, nullptr);
+  std::vector<PathCreator*> loops;
+  level->GetComponentsInChildren(loops, true);
+  ASSERT_FALSE(loops.empty());
+  EXPECT_GT(loops[0]->path().length(), 40.0f);
+  std::vector<PathCreator*> exits;
+  leave->GetComponentsInChildren(exits, true);
+  ASSERT_EQ(exits.size(), 3u);
+  EXPECT_EQ(exits[0]->gameObject()->name, "Leave");
+}
+
+TEST(ScenePathDataTest, EveryCityHasFiveLevelsOfClosedLoopsWithOneFinalStation) {
+  LogCapture cap;
+  for (int city = 1; city <= kCities; ++city) {
+    const auto tracks = ReadJson(kPathData / "Track" / ("Scene_" + std::to_string(city) + ".json"));
+    ASSERT_TRUE(tracks.is_object()) << "city " << city;
+    EXPECT_EQ(tracks.value("name", ""), "Scene_" + std::to_string(city));
+    for (const auto& [lv, level] : LoadCity(city)) {
+      const std::string where = "city " + std::to_string(city) + " level " + std::to_string(lv);
+      ASSERT_FALSE(level.loops.empty()) << where;
+      for (const auto& loop : level.loops) {
+        EXPECT_TRUE(loop->isClosedLoop()) << where;
+        EXPECT_GT(loop->length(), 40.0f) << where;
+        int flagged = 0;
+        auto station = FinalStation(*loop, &flagged);
+        EXPECT_EQ(flagged, 1) << where;
+        ASSERT_TRUE(station) << where;
+        // Every city unloads at the same terminus, near the end of the round.
+        ExpectNear(*station, {0, 0, -10}, 1e-4f, where);
+        const float t = loop->GetClosestTimeOnPath(*station);
+        EXPECT_GT(t, 0.9f) << where;
+        EXPECT_LT(t, 1.0f) << where;
+        for (const Vec3& v : loop->vertices()) {
+          EXPECT_LE(std::max(std::fabs(v.x), std::fabs(v.z)), 20.0f) << where;
+          EXPECT_EQ(v.y, 0.0f) << where;
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(cap.Lines().empty()) << cap.Lines().front().text;
+}
+
+TEST(ScenePathDataTest, EveryLoopPassesEveryStationOfItsLevelBeforeTheTerminus) {
+  for (int city = 1; city <= kCities; ++city) {
+    size_t previous = 0;
+    for (const auto& [lv, level] : LoadCity(city)) {
+      const std::string where = "city " + std::to_string(city) + " level " + std::to_string(lv);
+      // Stations are named 1, 2, … with none missing; level 1 has three and each level adds more.
+      ASSERT_FALSE(level.walks.empty()) << where;
+      EXPECT_EQ(level.walks.rbegin()->first, static_cast<int>(level.walks.size())) << where;
+      if (lv == 1) {
+        EXPECT_EQ(level.walks.size(), 3u) << where;
+      }
+      EXPECT_GT(level.walks.size(), previous) << where;
+      previous = level.walks.size();
+      for (const auto& [id, walk] : level.walks) {
+        const Vec3 platform = walk->GetPointAtTime(1);
+        for (const auto& loop : level.loops) {
+          const float along = loop->GetClosestDistanceAlongPath(platform);
+          const Vec3 car = loop->GetPointAtDistance(along);
+          EXPECT_LE(GroundDistance(car, platform), kBoardingReach) << where << " station " << id;
+          int flagged = 0;
+          const float unload = loop->GetClosestDistanceAlongPath(*FinalStation(*loop, &flagged));
+          EXPECT_LT(along, unload) << where << " station " << id;
+          EXPECT_GT(along, 2.0f) << where << " station " << id;
+        }
+        // Passengers leave the bus at one kerb and walk at ground level.
+        ExpectNear(walk->GetPointAtTime(0), level.walks.begin()->second->GetPointAtTime(0), 1e-4f, where);
+      }
+    }
+  }
+}
+
+TEST(ScenePathDataTest, EachCityHasOneBridgeStationThatKeepsItsId) {
+  for (int city = 1; city <= kCities; ++city) {
+    std::set<int> ids;
+    bool seen = false;
+    for (const auto& [lv, level] : LoadCity(city)) {
+      EXPECT_LE(level.bridges.size(), 1u) << "city " << city << " level " << lv;
+      if (seen) {
+        EXPECT_EQ(level.bridges.size(), 1u) << "city " << city << " level " << lv;
+      }
+      seen = seen || !level.bridges.empty();
+      ids.insert(level.bridges.begin(), level.bridges.end());
+    }
+    EXPECT_EQ(ids.size(), 1u) << "city " << city;
+    EXPECT_TRUE(seen) << "city " << city;
+  }
+}
+
+TEST(ScenePathDataTest, ExitPathsStartOnTheTerminusPlatform) {
+  const auto leave = ReadJson(kPathData / "Leave.json");
+  ASSERT_TRUE(leave.is_object());
+  for (const char* name : {"Leave", "FastFood", "Donut"}) {
+    const auto* node = Child(leave, name);
+    ASSERT_NE(node, nullptr) << name;
+    auto path = PathOf(*node);
+    EXPECT_FALSE(path->isClosedLoop()) << name;
+    EXPECT_GT(path->length(), 5.0f) << name;
+    ExpectNear(path->GetPointAtTime(0), {0, 0, -11.5f}, 1e-4f, name);
+  }
+}
+
+TEST(ScenePathDataTest, EveryBusStopsOnceOnItsWay) {
+  for (int city = 1; city <= kCities; ++city) {
+    const auto bus = ReadJson(kPathData / "Bus" / ("Scene_" + std::to_string(city) + ".json"));
+    ASSERT_TRUE(bus.is_object()) << "city " << city;
+    EXPECT_EQ(bus.value("name", ""), "path");
+    auto path = PathOf(bus);
+    EXPECT_FALSE(path->isClosedLoop());
+    int flagged = 0;
+    auto stop = FinalStation(*path, &flagged);
+    EXPECT_EQ(flagged, 1) << "city " << city;
+    ASSERT_TRUE(stop);
+    const float t = path->GetClosestTimeOnPath(*stop);
+    EXPECT_GT(t, 0.1f) << "city " << city;
+    EXPECT_LT(t, 0.9f) << "city " << city;
+  }
 }
 
 }  // namespace

@@ -50,6 +50,18 @@ TEST_F(GameStateMgrTest, TheSameStateIsReportedAndStillSwitched) {
   EXPECT_EQ(gsm().preState, GameState::Main);
 }
 
+TEST_F(GameStateMgrTest, EveryStateCanBeEntered) {
+  engine::LogCapture cap;
+  for (GameState s : {GameState::Loading, GameState::Main, GameState::Battle, GameState::GameOver, GameState::None}) {
+    GameState before = gsm().curState;
+    gsm().SwitchState(s);
+    EXPECT_EQ(gsm().curState, s);
+    EXPECT_EQ(gsm().preState, before);
+  }
+  EXPECT_FALSE(cap.Contains("Undefined:"));
+  EXPECT_EQ(cap.Count("The Same State, Please Check Code"), 0);
+}
+
 TEST_F(GameStateMgrTest, AnUndefinedStateIsReportedByItsValue) {
   engine::LogCapture cap;
   gsm().SwitchState(static_cast<GameState>(7));

@@ -70,8 +70,13 @@ TEST_P(StartAnswerTest, EmptyOrUnreadableSendsNoMessage) {
   EXPECT_EQ(cap.Contains("is malformed"), *answer != 0);
 }
 
+const char* const kStartAnswerNames[] = {"empty", "not_json", "no_code", "code_text", "array"};
+
 INSTANTIATE_TEST_SUITE_P(Answers, StartAnswerTest,
-                         ::testing::Values("", "nonsense", "{}", R"({"code":"0"})", "[0]"));
+                         ::testing::Values("", "nonsense", "{}", R"({"code":"0"})", "[0]"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(kStartAnswerNames[info.index]);
+                         });
 
 TEST_F(PelkoSDKTest, StartCallbackGetsTheRawAnswer) {
   sdk->initExternal = true;
@@ -222,6 +227,12 @@ TEST_F(BackendInstallTest, DefaultOnTheDesktopIsTheSimulatorOnTheSameObject) {
   // The component that installed the back-end takes it away with it.
   engine::GameObject::DestroyImmediate(go);
   EXPECT_FALSE(engine::NativeBridge::Get().HasPlugin());
+}
+
+TEST_F(BackendInstallTest, ComponentMadeOnDemandAnswersUnderTheFixedName) {
+  Vuxa::PelkoSDK* sdk = Vuxa::PelkoSDK::Instance();
+  EXPECT_EQ(sdk->gameObject()->name, Vuxa::PelkoSDK::kObjectName);
+  EXPECT_EQ(engine::Engine::Get().scene().FindRoot(Vuxa::PelkoSDK::kObjectName), sdk->gameObject());
 }
 
 TEST_F(BackendInstallTest, NativeBackendIsMissingOnTheDesktop) {

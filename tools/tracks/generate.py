@@ -64,12 +64,12 @@ class Problems:
         self.items.append("%s: %s" % (where, what))
 
 
-def v3(p, y=0.0):
-    return [round(p[0], 4), round(y, 4), round(p[1], 4)]
-
-
 def r4(x):
-    return round(x, 4)
+    return float(round(x, 4)) + 0.0  # + 0.0 turns -0.0 into 0.0
+
+
+def v3(p, y=0.0):
+    return [r4(p[0]), r4(y), r4(p[1])]
 
 
 def path_entry(segs, closed, pid, final_anchor=None):
@@ -212,21 +212,21 @@ def build_city(cid, desc, problems):
                 problems.add(scene + "/bridge", "the bridge end %s stands in the water" % g.fmt(end))
 
     levels = []
-    prev_spec = None
+    prev_shape = None
     prev_count = 0
-    for level, spec in enumerate(desc["levels"], start=1):
+    for level, shape in enumerate(desc["levels"], start=1):
         where = "%s/Track_%d" % (scene, level)
         try:
-            loops = t.build_level_loops(spec, where)
+            loops = t.build_level_loops(shape, where)
         except (t.TrackError, g.FilletError) as e:
             problems.add(where, str(e))
             continue
-        if prev_spec is not None:
-            grows = [spec[k] >= prev_spec[k] for k in ("w", "e", "n")]
-            if not all(grows) or sum(spec[k] for k in ("w", "e", "n")) <= sum(prev_spec[k] for k in ("w", "e", "n")):
+        if prev_shape is not None:
+            grows = [shape[k] >= prev_shape[k] for k in ("w", "e", "n")]
+            if not all(grows) or sum(shape[k] for k in ("w", "e", "n")) <= sum(prev_shape[k] for k in ("w", "e", "n")):
                 problems.add(where, "the loop must grow outward from the level below")
-        prev_spec = spec
-        count = len(spec["stations"])
+        prev_shape = shape
+        count = len(shape["stations"])
         if count <= prev_count:
             problems.add(where, "each level adds stations (%d after %d)" % (count, prev_count))
         if level == 1 and count != 3:
@@ -245,7 +245,7 @@ def build_city(cid, desc, problems):
                     problems.add(loop.name, "the %s stands in the water" % name)
 
         stations = []
-        for sid, placement in enumerate(spec["stations"], start=1):
+        for sid, placement in enumerate(shape["stations"], start=1):
             side, at = placement[0], placement[1]
             via = placement[2] if len(placement) > 2 else None
             swhere = "%s/station %d" % (where, sid)
@@ -280,7 +280,7 @@ def build_city(cid, desc, problems):
             walk_poly = g.sample(segs, 0.1)
             stations.append(dict(geo, id=sid, side=side, at=at, bridge=is_bridge, walk=segs,
                                  walk_length=g.polyline_length(walk_poly)))
-        levels.append({"level": level, "loops": loops, "stations": stations, "spec": spec})
+        levels.append({"level": level, "loops": loops, "stations": stations, "shape": shape})
 
     if len(desc["levels"]) != LEVELS:
         problems.add(scene, "needs %d road levels, has %d" % (LEVELS, len(desc["levels"])))
@@ -380,7 +380,6 @@ def loop_layout(loop, k, city):
         "finalStationDistance": r4(loop.terminus_distance),
         "railBridges": [[v3(a), v3(b)] for a, b in g.wet_spans(loop.poly, water)],
         "levelCrossings": [v3(p) for p in g.crossings(loop.poly, city["bus_poly"])],
-        "outline": [v3(p) for p in loop.poly[::10]] + [v3(loop.poly[-1])],
     }
 
 

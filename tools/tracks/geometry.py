@@ -198,16 +198,6 @@ def closest_on_polyline(poly, p):
     return best
 
 
-def point_at_distance(poly, d):
-    along = 0.0
-    for i in range(len(poly) - 1):
-        seg_len = dist(poly[i], poly[i + 1])
-        if along + seg_len >= d:
-            return lerp(poly[i], poly[i + 1], (d - along) / seg_len if seg_len > 0 else 0.0)
-        along += seg_len
-    return poly[-1]
-
-
 def inside_polygon(poly, p):
     """Even-odd rule; `poly` is a closed polyline (first point repeated or not)."""
     x, z = p

@@ -29,8 +29,8 @@ class TrackError(ValueError):
     pass
 
 
-def corner_value(spec, key, corner, default=0.0):
-    v = spec.get(key, default)
+def corner_value(shape, key, corner, default=0.0):
+    v = shape.get(key, default)
     if isinstance(v, dict):
         return float(v.get(corner, v.get("all", default)))
     return float(v)
@@ -39,10 +39,10 @@ def corner_value(spec, key, corner, default=0.0):
 class Loop:
     """One closed track loop built from a level description {"w", "e", "n", "r", "cut"}."""
 
-    def __init__(self, spec, name):
+    def __init__(self, shape, name):
         self.name = name
-        self.spec = spec
-        w, e, n = float(spec["w"]), float(spec["e"]), float(spec["n"])
+        self.shape = shape
+        w, e, n = float(shape["w"]), float(shape["e"]), float(shape["n"])
         s = SOUTH_Z
         base = {"se": (e, s), "ne": (e, n), "nw": (-w, n), "sw": (-w, s)}
         verts = []  # (point, corner, radius)
@@ -50,8 +50,8 @@ class Loop:
             k = base[c]
             p = base[CORNERS[i - 1]]
             q = base[CORNERS[(i + 1) % 4]]
-            cut = corner_value(spec, "cut", c)
-            r = corner_value(spec, "r", c, 3.0)
+            cut = corner_value(shape, "cut", c)
+            r = corner_value(shape, "r", c, 3.0)
             if cut > 0:
                 verts.append((g.add(k, g.mul(g.unit(g.sub(p, k)), cut)), c, r))
                 verts.append((g.add(k, g.mul(g.unit(g.sub(q, k)), cut)), c, r))
@@ -123,13 +123,11 @@ class Loop:
         """The point of the line at `at` on side `side` (a coordinate along an east, west, north or
         south side; a fraction 0..1 along a cut corner), with the heading there."""
         name, start, end, d = self.edge(side)
+        a, b = self.edge_line(name)
         if name in EDGE_OF.values():
             axis = 1 if name in ("e", "w") else 0
-            full = self.edge_line(name)
-            t = (at - full[0][axis]) / (full[1][axis] - full[0][axis])
-            q = g.lerp(full[0], full[1], t)
+            q = g.lerp(a, b, (at - a[axis]) / (b[axis] - a[axis]))
         else:
-            a, b = self.chamfer_line(name)
             q = g.lerp(a, b, at)
         along = g.dot(g.sub(q, start), d)
         span = g.dot(g.sub(end, start), d)
@@ -144,8 +142,6 @@ class Loop:
             if n == name:
                 return self.verts[i][0], self.verts[(i + 1) % len(self.verts)][0]
         raise TrackError("no side %r" % name)
-
-    chamfer_line = edge_line
 
 
 def name_of(loop):
@@ -170,24 +166,24 @@ def station_geometry(q, d):
     }
 
 
-def build_level_loops(level_spec, prefix):
-    """The main loop of a level and its alternatives (dicts of overrides of the main spec)."""
-    loops = [Loop(level_spec, prefix + "/" + loop_name(0))]
-    for k, alt in enumerate(level_spec.get("alts", [])):
-        spec = dict(level_spec)
+def build_level_loops(level_shape, prefix):
+    """The main loop of a level and its alternatives (dicts of overrides of the main shape)."""
+    loops = [Loop(level_shape, prefix + "/" + loop_name(0))]
+    for k, alt in enumerate(level_shape.get("alts", [])):
+        shape = dict(level_shape)
         for key, value in alt.items():
-            if isinstance(value, dict) and isinstance(spec.get(key), dict):
-                merged = dict(spec[key])
+            if isinstance(value, dict) and isinstance(shape.get(key), dict):
+                merged = dict(shape[key])
                 merged.update(value)
-                spec[key] = merged
+                shape[key] = merged
             elif isinstance(value, dict):
-                merged = {c: spec.get(key, 3.0 if key == "r" else 0.0) for c in CORNERS}
+                merged = {c: shape.get(key, 3.0 if key == "r" else 0.0) for c in CORNERS}
                 merged.update(value)
-                spec[key] = merged
+                shape[key] = merged
             else:
-                spec[key] = value
-        spec.pop("alts", None)
-        loops.append(Loop(spec, prefix + "/" + loop_name(k + 1)))
+                shape[key] = value
+        shape.pop("alts", None)
+        loops.append(Loop(shape, prefix + "/" + loop_name(k + 1)))
     return loops
 
 

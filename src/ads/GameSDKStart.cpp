@@ -1,0 +1,83 @@
+#include "ads/GameSDKStart.h"
+
+#include "economy/OfflineHooks.h"
+#include "economy/OnlineParams.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "framework/LocalSave.h"
+#include "framework/Send.h"
+#include "framework/StateReport.h"
+#include "sdk/GameSDK.h"
+#include "sdk/SDKSimulator.h"
+#include "sdk/SDK_API_Caller.h"
+
+namespace GameSDKStart {
+namespace {
+
+int Rand(int a, int b) { return engine::Random::Range(a, b); }
+
+struct StartWatch : Singleton<StartWatch> {
+  bool started = false;
+  void OnInitSDKFinish(const MsgArgs& /*args*/) { started = true; }
+};
+
+void RegisterReport() {
+  StateReport::AddSection("sdk", [](nlohmann::json& j) {
+    const bool on = Vuxa::PelkoSDK::HasInstance() && Vuxa::PelkoSDK::Instance()->showPPEntrance();
+    auto user = Vuxa::GameSDK::user();
+    j["sdk"] = {{"started", Started()},
+                {"showPPEntrance", on},
+                {"cash", user ? nlohmann::json(user->cashCoin) : nlohmann::json(nullptr)},
+                {"pendingCalls", Vuxa::SDK_API_Caller::PendingCount()}};
+  });
+}
+
+}  // namespace
+
+std::string RandUUID() { return std::to_string(engine::Clock::NowMs()) + "-" + std::to_string(Rand(1, 100000)); }
+
+std::shared_ptr<Vuxa::UserInfo> SimulateUser() {
+  auto u = std::make_shared<Vuxa::UserInfo>();
+  u->userId = Rand(100, 10000);
+  u->accountId = RandUUID();
+  u->adVideoNum = Rand(1, 100);
+  u->rewardAdVideoNum = Rand(1, 100);
+  u->dataVer = Rand(1, 100);
+  u->rewardAmount = Rand(1, 100);
+  u->onlineDayNum = Rand(1, 100);
+  u->usePropNum = Rand(1, 100);
+  u->isTodayCheckIn = false;
+  u->chekckInDays = Rand(0, 10);
+  u->ppCoin = Rand(1, 100);
+  u->cashCoin = Vuxa::LocalSave::GetInt(Vuxa::SDKSimulator::kSaveKey, 0);
+  return u;
+}
+
+std::shared_ptr<Vuxa::TaskItem> SimulateTask() {
+  auto t = std::make_shared<Vuxa::TaskItem>();
+  t->taskId = RandUUID();
+  t->taskSort = Rand(1, 10);
+  t->exchangeStatus = 0;
+  t->rewardAmount = Rand(1, 100);
+  t->targetAmount = Rand(1, 100);
+  t->onlineDayNum = Rand(1, 10);
+  t->gameLevel = Rand(1, 100);
+  t->usePropNum = Rand(1, 100);
+  return t;
+}
+
+bool Started() { return StartWatch::HasInstance() && StartWatch::Instance().started; }
+
+void Run() {
+  Vuxa::GameSDK::init<Vuxa::UserInfo, Vuxa::TaskItem, OnlineParams>([] { return SimulateUser(); },
+                                                                    [] { return SimulateTask(); });
+  OfflineHooks::Instance().updateSDKData = [](std::function<void()> done) {
+    Vuxa::GameSDK::UpdateSDKData(std::move(done));
+  };
+  auto& watch = StartWatch::Instance();
+  watch.started = false;
+  Vuxa::Send::RegisterMsg(Vuxa::SendType::InitSDKFinish, Vuxa::BroadcastCallBack(&watch, &StartWatch::OnInitSDKFinish));
+  RegisterReport();
+}
+
+}  // namespace GameSDKStart

@@ -1,0 +1,30 @@
+#pragma once
+// The bus of a city object: it drives along the city's bus path (child "path"), waits at the stop
+// while a load steps off, and shows the station up-arrow (child "UpButton") while a station
+// upgrade is affordable.
+#include "city/PointInfo.h"
+#include "engine/Object.h"
+#include "framework/MsgArgs.h"
+
+class BusCtrl : public engine::Component {
+  ZR_COMPONENT(BusCtrl)
+ public:
+  PathPtr path;
+  engine::Weak<engine::GameObject> bus;
+  engine::Weak<engine::GameObject> upButton;
+  float stationTime = 0;  // 0..1: where on its path the bus stops
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // `f`: the bus timer's fraction (negative while a load steps off).
+  void BusMove(const MsgArgs& args);
+  void BusSpawnPeople(const MsgArgs& args);
+  void CheckStationCanUp(const MsgArgs& args);
+
+  // Where on the path (0..1) the bus is at timer fraction f.
+  static float PathFraction(float f, float stationTime);
+
+ private:
+  engine::GameObject* Bus();
+};

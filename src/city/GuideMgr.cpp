@@ -1,0 +1,81 @@
+#include "city/GuideMgr.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "framework/EngineExt.h"
+#include "framework/LocalSave.h"
+#include "framework/Send.h"
+
+ZR_REGISTER_COMPONENT(GuideMgr)
+
+void GuideMgr::Deserialize(const nlohmann::json& fields) {
+  if (auto it = fields.find("guideList"); it != fields.end() && it->is_array())
+    for (const auto& p : *it)
+      if (p.is_string()) guidePaths.push_back(p.get<std::string>());
+}
+
+void GuideMgr::Awake() {
+  SingletonMonoBehavior<GuideMgr>::Awake();
+  for (const auto& path : guidePaths) {
+    engine::GameObject* go = gameObject()->Find(path);
+    if (!go) go = engine::Engine::Get().scene().Find(path);
+    guideList.emplace_back(go);
+  }
+}
+
+void GuideMgr::Start() {
+  for (auto& g : guideList)
+    if (auto* go = g.Get()) go->SetActive(false);
+  m_curStep = LocalSave::GetInt(CUR_STEP_KEY, -1);
+}
+
+void GuideMgr::CurStep(int value) {
+  m_curStep = value;
+  LocalSave::SetInt(CUR_STEP_KEY, value);
+}
+
+void GuideMgr::Init() {
+  if (m_curStep < 0) CurStep(0);
+}
+
+bool GuideMgr::IsFinishGuide() const { return m_curStep >= static_cast<int>(guideList.size()); }
+
+engine::GameObject* GuideMgr::Hint(int index) const {
+  if (index < 0 || index >= static_cast<int>(guideList.size())) return nullptr;
+  return guideList[static_cast<size_t>(index)].Get();
+}
+
+bool GuideMgr::CheckAndShowGuide(int index) {
+  if (IsFinishGuide() || m_curStep < 0 || m_curStep != index) return false;
+  const std::string key = PRE_KEY + std::to_string(index);
+  if (LocalSave::GetInt(key, 0) > 1) return false;
+  LocalSave::SetInt(key, 1);
+  if (engine::GameObject* hint = Hint(index)) hint->SetActive(true);
+  return true;
+}
+
+bool GuideMgr::OnGuideFinish(int index, std::function<void()> callback) {
+  if (index < 0 || index != m_curStep || IsFinishGuide()) return false;
+  engine::GameObject* hint = Hint(index);
+  if (!hint || !hint->activeSelf()) return false;
+  LocalSave::SetInt(PRE_KEY + std::to_string(index), 2);
+  hint->SetActive(false);
+  CurStep(m_curStep + 1);
+  Send::SendMsgWith(SendType::GuideFinish, index);
+  if (callback) EngineExt::DelayCall(this, std::move(callback), 0.1f);
+  return true;
+}
+
+void GuideMgr::Update() {
+  const engine::EventSystem* es = engine::EventSystem::current();
+  const bool down = es && es->isPointerDown();
+  const bool touched = down && !wasPointerDown_;
+  wasPointerDown_ = down;
+  engine::GameObject* first = Hint(0);
+  if (first && first->activeSelf() && (touched || engine::Input::anyKeyDown()))
+    OnGuideFinish(0, [this] { CheckAndShowGuide(1); });
+}

@@ -1,0 +1,97 @@
+#include "city/LeaveCtrl.h"
+
+#include "city/SceneMgr.h"
+#include "economy/FacilityMgr.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Path.h"
+#include "engine/Visuals.h"
+#include "framework/ObjectPool.h"
+#include "framework/Send.h"
+#include "framework/ToolMgr.h"
+
+ZR_REGISTER_COMPONENT(LeaveCtrl)
+
+namespace {
+
+bool CurrentCityHas(FacType type) {
+  const FacilityInfo* f = FacilityMgr::Instance().GetInfo(SceneMgr::Instance().CurSceneID(), type);
+  return f && f->Grade() > 0;
+}
+
+std::shared_ptr<const engine::Material> PooledMaterial(const std::string& name) {
+  if (ObjectPool* pool = ObjectPool::Instance.Get())
+    return std::dynamic_pointer_cast<const engine::Material>(pool->GetMaterial(name));
+  return engine::Material::Load(name);
+}
+
+}  // namespace
+
+void LeaveCtrl::Awake() {
+  SingletonMonoBehavior<LeaveCtrl>::Awake();
+  if (Instance() != this) return;
+  std::vector<engine::PathCreator*> paths;
+  gameObject()->GetComponentsInChildren(paths, true);
+  for (const engine::PathCreator* pc : paths)
+    if (!pc->path().empty()) pathDic.emplace(pc->gameObject()->name, pc->sharedPath());
+  InitMsg();
+}
+
+void LeaveCtrl::OnDestroy() {
+  if (_Instance.Get() != this) return;
+  ClearMsg();
+  _Instance.Reset();
+}
+
+void LeaveCtrl::InitMsg() {
+  Send::RegisterMsg(SendType::SceneChange, BroadcastCallBack(this, &LeaveCtrl::SceneChange));
+  Send::RegisterMsg(SendType::LeaveMove, BroadcastCallBack(this, &LeaveCtrl::LeaveMove));
+  Send::RegisterMsg(SendType::RemoveLeave, BroadcastCallBack(this, &LeaveCtrl::RemoveLeave));
+}
+
+void LeaveCtrl::ClearMsg() {
+  Send::UnregisterMsg(SendType::SceneChange, BroadcastCallBack(this, &LeaveCtrl::SceneChange));
+  Send::UnregisterMsg(SendType::LeaveMove, BroadcastCallBack(this, &LeaveCtrl::LeaveMove));
+  Send::UnregisterMsg(SendType::RemoveLeave, BroadcastCallBack(this, &LeaveCtrl::RemoveLeave));
+}
+
+PathPtr LeaveCtrl::FindPath(const std::string& name) const {
+  auto it = pathDic.find(name);
+  return it == pathDic.end() ? nullptr : it->second;
+}
+
+PathPtr LeaveCtrl::GetPath() const {
+  switch (ToolMgr::RangeWithMax(1, 3)) {
+    case 2: return FindPath(CurrentCityHas(FacType::FastFood) ? "FastFood" : "Leave");
+    case 3: return FindPath(CurrentCityHas(FacType::Donut) ? "Donut" : "Leave");
+    default: return FindPath("Leave");
+  }
+}
+
+void LeaveCtrl::SceneChange(const MsgArgs&) {
+  for (auto& p : leaveList) p->Recycle();
+  leaveList.clear();
+}
+
+void LeaveCtrl::LeaveMove(const MsgArgs& args) {
+  const int index = args.Int(0);
+  const int color = args.Int(5);
+  if (index < 0) return;
+  while (static_cast<int>(leaveList.size()) < index + 1) {
+    ObjectPool* pool = ObjectPool::Instance.Get();
+    const std::string body = color == 4 ? "People/Race_04" : "People/Race_0" + std::to_string(ToolMgr::RangeWithMax(1, 3));
+    engine::GameObject* go = pool ? pool->GetObj(body) : nullptr;
+    if (!go) return;
+    if (engine::GameObject* model = go->Find("model"))
+      if (auto* r = model->GetComponent<engine::MeshRenderer>())
+        r->SetSharedMaterial(PooledMaterial("Race_" + std::to_string(color)));
+    leaveList.push_back(std::make_unique<LeaveProxy>(go));
+  }
+  leaveList[static_cast<size_t>(index)]->Move(args.Vec(1), args.Vec(2), args.Float(3), args.Bool(4));
+}
+
+void LeaveCtrl::RemoveLeave(const MsgArgs& args) {
+  const int index = args.Int(0);
+  if (index < 0 || index >= static_cast<int>(leaveList.size())) return;
+  leaveList[static_cast<size_t>(index)]->Recycle();
+  leaveList.erase(leaveList.begin() + index);
+}

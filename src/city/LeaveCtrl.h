@@ -1,0 +1,34 @@
+#pragma once
+// The exit paths of the main scene ("Leave", "FastFood", "Donut", by object name, from every path
+// component under this object) and the display of the current city's departing passengers.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "city/LeaveProxy.h"
+#include "city/PointInfo.h"
+#include "framework/MsgArgs.h"
+#include "framework/Singleton.h"
+
+class LeaveCtrl : public SingletonMonoBehavior<LeaveCtrl> {
+  ZR_COMPONENT(LeaveCtrl)
+ public:
+  std::map<std::string, PathPtr> pathDic;
+  std::vector<std::unique_ptr<LeaveProxy>> leaveList;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // One exit in three: the plain exit, or a food stand's path once the current city has bought it.
+  PathPtr GetPath() const;
+  PathPtr FindPath(const std::string& name) const;
+
+  void SceneChange(const MsgArgs& args);
+  void LeaveMove(const MsgArgs& args);
+  void RemoveLeave(const MsgArgs& args);
+
+ private:
+  void InitMsg();
+  void ClearMsg();
+};

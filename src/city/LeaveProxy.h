@@ -1,0 +1,19 @@
+#pragma once
+// The display of one departing passenger.
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Physics.h"
+#include "engine/ui/Animator.h"
+
+class LeaveProxy {
+ public:
+  // Activates the object, restarts its animation at speed 1 with a random walk.
+  explicit LeaveProxy(engine::GameObject* go);
+
+  engine::Weak<engine::GameObject> go;
+  engine::Weak<engine::Rigidbody> m_rig;
+  engine::Weak<engine::Animator> anim;
+
+  void Move(engine::Vec3 pos, engine::Vec3 euler, float speed, bool idle);
+  void Recycle();
+};

@@ -1,0 +1,71 @@
+#include "city/PeopleProxy.h"
+
+#include <algorithm>
+
+#include "framework/ObjectPool.h"
+#include "framework/ToolMgr.h"
+
+void PlaceFigure(engine::GameObject* go, engine::Rigidbody* rig, engine::Vec3 pos, float yaw) {
+  const engine::Quat turn = engine::Quat::Euler({0, yaw, 0});
+  if (rig) {
+    rig->MovePosition(pos);
+    rig->MoveRotation(turn);
+  } else if (go) {
+    go->transform().SetPosition(pos);
+    go->transform().SetRotation(turn);
+  }
+}
+
+PeopleProxy::PeopleProxy(engine::GameObject* object) : go(object) {
+  if (!object) return;
+  m_rig.Reset(object->GetComponent<engine::Rigidbody>());
+  anim.Reset(object->GetComponent<engine::Animator>());
+  object->SetActive(true);
+  if (auto* a = anim.Get()) a->Restart();
+}
+
+void PeopleProxy::Move(engine::Vec3 pos, engine::Vec3 euler, bool waiting, float speed) {
+  engine::GameObject* g = go.Get();
+  if (!g) return;
+  if (!init) {
+    init = true;
+    g->transform().SetPosition(pos);
+    g->transform().SetEulerAngles(euler);
+    RefreshAnim(waiting, speed);
+  }
+  if (waiting) {
+    if (auto* a = anim.Get(); a && !a->GetBool("Idle")) RefreshAnim(true, speed);
+  } else {
+    PlaceFigure(g, m_rig.Get(), pos, euler.y);
+  }
+}
+
+void PeopleProxy::RefreshAnim(bool idle, float speed) {
+  engine::Animator* a = anim.Get();
+  if (!a) return;
+  a->speed = std::max(speed, 1.0f);
+  a->SetBool("Idle", idle);
+  a->SetInteger("WalkType", ToolMgr::RangeWithMax(0, 3));
+  a->SetInteger("IdleType", ToolMgr::RangeWithMax(0, 3));
+}
+
+void PeopleProxy::SetTarget(int train) {
+  trainID = train;
+  curTime = 0;
+  if (engine::GameObject* g = go.Get()) lastPos = g->transform().position();
+}
+
+bool PeopleProxy::UpdateRemove(float deltaTime, engine::Vec3 carPos) {
+  curTime += deltaTime;
+  targetPos = carPos;
+  if (engine::GameObject* g = go.Get())
+    g->transform().SetPosition(engine::Vec3::Lerp(lastPos, targetPos, std::min(curTime / removeTime, 1.0f)));
+  return curTime >= removeTime;
+}
+
+void PeopleProxy::Recycle() {
+  engine::GameObject* g = go.Get();
+  if (!g) return;
+  g->SetActive(false);
+  if (ObjectPool* pool = ObjectPool::Instance.Get()) pool->Reclaim(g);
+}

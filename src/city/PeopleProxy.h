@@ -1,0 +1,36 @@
+#pragma once
+// The display of one arriving passenger, and its last 0.25 s walking into a car.
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/Physics.h"
+#include "engine/ui/Animator.h"
+
+class PeopleProxy {
+ public:
+  static constexpr float kRemoveTime = 0.25f;
+
+  explicit PeopleProxy(engine::GameObject* go);
+
+  engine::Weak<engine::GameObject> go;
+  engine::Weak<engine::Rigidbody> m_rig;
+  engine::Weak<engine::Animator> anim;
+  bool init = false;
+  int trainID = 0;
+  float curTime = 0;
+  float removeTime = kRemoveTime;
+  engine::Vec3 lastPos, targetPos;
+
+  // The first call places the figure at once; later calls move a walking figure and turn a waiting
+  // one idle.
+  void Move(engine::Vec3 pos, engine::Vec3 euler, bool waiting, float speed);
+  void RefreshAnim(bool idle, float speed);
+  // Starts walking into car `train` from where it stands.
+  void SetTarget(int train);
+  // One frame of walking into the car; true once it is inside.
+  bool UpdateRemove(float deltaTime, engine::Vec3 carPos);
+  // Back to the pool.
+  void Recycle();
+};
+
+// Places a figure through its physics body (or its transform when it has none), turned to `yaw`.
+void PlaceFigure(engine::GameObject* go, engine::Rigidbody* rig, engine::Vec3 pos, float yaw);

@@ -1,0 +1,35 @@
+#include "city/Station.h"
+
+#include <algorithm>
+
+#include "city/PeopleGroup.h"
+#include "city/PeopleInfo.h"
+#include "city/PeoplePathCtrl.h"
+#include "economy/FacilityMgr.h"
+
+Station::Station(int id, PeopleGroup* g) : stationID(id), group(g) {}
+
+void Station::SetPath() {
+  const engine::PathCreator* pc = PeoplePathCtrl::Instance()->GetPath(group->sceneID, std::to_string(stationID));
+  if (!pc || pc->path().empty()) {
+    curPath = nullptr;
+    bridge = false;
+    return;
+  }
+  curPath = pc->sharedPath();
+  bridge = pc->gameObject() && pc->gameObject()->CompareTag("Bridge");
+  finalPos = curPath->GetPointAtTime(1, engine::EndOfPathInstruction::Stop);
+}
+
+bool Station::CanUse() const {
+  if (bridge) {
+    const FacilityInfo* b = FacilityMgr::Instance().GetInfo(group->sceneID, FacType::Bridge);
+    if (!b || b->Grade() <= 0) return false;
+  }
+  return curPath && !IsFull();
+}
+
+int Station::GetWaittingPeople() const {
+  return static_cast<int>(
+      std::count_if(peopleList.begin(), peopleList.end(), [](const auto& p) { return p->waiting; }));
+}

@@ -1,0 +1,82 @@
+#include "city/TestProxy.h"
+
+#include <string>
+
+#include "city/SceneMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/FacilityMgr.h"
+#include "economy/GradeMgr.h"
+#include "economy/InComeMgr.h"
+#include "economy/OrnamentMgr.h"
+#include "economy/StationMgr.h"
+#include "economy/UpgradeMgr.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "framework/BigNumber.h"
+#include "framework/GameBoot.h"
+#include "framework/Launch.h"
+
+ZR_REGISTER_COMPONENT(TestProxy)
+
+namespace {
+
+// `--autoplay` places the player on its own root object once the start-up scene is there.
+const bool kAutoplayHook = [] {
+  GameBoot::AddAfterLoad([](const BootOptions& options) {
+    if (!options.autoplay) return;
+    engine::GameObject* go = engine::GameObject::Create("TestProxy");
+    go->AddComponent<TestProxy>();
+  });
+  return true;
+}();
+
+}  // namespace
+
+void TestProxy::Update() {
+  (void)kAutoplayHook;
+  if (!Launch::HasInstance() || !Launch::Instance()->init) return;  // the managers are not up yet
+  time += engine::Time::deltaTime;
+  if (GradeMgr::Instance().canLvUp) InComeMgr::Instance().LevelUp(1);
+  BuyOne();
+}
+
+bool TestProxy::BuyOne() {
+  SceneMgr& scenes = SceneMgr::Instance();
+  const int city = scenes.CurSceneID();
+  const BigNumber& gold = CurrencyMgr::Instance().CurGold();
+  if (UpgradeInfo* up = UpgradeMgr::Instance().GetUpgradeInfo(city))
+    for (UpgradeType t : kUpgradeTypes)
+      if (!up->IsMax(t) && gold >= up->GetCost(t)) {
+        up->LvUp(t);
+        return true;
+      }
+  if (const auto* list = OrnamentMgr::Instance().GetInfoList(city))
+    for (const auto& o : *list)
+      if (o->CanBuy() && o->CanUnlock()) {
+        o->UnLock();
+        return true;
+      }
+  if (const auto* list = FacilityMgr::Instance().GetInfoList(city))
+    for (const auto& f : *list)
+      if (f->CanBuy() && f->CanUnlock()) {
+        f->UnLock();
+        return true;
+      }
+  auto& stations = StationMgr::Instance().infoDic;
+  if (auto it = stations.find(city); it != stations.end())
+    for (StationType t : kStationTypes)
+      if (it->second->CanLvUp(t)) {
+        it->second->LvUp(t);
+        return true;
+      }
+  for (const auto& info : scenes.infoList)
+    if (info->CanBuy() && !info->IsUnlock() && info->CanUnlock()) {
+      const int id = info->Index();
+      info->UnLock();
+      engine::log::Error("TestProxy: city " + std::to_string(id) + " bought after " + std::to_string(time) + " s");
+      time = 0;
+      return true;
+    }
+  return false;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The automatic player (`--autoplay`): every frame it collects a waiting level-up and makes at most
+// one purchase, the first that applies of: a train upgrade, an ornament, a facility, a station
+// upgrade, a new city. It logs how long each city took to afford.
+#include "framework/Singleton.h"
+
+class TestProxy : public SingletonMonoBehavior<TestProxy> {
+  ZR_COMPONENT(TestProxy)
+ public:
+  float time = 0;  // seconds since the last city purchase
+
+  void Update() override;
+  // The purchase step alone; true when something was bought.
+  bool BuyOne();
+};

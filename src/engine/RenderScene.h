@@ -1,0 +1,157 @@
+#pragma once
+// Turns the 3-D part of the scene into flat-shaded, depth-sorted triangles in window pixels: every
+// Shape of every active object, the drop shadows under shapes that ask for one, the trails, and the
+// positions of the world-space texts (drawn later, over the city, by the text layer).
+//
+// Drawing order (painter's algorithm, far to near):
+//   1. ground pieces: flat shapes lying low (grass, water, roads, rails), by height, then scene order;
+//   2. shadows;
+//   3. low solids (platforms, kerbs: nothing higher than 0.45), far to near by object;
+//   4. trails;
+//   5. everything else, far to near by object; the shapes of one object in the order listed.
+// Solids hide their faces turned away from the camera; faces crossing the camera's near plane are
+// clipped to it. Light comes from a fixed direction (high, from the south-west): a face that looks
+// straight up keeps its colour exactly, walls facing south and east get darker.
+//
+// The projection is the camera's (Camera::WorldToScreenPoint), with screen y turned into window
+// pixels (top-left origin).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class Camera;
+class Scene;
+class GameObject;
+
+// World points to window pixels for one camera, computed once per frame.
+class Projector {
+ public:
+  Projector(const Camera& camera, int width, int height);
+  // Camera space: x right, y up, z forward (the depth).
+  Vec3 ToCamera(Vec3 world) const;
+  // Window pixel of a camera-space point in front of the camera.
+  Vec2 CameraToWindow(Vec3 cam) const;
+  // Window pixel and depth of a world point; false when it lies behind the near plane.
+  bool ToWindow(Vec3 world, Vec2& px, float& depth) const;
+  // Window pixels per world unit at a depth (for sizes: text, trail widths).
+  float PixelsPerUnit(float depth) const;
+  Vec3 eye() const { return eye_; }
+  Vec3 forward() const { return forward_; }
+  bool orthographic() const { return ortho_; }
+  float nearPlane() const { return near_; }
+  int width() const { return w_; }
+  int height() const { return h_; }
+
+ private:
+  Vec3 eye_, forward_;
+  Quat toCamera_;
+  bool ortho_ = false;
+  float tanHalf_ = 1, orthoSize_ = 1, aspect_ = 1, near_ = 0.3f;
+  int w_ = 1, h_ = 1;
+};
+
+// Laid out like SDL_Vertex, so that a list of them goes to SDL as it is.
+struct DrawVertex {
+  float x = 0, y = 0;  // window pixels
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+  float u = 0, v = 0;  // unused: the city is untextured
+};
+
+// Consecutive triangles drawn with the same blending.
+struct DrawBatch {
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+  bool blend = false;
+};
+
+struct WorldLabel {
+  std::string text;
+  Color color;
+  float x = 0, y = 0;  // window pixels of the anchor (the text's centre)
+  float pixelHeight = 0;
+  float depth = 0;
+};
+
+struct SceneStats {
+  int objects = 0;
+  int shapes = 0;
+  int triangles = 0;
+  int culledShapes = 0;
+};
+
+struct SceneDrawList {
+  std::vector<DrawVertex> vertices;
+  std::vector<int> indices;
+  std::vector<DrawBatch> batches;
+  std::vector<WorldLabel> labels;
+  SceneStats stats;
+  void Clear();
+};
+
+// Brightness of a face with this world normal under the fixed light (1 for a face looking up).
+float FaceBrightness(Vec3 worldNormal);
+// World-space line height of a TextMesh: characterSize × fontSize ÷ 10 units.
+float TextMeshWorldHeight(float characterSize, int fontSize);
+
+class Shape;
+class TrailRenderer;
+
+class SceneRenderer {
+ public:
+  // Fills `out` (cleared first) for the camera at game time `now`.
+  void Build(const Scene& scene, const Camera& camera, int width, int height, double now, SceneDrawList& out);
+
+ private:
+  // One Shape placed in the world this frame.
+  struct Piece {
+    const Shape* shape = nullptr;
+    Vec3 position;      // of the object
+    Quat rotation;      // of the object
+    Vec3 scale{1, 1, 1};
+    Quat localRotation;
+    Vec3 localOffset;   // the shape's centre
+    float localScale = 1;
+    Quat spin;
+    Vec3 bob;
+    Color color;
+    Vec3 centre;        // world centre of its bounds
+    float radius = 0;   // world radius of its bounds
+    Vec3 lo, hi;        // world bounds
+    float top = 0, bottom = 0;  // world heights
+    bool ground = false;
+    Vec3 Apply(Vec3 v) const;       // shape space -> world
+    Vec3 ApplyNormal(Vec3 n) const;
+  };
+  // The shapes of one object, sorted as a whole. A child object whose centre lies inside its
+  // parent's bounds (a window on a car body) is drawn right after the parent instead of being
+  // sorted on its own, so that near-equal depths cannot put it behind the parent.
+  struct Unit {
+    size_t first = 0, count = 0;  // into pieces_
+    int bucket = 0;               // 0 ground, 1 low, 2 upright
+    float key = 0;                // ground: height; others: depth of the centre
+    int order = 0;                // scene order
+    Vec3 lo, hi;
+    bool merged = false;          // drawn with the unit that lists it
+    int nextMerged = -1, lastMerged = -1;  // chain of merged units (head in nextMerged)
+  };
+  void Collect(const GameObject& go, const Projector& proj, double now, int& order, int parentUnit, SceneDrawList& out);
+  void EmitUnit(const Unit& u, const Projector& proj, SceneDrawList& out);
+  void EmitPiece(const Piece& p, const Projector& proj, SceneDrawList& out);
+  void EmitShadow(const Piece& p, const Projector& proj, SceneDrawList& out);
+  void EmitTrails(const Projector& proj, double now, SceneDrawList& out);
+  void Polygon(SceneDrawList& out, const Projector& proj, std::vector<Vec3>& cam, Color c, bool blend);
+  void Triangle(SceneDrawList& out, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, bool blend);
+
+  std::vector<Piece> pieces_;
+  std::vector<Unit> units_;
+  std::vector<uint32_t> sorted_;
+  std::vector<const TrailRenderer*> trails_;
+  std::vector<Vec3> cam_, poly_, clipped_;
+  std::vector<std::pair<float, uint32_t>> faceOrder_;
+};
+
+}  // namespace engine

@@ -1,0 +1,358 @@
+#include "engine/RenderUI.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/FontCache.h"
+#include "engine/Log.h"
+#include "engine/RenderScene.h"
+#include "engine/Resources.h"
+#include "engine/SpriteLoader.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITree.h"
+
+namespace engine {
+
+namespace {
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
+
+SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+void Tint(SDL_Texture* t, Color c) {
+  SDL_SetTextureColorMod(t, Byte(c.r), Byte(c.g), Byte(c.b));
+  SDL_SetTextureAlphaMod(t, Byte(c.a));
+}
+
+std::shared_ptr<const RasterSprite> FindSprite(const Image& image) {
+  if (auto s = std::dynamic_pointer_cast<const RasterSprite>(image.spriteAsset)) return s;
+  const std::string path = image.SpritePath();
+  if (path.empty()) return nullptr;
+  if (auto s = Resources::Load<RasterSprite>(path, AssetKind::Sprite)) return s;
+  return Resources::Load<RasterSprite>("Vuxa/" + path, AssetKind::Sprite);
+}
+
+// Splits a run into words, each keeping the spaces after it.
+std::vector<std::string> Words(const std::string& s) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t j = i;
+    while (j < s.size() && s[j] != ' ') ++j;
+    while (j < s.size() && s[j] == ' ') ++j;
+    out.push_back(s.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// Where the ray from `c` at angle `a` (radians, y up) leaves the rectangle.
+Vec2 RayToRect(Vec2 c, float a, const Rect& r) {
+  const float dx = std::cos(a), dy = std::sin(a);
+  float t = 1e30f;
+  if (dx > 1e-6f) t = std::min(t, (r.xMax() - c.x) / dx);
+  if (dx < -1e-6f) t = std::min(t, (r.xMin() - c.x) / dx);
+  if (dy > 1e-6f) t = std::min(t, (r.yMax() - c.y) / dy);
+  if (dy < -1e-6f) t = std::min(t, (r.yMin() - c.y) / dy);
+  if (t > 1e29f) t = 0;
+  return {c.x + dx * t, c.y + dy * t};
+}
+
+}  // namespace
+
+std::vector<TextPiece> LayoutText(FontCache& fonts, const std::vector<TextLine>& lines, int px, float boxW, float boxH,
+                                  int hAlign, int vAlign) {
+  struct Line {
+    std::vector<TextPiece> pieces;
+  };
+  std::vector<Line> out;
+  for (const TextLine& tl : lines) {
+    Line cur;
+    float curW = 0;
+    auto commit = [&] {
+      out.push_back(std::move(cur));
+      cur = Line{};
+      curW = 0;
+    };
+    for (const TextRun& run : tl.runs) {
+      for (std::string& word : Words(run.text)) {
+        const float w = static_cast<float>(fonts.Width(word, px, run.bold));
+        const float wTrim = static_cast<float>(fonts.Width(TrimRight(word), px, run.bold));
+        if (curW > 0 && curW + wTrim > boxW + 0.5f) commit();
+        if (!cur.pieces.empty() && cur.pieces.back().bold == run.bold && cur.pieces.back().color == run.color)
+          cur.pieces.back().text += word;
+        else
+          cur.pieces.push_back({std::move(word), run.color, run.bold, 0, 0, 0});
+        curW += w;
+      }
+    }
+    commit();
+  }
+  const int lineH = fonts.LineHeight(px, false);
+  const float total = static_cast<float>(lineH) * static_cast<float>(out.size());
+  float y = vAlign == 0 ? 0 : (vAlign == 1 ? (boxH - total) * 0.5f : boxH - total);
+  std::vector<TextPiece> result;
+  for (Line& line : out) {
+    if (!line.pieces.empty()) line.pieces.back().text = TrimRight(line.pieces.back().text);
+    int width = 0;
+    for (TextPiece& p : line.pieces) {
+      p.width = fonts.Width(p.text, px, p.bold);
+      width += p.width;
+    }
+    float x = hAlign == 0 ? 0 : (hAlign == 1 ? (boxW - static_cast<float>(width)) * 0.5f : boxW - static_cast<float>(width));
+    for (TextPiece& p : line.pieces) {
+      p.x = std::round(x);
+      p.y = std::round(y);
+      x += static_cast<float>(p.width);
+      if (!p.text.empty()) result.push_back(std::move(p));
+    }
+    y += static_cast<float>(lineH);
+  }
+  return result;
+}
+
+UIRenderer::UIRenderer(SDL_Renderer* renderer, FontCache& fonts, SpriteTextures& sprites)
+    : r_(renderer), fonts_(fonts), sprites_(sprites) {}
+
+void UIRenderer::FillRect(const Rect& wr, Color c) {
+  if (c.a <= 0.002f || wr.width <= 0 || wr.height <= 0) return;
+  SDL_SetRenderDrawBlendMode(r_, c.a < 0.999f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+  const SDL_FRect fr = ToSdl(wr);
+  SDL_RenderFillRectF(r_, &fr);
+}
+
+void UIRenderer::Draw(const std::vector<UIDrawItem>& items) {
+  stats_ = {};
+  for (const UIDrawItem& item : items) {
+    if (!item.canvas || !item.graphic) continue;
+    if (item.clipped) {
+      const Rect c = item.canvas->CanvasRectToWindow(item.clip);
+      if (c.width < 0.5f || c.height < 0.5f) continue;
+      const SDL_Rect cr{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+                        static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
+      SDL_RenderSetClipRect(r_, &cr);
+    } else {
+      SDL_RenderSetClipRect(r_, nullptr);
+    }
+    if (auto* img = dynamic_cast<const Image*>(item.graphic)) DrawImage(item, *img);
+    else if (auto* txt = dynamic_cast<const Text*>(item.graphic)) DrawText(item, *txt);
+  }
+  SDL_RenderSetClipRect(r_, nullptr);
+}
+
+void UIRenderer::DrawImage(const UIDrawItem& item, const Image& image) {
+  const Color c = image.DrawColor(item.alpha);
+  if (c.a <= 0.002f) return;
+  ++stats_.images;
+  const Canvas& canvas = *item.canvas;
+  Rect wr = canvas.CanvasRectToWindow(item.rect);
+  if (wr.width < 0.5f || wr.height < 0.5f) return;
+  std::shared_ptr<const RasterSprite> sprite;
+  if (image.hasSprite()) {
+    sprite = FindSprite(image);
+    if (!sprite) {
+      ++stats_.missingSprites;
+      if (reported_.insert(image.SpritePath()).second) log::Warn("missing sprite " + image.SpritePath());
+    }
+  }
+  if (sprite && image.preserveAspect && sprite->width > 0 && sprite->height > 0) {
+    const float k = std::min(wr.width / sprite->width, wr.height / sprite->height);
+    const float w = sprite->width * k, h = sprite->height * k;
+    wr = {wr.x + (wr.width - w) * 0.5f, wr.y + (wr.height - h) * 0.5f, w, h};
+  }
+  const bool radial = image.type == Image::Type::Filled && image.fillMethod != Image::FillMethod::Horizontal &&
+                      image.fillMethod != Image::FillMethod::Vertical;
+  int tw = 0, th = 0;
+  SDL_Texture* tex = nullptr;
+  const float scale = canvas.scaleFactor();
+  const bool sliced = sprite && image.type == Image::Type::Sliced && sprite->hasBorder();
+  if (sprite) {
+    const int needW = sliced ? static_cast<int>(std::ceil(sprite->width * scale)) : static_cast<int>(std::ceil(wr.width));
+    const int needH = sliced ? static_cast<int>(std::ceil(sprite->height * scale)) : static_cast<int>(std::ceil(wr.height));
+    tex = sprites_.Get(*sprite, needW, needH, tw, th);
+  }
+  if (radial) {
+    if (image.fillAmount() > 0) DrawRadial(item, image, tex, c);
+    return;
+  }
+  if (!tex) {
+    if (image.type == Image::Type::Filled) wr = canvas.CanvasRectToWindow(image.FilledRect());
+    FillRect(wr, c);
+    return;
+  }
+  Tint(tex, c);
+  if (image.type == Image::Type::Filled) {
+    const float f = image.fillAmount();
+    if (f <= 0) return;
+    SDL_Rect src{0, 0, tw, th};
+    SDL_FRect dst = ToSdl(wr);
+    if (image.fillMethod == Image::FillMethod::Horizontal) {
+      src.w = std::max(1, static_cast<int>(std::lround(static_cast<float>(tw) * f)));
+      dst.w = wr.width * f;
+      if (image.fillOrigin == 1) {
+        src.x = tw - src.w;
+        dst.x = wr.x + wr.width - dst.w;
+      }
+    } else {
+      src.h = std::max(1, static_cast<int>(std::lround(static_cast<float>(th) * f)));
+      dst.h = wr.height * f;
+      if (image.fillOrigin != 1) {  // from the bottom: the lower part of the texture
+        src.y = th - src.h;
+        dst.y = wr.y + wr.height - dst.h;
+      }
+    }
+    SDL_RenderCopyF(r_, tex, &src, &dst);
+    return;
+  }
+  if (sliced) {
+    // Corners keep their size; edges stretch one way; the centre both ways.
+    const float ks = static_cast<float>(tw) / sprite->width;
+    float dl = sprite->border[0] * scale, db = sprite->border[1] * scale, dr = sprite->border[2] * scale,
+          dt = sprite->border[3] * scale;
+    const float fx = std::min(1.0f, wr.width / std::max(dl + dr, 1e-3f)), fy = std::min(1.0f, wr.height / std::max(db + dt, 1e-3f));
+    dl *= fx;
+    dr *= fx;
+    db *= fy;
+    dt *= fy;
+    const int sl = static_cast<int>(std::lround(sprite->border[0] * ks)), sr = static_cast<int>(std::lround(sprite->border[2] * ks));
+    const int st = static_cast<int>(std::lround(sprite->border[3] * ks)), sb = static_cast<int>(std::lround(sprite->border[1] * ks));
+    const int sx[4] = {0, sl, tw - sr, tw};
+    const int sy[4] = {0, st, th - sb, th};
+    const float dx[4] = {wr.x, wr.x + dl, wr.x + wr.width - dr, wr.x + wr.width};
+    const float dy[4] = {wr.y, wr.y + dt, wr.y + wr.height - db, wr.y + wr.height};
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+        const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+        if (src.w > 0 && src.h > 0 && dst.w > 0.01f && dst.h > 0.01f) SDL_RenderCopyF(r_, tex, &src, &dst);
+      }
+    return;
+  }
+  const SDL_FRect dst = ToSdl(wr);
+  SDL_RenderCopyF(r_, tex, nullptr, &dst);
+}
+
+void UIRenderer::DrawRadial(const UIDrawItem& item, const Image& image, void* texture, Color c) {
+  const Rect r = item.rect;  // canvas units, y up
+  const float f = image.fillAmount();
+  const int origin = image.fillOrigin;
+  const bool cw = image.fillClockwise;
+  Vec2 centre = r.center();
+  float start = 0, sweep = 0;
+  const float deg = kPi / 180.0f;
+  switch (image.fillMethod) {
+    case Image::FillMethod::Radial90: {
+      static constexpr float kInward[4] = {45, -45, -135, 135};
+      const Vec2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+      centre = corners[origin & 3];
+      start = (kInward[origin & 3] + (cw ? 45.0f : -45.0f)) * deg;
+      sweep = (cw ? -90.0f : 90.0f) * f * deg;
+      break;
+    }
+    case Image::FillMethod::Radial180: {
+      static constexpr float kInward[4] = {90, 0, -90, 180};
+      const Vec2 edges[4] = {{r.center().x, r.yMin()}, {r.xMin(), r.center().y}, {r.center().x, r.yMax()}, {r.xMax(), r.center().y}};
+      centre = edges[origin & 3];
+      start = (kInward[origin & 3] + (cw ? 90.0f : -90.0f)) * deg;
+      sweep = (cw ? -180.0f : 180.0f) * f * deg;
+      break;
+    }
+    default: {
+      static constexpr float kStart[4] = {-90, 0, 90, 180};
+      start = kStart[origin & 3] * deg;
+      sweep = (cw ? -360.0f : 360.0f) * f * deg;
+      break;
+    }
+  }
+  // Sample the sweep, adding the rectangle's corners that fall inside it so edges stay straight.
+  std::vector<float> angles;
+  const int steps = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 24))));
+  for (int i = 0; i <= steps; ++i) angles.push_back(start + sweep * static_cast<float>(i) / static_cast<float>(steps));
+  const Vec2 corners[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+  for (const Vec2& k : corners) {
+    const Vec2 d = k - centre;
+    if (d.Length() < 1e-4f) continue;
+    float a = std::atan2(d.y, d.x);
+    // Bring the corner's angle into the sweep's range.
+    const float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
+    while (a < lo) a += 2 * kPi;
+    while (a > hi) a -= 2 * kPi;
+    if (a >= lo && a <= hi) angles.push_back(a);
+  }
+  if (sweep < 0) std::sort(angles.begin(), angles.end(), std::greater<>());
+  else std::sort(angles.begin(), angles.end());
+  const Canvas& canvas = *item.canvas;
+  auto vertex = [&](Vec2 p) {
+    SDL_Vertex v;
+    const Vec2 w = canvas.CanvasToWindow(p);
+    v.position = {w.x, w.y};
+    v.color = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    v.tex_coord = {(p.x - r.x) / std::max(r.width, 1e-3f), 1.0f - (p.y - r.y) / std::max(r.height, 1e-3f)};
+    return v;
+  };
+  std::vector<SDL_Vertex> verts;
+  verts.push_back(vertex(centre));
+  for (float a : angles) verts.push_back(vertex(RayToRect(centre, a, r)));
+  std::vector<int> idx;
+  for (size_t i = 1; i + 1 < verts.size(); ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+  auto* tex = static_cast<SDL_Texture*>(texture);
+  if (tex) {
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+  }
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(r_, tex, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void UIRenderer::DrawText(const UIDrawItem& item, const Text& text) {
+  if (text.text.empty()) return;
+  const Color base = text.DrawColor(item.alpha);
+  if (base.a <= 0.002f) return;
+  ++stats_.texts;
+  const Canvas& canvas = *item.canvas;
+  const Rect wr = canvas.CanvasRectToWindow(item.rect);
+  const float frameScale = std::fabs(RectTransform::FrameOf(text.gameObject()).scale.y);
+  const int px = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * canvas.scaleFactor() * frameScale));
+  if (px < 2) return;
+  const auto pieces = LayoutText(fonts_, text.Lines(), px, wr.width, wr.height, text.HorizontalAlign(), text.VerticalAlign());
+  for (const TextPiece& p : pieces) {
+    const TextTexture t = fonts_.Get(p.text, px, p.bold);
+    if (!t.texture) continue;
+    Tint(t.texture, {p.color.r * text.tint.r, p.color.g * text.tint.g, p.color.b * text.tint.b,
+                     p.color.a * text.tint.a * Clamp01(item.alpha)});
+    const SDL_FRect dst{std::round(wr.x + p.x), std::round(wr.y + p.y), static_cast<float>(t.width), static_cast<float>(t.height)};
+    SDL_RenderCopyF(r_, t.texture, nullptr, &dst);
+  }
+}
+
+void UIRenderer::DrawLabels(const std::vector<WorldLabel>& labels) {
+  for (const WorldLabel& l : labels) {
+    const int px = std::clamp(static_cast<int>(std::lround(l.pixelHeight)), 8, 256);
+    const int rim = std::max(1, px / 12);
+    const TextTexture back = fonts_.Get(l.text, px, true, rim);
+    const TextTexture front = fonts_.Get(l.text, px, true);
+    if (!front.texture) continue;
+    if (back.texture) {
+      Tint(back.texture, {l.color.r * 0.35f, l.color.g * 0.25f, l.color.b * 0.1f, l.color.a * 0.9f});
+      const SDL_FRect d{std::round(l.x - static_cast<float>(back.width) * 0.5f), std::round(l.y - static_cast<float>(back.height) * 0.5f),
+                        static_cast<float>(back.width), static_cast<float>(back.height)};
+      SDL_RenderCopyF(r_, back.texture, nullptr, &d);
+    }
+    Tint(front.texture, l.color);
+    const SDL_FRect d{std::round(l.x - static_cast<float>(front.width) * 0.5f), std::round(l.y - static_cast<float>(front.height) * 0.5f),
+                      static_cast<float>(front.width), static_cast<float>(front.height)};
+    SDL_RenderCopyF(r_, front.texture, nullptr, &d);
+  }
+}
+
+}  // namespace engine

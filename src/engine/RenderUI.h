@@ -1,0 +1,71 @@
+#pragma once
+// Draws the UI layers over the city: the list from CollectUI, bottom to top, each item mapped from
+// its canvas to window pixels (scaled to fit and letterboxed), clipped by its masks and faded by
+// its canvas groups.
+//
+// Images: a plain rectangle without a sprite; a sprite stretched over the rectangle ("Simple",
+// "Tiled"), kept at its aspect ("preserveAspect"), nine-sliced when the sprite names its border
+// ("Sliced"), or partly shown ("Filled": horizontal, vertical and radial fills). A sprite that cannot
+// be loaded is drawn as the plain rectangle and named once in the log.
+// Texts: rich-text runs laid out in lines, wrapped at spaces to the rectangle's width, aligned as
+// the widget says; font size in canvas units times the canvas scale.
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class FontCache;
+class SpriteTextures;
+class Image;
+class Text;
+struct UIDrawItem;
+struct WorldLabel;
+
+// One laid-out piece of text: a run of one style on one line, in pixels relative to the text box.
+struct TextPiece {
+  std::string text;
+  Color color;
+  bool bold = false;
+  float x = 0, y = 0;  // top-left, window pixels relative to the box's top-left
+  int width = 0;
+};
+
+// Lays out rich-text lines in a box `boxW` pixels wide (and `boxH` high, for the vertical alignment),
+// wrapping at spaces. hAlign: 0 left, 1 centre, 2 right; vAlign: 0 top, 1 middle, 2 bottom.
+std::vector<TextPiece> LayoutText(FontCache& fonts, const std::vector<TextLine>& lines, int px, float boxW, float boxH,
+                                  int hAlign, int vAlign);
+
+struct UIStats {
+  int images = 0;
+  int texts = 0;
+  int missingSprites = 0;
+};
+
+class UIRenderer {
+ public:
+  UIRenderer(SDL_Renderer* renderer, FontCache& fonts, SpriteTextures& sprites);
+  void Draw(const std::vector<UIDrawItem>& items);
+  // World-space texts (floating coin amounts) over the city: bold, with a dark rim.
+  void DrawLabels(const std::vector<WorldLabel>& labels);
+  const UIStats& stats() const { return stats_; }
+
+ private:
+  void DrawImage(const UIDrawItem& item, const Image& image);
+  void DrawText(const UIDrawItem& item, const Text& text);
+  void FillRect(const Rect& windowRect, Color c);
+  void DrawRadial(const UIDrawItem& item, const Image& image, void* texture, Color c);
+  SDL_Renderer* r_;
+  FontCache& fonts_;
+  SpriteTextures& sprites_;
+  UIStats stats_;
+  std::unordered_set<std::string> reported_;
+};
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include "engine/Renderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstddef>
+
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/FontCache.h"
+#include "engine/Log.h"
+#include "engine/SpriteLoader.h"
+#include "engine/Time.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/UITree.h"
+
+namespace engine {
+
+namespace {
+uint8_t Byte(float v) { return static_cast<uint8_t>(Clamp01(v) * 255.0f + 0.5f); }
+
+static_assert(sizeof(DrawVertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(DrawVertex, x) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(DrawVertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(DrawVertex, u) == offsetof(SDL_Vertex, tex_coord));
+}  // namespace
+
+SurfaceTarget::SurfaceTarget(int width, int height) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface_) {
+    log::Error(std::string("cannot make a drawing surface: ") + SDL_GetError());
+    return;
+  }
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) log::Error(std::string("cannot make a software renderer: ") + SDL_GetError());
+}
+
+SurfaceTarget::~SurfaceTarget() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+Renderer::Renderer(SDL_Renderer* target)
+    : r_(target),
+      fonts_(std::make_unique<FontCache>(target)),
+      sprites_(std::make_unique<SpriteTextures>(target)),
+      ui_(std::make_unique<UIRenderer>(target, *fonts_, *sprites_)) {
+  RegisterSpriteLoader();
+}
+
+Renderer::~Renderer() { Detach(); }
+
+void Renderer::Attach() {
+  if (systemId_) return;
+  systemId_ = Engine::Get().AddSystem(FrameStage::Render, [this] { DrawFrame(); });
+}
+
+void Renderer::Detach() {
+  if (!systemId_) return;
+  Engine::Get().RemoveSystem(systemId_);
+  systemId_ = 0;
+}
+
+void Renderer::DrawScene() {
+  const auto* verts = reinterpret_cast<const SDL_Vertex*>(list_.vertices.data());
+  for (const DrawBatch& b : list_.batches) {
+    if (b.indexCount == 0) continue;
+    SDL_SetRenderDrawBlendMode(r_, b.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(r_, nullptr, verts, static_cast<int>(list_.vertices.size()), list_.indices.data() + b.firstIndex,
+                       static_cast<int>(b.indexCount));
+  }
+}
+
+void Renderer::DrawFrame() {
+  if (!r_) return;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  w_ = w;
+  h_ = h;
+  Screen::Set(w, h);
+  stats_ = {};
+  const Scene& scene = Engine::Get().scene();
+  const Camera* cam = Camera::main();
+  const Color bg = cam ? cam->background : Color{0.486f, 0.765f, 0.42f, 1};
+  SDL_RenderSetClipRect(r_, nullptr);
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+  SDL_RenderClear(r_);
+  if (cam) {
+    stats_.hasCamera = true;
+    scene_.Build(scene, *cam, w, h, Time::time, list_);
+    DrawScene();
+    ui_->DrawLabels(list_.labels);
+    stats_.scene = list_.stats;
+  } else {
+    list_.Clear();
+  }
+  const auto items = CollectUI(scene);
+  stats_.uiItems = static_cast<int>(items.size());
+  ui_->Draw(items);
+  stats_.ui = ui_->stats();
+  fonts_->EndFrame();
+  sprites_->EndFrame();
+}
+
+bool Renderer::SaveScreenshot(const std::string& file) const {
+  if (!r_) return false;
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(r_, &w, &h) != 0 || w <= 0 || h <= 0) {
+    log::Error("screenshot: the renderer has no size");
+    return false;
+  }
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!shot) {
+    log::Error(std::string("screenshot: ") + SDL_GetError());
+    return false;
+  }
+  bool ok = SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+  if (ok) {
+    // The frame is opaque; make sure the file says so whatever the target kept in alpha.
+    auto* px = static_cast<uint32_t*>(shot->pixels);
+    const int stride = shot->pitch / 4;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) px[y * stride + x] |= 0xFF000000u;
+    ok = IMG_SavePNG(shot, file.c_str()) == 0;
+  }
+  if (!ok) log::Error("screenshot: cannot write " + file + ": " + SDL_GetError());
+  else log::Info("screenshot written to " + file);
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+}  // namespace engine

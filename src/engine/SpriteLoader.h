@@ -1,0 +1,62 @@
+#pragma once
+// Sprites: the resource loader for AssetKind::Sprite (small SVG files, or PNG) and the textures the
+// renderer draws them with.
+//
+// Loading keeps the file's bytes and its natural size (an SVG's width/height attributes, else its
+// viewBox); it needs no window, so headless runs and tests load sprites too. An SVG may name the
+// unstretched border of a nine-slice sprite with a root attribute data-border="L B R T" (or one
+// number for all four), in sprite pixels; Images of type "Sliced" keep those edges at their size.
+//
+// Textures are rasterised at the pixel size they are drawn at (rounded up to a step of 8 pixels so
+// that a tweened size does not rasterise every frame), cached, and dropped when unused for a while.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/ui/Sprite.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+struct RasterSprite : Sprite {
+  std::string data;        // the file's bytes
+  bool vector = false;     // SVG (else a bitmap)
+  float border[4] = {0, 0, 0, 0};  // left, bottom, right, top
+  bool hasBorder() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
+};
+
+// Registers the loader (idempotent; it also registers itself when the library loads).
+void RegisterSpriteLoader();
+// Parses the natural size and border of an SVG document; false when it has no usable size.
+bool ReadSvgHeader(const std::string& svg, float& width, float& height, float border[4]);
+
+class SpriteTextures {
+ public:
+  explicit SpriteTextures(SDL_Renderer* renderer);
+  ~SpriteTextures();
+  SpriteTextures(const SpriteTextures&) = delete;
+  SpriteTextures& operator=(const SpriteTextures&) = delete;
+
+  // A texture of the sprite at least `w` × `h` pixels (keeping its aspect); its real size in
+  // `texW`, `texH`. Nothing when it cannot be decoded (logged once per sprite).
+  SDL_Texture* Get(const RasterSprite& sprite, int w, int h, int& texW, int& texH);
+  void EndFrame();
+  size_t textureCount() const { return textures_.size(); }
+
+ private:
+  static constexpr uint64_t kKeepFrames = 180;
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    uint64_t lastUsed = 0;
+  };
+  SDL_Renderer* renderer_;
+  std::map<std::tuple<std::string, int, int>, Entry> textures_;
+  std::map<std::string, bool> failed_;
+  uint64_t frame_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,473 @@
+#include "ui/MainWindow.h"
+
+#include <fmt/format.h>
+
+#include "city/CameraProxy.h"
+#include "city/SceneCtrl.h"
+#include "city/SceneMgr.h"
+#include "economy/BattleMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/GradeMgr.h"
+#include "engine/Camera.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+#include "engine/ui/Animator.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "framework/EngineExt.h"
+#include "framework/Launch.h"
+#include "framework/LocalSave.h"
+#include "framework/ObjectPool.h"
+#include "framework/Send.h"
+#include "framework/SettingsMgr.h"
+#include "framework/SoundMgr.h"
+#include "framework/ToolMgr.h"
+#include "framework/Util.h"
+#include "framework/WindowMgr.h"
+#include "sdk/PelkoSDK.h"
+#include "sdk/SDKRecords.h"
+#include "ui/MainWindowHooks.h"
+
+ZR_REGISTER_COMPONENT(MainWindow)
+
+using engine::GameObject;
+using engine::EventTriggerType;
+using engine::Weak;
+
+namespace {
+
+void SetActive(GameObject* go, bool on) {
+  if (go) go->SetActive(on);
+}
+
+template <class C>
+void SetActive(C* c, bool on) {
+  if (c) c->gameObject()->SetActive(on);
+}
+
+GameObject* Child(engine::Component* c, std::string_view path) {
+  return c ? c->gameObject()->Find(path) : nullptr;
+}
+
+void PlayClick() { SoundMgr::Instance()->PlaySound("click"); }
+
+void Open(const std::string& window, const MsgArgs& parms = {}) { WindowMgr::Instance().OpenWindow(window, parms); }
+
+// The bus messages of the main window and their handlers.
+struct Route {
+  SendType type;
+  void (MainWindow::*handler)(const MsgArgs&);
+};
+constexpr Route kRoutes[] = {
+    {SendType::SceneChange, &MainWindow::SceneChange},
+    {SendType::CanLevelUp, &MainWindow::CanLevelUp},
+    {SendType::GoldChange, &MainWindow::GoldChange},
+    {SendType::ShowFlyBtn, &MainWindow::ShowFlyBtn},
+    {SendType::ShowCoin, &MainWindow::ShowCoin},
+    {SendType::NewSceneCanBuy, &MainWindow::NewSceneCanBuy},
+    {SendType::CheckSceneCanUp, &MainWindow::CheckSceneCanUp},
+    {SendType::CheckOrnamentCanUp, &MainWindow::CheckOrnamentCanUp},
+    {SendType::CheckFaclityCanUp, &MainWindow::CheckFaclityCanUp},
+    {SendType::ShowStationTip, &MainWindow::ShowStationTip},
+    {SendType::HideStationTip, &MainWindow::HideStationTip},
+    {SendType::RewardADAdapt, &MainWindow::RewardADAdapt},
+    {SendType::BankChange, &MainWindow::BankChange},
+    {SendType::UpdateCheckIn, &MainWindow::UpdateCheckIn},
+};
+
+constexpr EventTriggerType kPointerKinds[] = {EventTriggerType::PointerDown, EventTriggerType::Drag,
+                                              EventTriggerType::PointerUp};
+
+}  // namespace
+
+void MainWindow::InitCtrl() {
+  GameObject* root = gameObject();
+  using X = EngineExt;
+  etCtrl.Reset(X::AddMissingComponent<engine::EventTrigger>(root->Find("ingame/etCtrl")));
+  btnSetting.Reset(X::GetChildControl<engine::Button>(root, "ingame/top_container/btn_setting"));
+  btnLvUp.Reset(X::GetChildControl<engine::Button>(root, "ingame/top_container/bt_lvlup"));
+  btnCity.Reset(X::GetChildControl<engine::Button>(root, "ingame/bt_cities"));
+  imgCity.Reset(X::GetChildControl<engine::Image>(root, "ingame/bt_cities/imgCity"));
+  finger.Reset(root->Find("ingame/bt_cities/Finger"));
+  btnOrn.Reset(X::GetChildControl<engine::Button>(root, "ingame/bt_ornaments"));
+  btnFacility.Reset(X::GetChildControl<engine::Button>(root, "ingame/bt_facilities"));
+  btnSignIn.Reset(X::GetChildControl<engine::Button>(root, "ingame/bt_signin"));
+  btnBank.Reset(X::GetChildControl<engine::Button>(root, "ingame/bt_bank"));
+  imgBank.Reset(X::GetChildControl<engine::Image>(root, "ingame/bt_bank"));
+  txtBankCount.Reset(X::GetChildControl<engine::Text>(root, "ingame/bt_bank/txtBankCount"));
+  bankTips.Reset(Child(btnBank.Get(), "Finger"));
+  btnFly.Reset(X::GetChildControl<engine::Button>(root, "ingame/btnFly"));
+  txtCoin.Reset(X::GetChildControl<BigNumAnimText>(root, "ingame/top_container/txtCoin"));
+  txtLv.Reset(X::GetChildControl<engine::Text>(root, "ingame/top_container/txtLv"));
+  imgExp.Reset(X::GetChildControl<engine::Image>(root, "ingame/top_container/exp_empty/exp_fill"));
+  level.Reset(root->Find("ingame/top_container/Level"));
+  doubleAD.Reset(root->Find("ingame/top_container/DoubleAD"));
+  getReward.Reset(root->Find("ingame/GetReward"));
+  effect_Coin.Reset(root->Find("ingame/GetReward/Coin_UI"));
+  effect_Cash.Reset(root->Find("ingame/GetReward/Cash_UI"));
+  effect_PP.Reset(root->Find("ingame/GetReward/PP_UI"));
+  stationTip.Reset(root->Find("StationTip"));
+  btnAdmin.Reset(X::GetChildControl<engine::Button>(root, "ingame/top_container/btnAdmin"));
+  btnTp.Reset(X::GetChildControl<engine::Button>(root, "ingame/bt_tpr"));
+
+  SetActive(finger.Get(), false);
+  SetActive(btnFly.Get(), false);
+  SetActive(stationTip.Get(), false);
+  SetActive(btnTp.Get(), false);
+  // Nothing of the cash-out program shows before the SDK has said that it is on.
+  SetActive(btnSignIn.Get(), false);
+  SetActive(btnBank.Get(), false);
+  Util::SetText(txtBankCount.Get(), "{0}", {SceneMgr::Instance().GetBankCount()});
+}
+
+void MainWindow::OnPreOpen() {
+  SetActive(getReward.Get(), false);
+  GoldChange({});
+  RefreshCity();
+  RefreshLvUp();
+  RefreshBank(SceneMgr::Instance().GetBankCount());
+}
+
+void MainWindow::OnOpen() {
+  if (Vuxa::PelkoSDK::HasInstance()) Vuxa::PelkoSDK::Instance()->showBannerAds();
+  if (!BattleMgr::Instance().Tutorial()) {
+    Util::SetText(EngineExt::GetChildControl<engine::Text>(stationTip.Get(), "Text"), "Click to accelerate");
+    SetActive(stationTip.Get(), true);
+  }
+}
+
+void MainWindow::Hook(engine::Button* button, void (MainWindow::*handler)()) {
+  if (button) button->onClick.AddListener([this, handler] { (this->*handler)(); }, this);
+}
+
+void MainWindow::Unhook(engine::Button* button) {
+  if (button) button->onClick.RemoveListeners(this);
+}
+
+void MainWindow::InitMsg() {
+  for (const Route& r : kRoutes) Send::RegisterMsg(r.type, BroadcastCallBack(this, r.handler));
+  Vuxa::Send::RegisterMsg(Vuxa::SendType::InitSDKFinish, Vuxa::BroadcastCallBack(this, &MainWindow::InitSDKFinish));
+
+  Hook(btnSetting.Get(), &MainWindow::OnSettingClick);
+  Hook(btnCity.Get(), &MainWindow::OnCityClick);
+  Hook(btnLvUp.Get(), &MainWindow::OnLvUpClick);
+  Hook(btnOrn.Get(), &MainWindow::OnOrnClick);
+  Hook(btnFacility.Get(), &MainWindow::OnFacilityClick);
+  Hook(btnSignIn.Get(), &MainWindow::OnSignInClick);
+  Hook(btnBank.Get(), &MainWindow::OnBankClick);
+  Hook(btnAdmin.Get(), &MainWindow::OnAdminClick);
+  Hook(btnTp.Get(), &MainWindow::OnTpClick);
+
+  if (engine::EventTrigger* et = etCtrl.Get()) {
+    EngineExt::AddListener(et, EventTriggerType::PointerDown, [this](engine::PointerEventData& d) { PointerDown(d); },
+                           this);
+    EngineExt::AddListener(et, EventTriggerType::Drag, [this](engine::PointerEventData& d) { PointerDrag(d); }, this);
+    EngineExt::AddListener(et, EventTriggerType::PointerUp, [this](engine::PointerEventData& d) { PointerUp(d); },
+                           this);
+  }
+}
+
+void MainWindow::ClearMsg() {
+  for (const Route& r : kRoutes) Send::UnregisterMsg(r.type, BroadcastCallBack(this, r.handler));
+  Vuxa::Send::UnregisterMsg(Vuxa::SendType::InitSDKFinish,
+                            Vuxa::BroadcastCallBack(this, &MainWindow::InitSDKFinish));
+  for (engine::Button* b : {btnSetting.Get(), btnCity.Get(), btnLvUp.Get(), btnOrn.Get(), btnFacility.Get(),
+                            btnSignIn.Get(), btnBank.Get(), btnAdmin.Get(), btnTp.Get()})
+    Unhook(b);
+  if (engine::EventTrigger* et = etCtrl.Get())
+    for (EventTriggerType kind : kPointerKinds) EngineExt::RemoveListener(et, kind, this);
+}
+
+void MainWindow::Update() {
+  if (clickCount <= 0) return;
+  curTime += engine::Time::deltaTime;
+  if (curTime >= kAdminWindow) {
+    clickCount = 0;
+    curTime = 0;
+  }
+}
+
+// ---- Buttons ----
+
+void MainWindow::OnSettingClick() {
+  PlayClick();
+  Open("SettingWindow");
+}
+
+void MainWindow::OnCityClick() {
+  PlayClick();
+  SetActive(finger.Get(), false);
+  Open("SceneWindow");
+}
+
+void MainWindow::OnLvUpClick() {
+  PlayClick();
+  Open("UpgradeWindow");
+}
+
+void MainWindow::OnOrnClick() {
+  PlayClick();
+  Open("OrnamentWindow");
+}
+
+void MainWindow::OnFacilityClick() {
+  PlayClick();
+  Open("FacilityWindow");
+}
+
+void MainWindow::OnSignInClick() {
+  PlayClick();
+  Open("SignInWindow");
+}
+
+void MainWindow::OnBankClick() {
+  GameObject* tips = bankTips.Get();
+  if (LocalSave::GetInt(BANK_TIP_KEY, 0) != 1 && tips && tips->activeSelf()) {
+    LocalSave::SetInt(BANK_TIP_KEY, 1);
+    tips->SetActive(false);
+    MainWindowHooks::CashEntranceShowTips(gameObject()->Find("ingame/CashEntrance"), true);
+  }
+  PlayClick();
+  Open("BankWindow");
+}
+
+void MainWindow::OnAdminClick() {
+  if (++clickCount < kAdminTaps) return;
+  clickCount = 0;
+  curTime = 0;
+  if (Launch::HasInstance() && Launch::Instance()->useGM) Open("AdminWindow");
+}
+
+void MainWindow::OnTpClick() {
+  PlayClick();
+  MainWindowHooks::ShowSurvey();
+}
+
+// ---- The city tap area ----
+
+GameObject* MainWindow::TakeTapEffect() {
+  std::erase_if(effectPool, [](const Weak<GameObject>& w) { return !w.Get() || w.Get()->pendingDestroy(); });
+  for (auto& w : effectPool)
+    if (GameObject* go = w.Get(); !go->activeSelf()) return go;
+  ObjectPool* pool = ObjectPool::Instance.Get();
+  GameObject* go = pool ? pool->GetObjAuto(CLICK_EFFECT) : nullptr;
+  if (!go) return nullptr;
+  go->SetParent(gameObject(), false);
+  effectPool.emplace_back(go);
+  return go;
+}
+
+void MainWindow::PointerDown(engine::PointerEventData& eventData) {
+  if (GameObject* fx = TakeTapEffect()) {
+    fx->SetActive(false);
+    // The tap in the window's own units around its centre. Through the canvas mapping this stays
+    // right when the canvas is letterboxed; the plain screen ratio is the fallback off a canvas.
+    engine::Vec2 local;
+    auto* rt = gameObject()->GetComponent<engine::RectTransform>();
+    if (!rt || !rt->ScreenToLocal(eventData.position, local)) {
+      auto* area = etCtrl.Get() ? etCtrl.Get()->GetComponent<engine::RectTransform>() : nullptr;
+      const engine::Vec2 size = area ? area->size() : engine::Vec2{1080, 1920};
+      local = {size.x / static_cast<float>(engine::Screen::width) * eventData.position.x - size.x / 2,
+               size.y / static_cast<float>(engine::Screen::height) * eventData.position.y - size.y / 2};
+    }
+    fx->transform().localPosition = {local.x, local.y, 0};
+    fx->transform().SetAsLastSibling();
+    fx->SetActive(true);
+  }
+  Send::SendMsgWith(SendType::CtrlDown, eventData);
+  Send::SendMsg(SendType::TrainAcc);
+  Send::SendMsg(SendType::PeopleAcc);
+  SettingsMgr::Instance().Vibrate(VibrateType::Medium);
+  if (!BattleMgr::Instance().Tutorial()) {
+    BattleMgr::Instance().Tutorial(true);
+    SetActive(stationTip.Get(), false);
+  }
+}
+
+void MainWindow::PointerDrag(engine::PointerEventData&) {}
+void MainWindow::PointerUp(engine::PointerEventData&) {}
+
+// ---- Bus handlers ----
+
+void MainWindow::SceneChange(const MsgArgs&) {
+  RefreshCity();
+  RefreshBank(SceneMgr::Instance().GetBankCount());
+}
+
+void MainWindow::CanLevelUp(const MsgArgs&) { RefreshLvUp(); }
+
+void MainWindow::GoldChange(const MsgArgs&) {
+  if (BigNumAnimText* t = txtCoin.Get()) t->SetTarget(CurrencyMgr::Instance().CurGold());
+}
+
+void MainWindow::ShowFlyBtn(const MsgArgs& args) {
+  engine::Button* fly = btnFly.Get();
+  if (!fly) return;
+  GameObject* go = fly->gameObject();
+  const int kind = args.Int(0);
+  MainWindowHooks::SetFlyType(go, kind);
+  struct Look {
+    int kind;
+    const char* icon;
+    bool ad, ad2, ad3;
+  };
+  constexpr Look kLooks[] = {{kFlyMoney, "bonus_rv", true, false, false},
+                             {kFlyPPReward, "bonus_tt", false, false, true},
+                             {kFlyCash, "bonus_rp", false, true, false}};
+  for (const Look& l : kLooks) {
+    if (l.kind != kind) continue;
+    ToolMgr::SetSprite(EngineExt::GetChildControl<engine::Image>(go, "Image"), l.icon);
+    auto* txtFly = EngineExt::GetChildControl<engine::Text>(go, "txtFly");
+    SetActive(txtFly, kind == kFlyMoney);
+    if (kind == kFlyMoney && txtFly) txtFly->SetText("+" + MainWindowHooks::GetPopcornReward().ToRoundString());
+    SetActive(go->Find("imgAD"), l.ad);
+    SetActive(go->Find("imgAD2"), l.ad2);
+    SetActive(go->Find("imgAD3"), l.ad3);
+  }
+  go->SetActive(true);
+}
+
+void MainWindow::ShowCoin(const MsgArgs& args) { PlayRewardEffect(args.Int(0)); }
+
+void MainWindow::PlayRewardEffect(int mask) {
+  const bool cashOut = Vuxa::PelkoSDK::HasInstance() && Vuxa::PelkoSDK::Instance()->showPPEntrance();
+  if (!cashOut) mask &= 1;
+  SetActive(getReward.Get(), true);
+  SetActive(effect_Coin.Get(), (mask & 1) != 0);
+  SetActive(effect_Cash.Get(), (mask & 2) != 0);
+  SetActive(effect_PP.Get(), (mask & 4) != 0);
+  // A new reward restarts the wait, so an earlier one does not cut this one short.
+  if (coDelay.Valid() && !coDelay.IsDone()) StopCoroutine(coDelay);
+  if (gameObject()->activeInHierarchy()) coDelay = StartCoroutine(RewardEffect(), "RewardEffect");
+}
+
+engine::Routine MainWindow::RewardEffect() {
+  co_await engine::WaitForSeconds{kRewardShowTime};
+  SetActive(getReward.Get(), false);
+  SceneMgr& scenes = SceneMgr::Instance();
+  if (scenes.canUnlockNewScene) {
+    scenes.canUnlockNewScene = false;
+    Open("TipWindow", MsgArgs::Of(kTipSceneUnlock, std::string("StationPeople")));
+  }
+  BattleMgr::Instance().ADShowOffline();
+}
+
+void MainWindow::NewSceneCanBuy(const MsgArgs&) { SetActive(finger.Get(), true); }
+
+void MainWindow::ShowCanUpTip(engine::Button* button, const MsgArgs& args) {
+  SetActive(Child(button, "imgTip"), args.Int(0) > 0);
+}
+
+void MainWindow::CheckSceneCanUp(const MsgArgs& args) { ShowCanUpTip(btnCity.Get(), args); }
+void MainWindow::CheckOrnamentCanUp(const MsgArgs& args) { ShowCanUpTip(btnOrn.Get(), args); }
+void MainWindow::CheckFaclityCanUp(const MsgArgs& args) { ShowCanUpTip(btnFacility.Get(), args); }
+
+void MainWindow::ShowStationTip(const MsgArgs&) {
+  GameObject* tip = stationTip.Get();
+  if (!tip || tip->activeSelf()) return;
+  Util::SetText(EngineExt::GetChildControl<engine::Text>(tip, "Text"), "Upgrade Station");
+  GameObject* busStop = SceneCtrl::HasInstance() ? SceneCtrl::Instance()->GetFac(FacType::BusStop) : nullptr;
+  const engine::Camera* cam = CameraProxy::HasInstance() ? CameraProxy::Instance()->m_camera.Get() : nullptr;
+  if (!cam) cam = engine::Camera::main();
+  GameObject* parent = tip->parent();
+  auto* parentRect = parent ? parent->GetComponent<engine::RectTransform>() : nullptr;
+  if (busStop && cam && parentRect) {
+    const engine::Vec3 screen = cam->WorldToScreenPoint(busStop->transform().position());
+    engine::Vec2 local;
+    if (screen.z > 0 && parentRect->ScreenToLocal({screen.x, screen.y}, local))
+      tip->transform().localPosition = {local.x, local.y, 0};
+  }
+  tip->SetActive(true);
+}
+
+void MainWindow::HideStationTip(const MsgArgs&) {
+  GameObject* tip = stationTip.Get();
+  if (!tip || !tip->activeSelf()) return;
+  tip->SetActive(false);
+  SetActive(bankTips.Get(), true);
+}
+
+void MainWindow::RewardADAdapt(const MsgArgs& args) {
+  GameObject* panel = doubleAD.Get();
+  if (!panel) return;
+  engine::Vec3 to = panel->transform().localPosition;
+  to.y = args.Bool(0) ? kDoubleADLowY : kDoubleADHighY;
+  engine::Tweens::Kill(panel);
+  engine::DOLocalMove(panel->transform(), to, 0.5f);
+}
+
+void MainWindow::BankChange(const MsgArgs& args) {
+  RefreshBank(args.Int(0));
+  if (engine::Button* bank = btnBank.Get()) {
+    if (auto* anim = bank->GetComponent<engine::Animator>()) anim->Play("Bank");
+    // The look of the "Bank" state: a short bounce of the button.
+    engine::Transform& t = bank->transform();
+    engine::Tweens::Kill(bank->gameObject(), true);
+    auto seq = engine::Tweens::NewSequence();
+    seq.Append(engine::DOScale(t, 1.15f, 0.12f)).Append(engine::DOScale(t, 1.0f, 0.18f)).SetTarget(bank->gameObject());
+  }
+  SoundMgr::Instance()->PlaySound("cash");
+}
+
+void MainWindow::RefreshBank(int bankCount) {
+  const SceneMgr& scenes = SceneMgr::Instance();
+  const bool full = scenes.IsBankFull();
+  if (full)
+    Util::SetText(txtBankCount.Get(), "MAX");
+  else
+    Util::SetText(txtBankCount.Get(), "${0}", {bankCount});
+  if (engine::Image* img = imgBank.Get()) ToolMgr::SetSprite(img, scenes.GetBankSprite());
+  SetActive(Child(btnBank.Get(), "MaxEffect"), full);
+}
+
+void MainWindow::UpdateCheckIn(const MsgArgs&) {
+  std::shared_ptr<Vuxa::CheckInInfo> info = MainWindowHooks::CheckInInfo();
+  if (!info) return;
+  if (!isCheckInPopUp && !info->todayHasCheckIn &&
+      (LocalSave::GetInt(CASH_TIPS_KEY, 0) == 1 || BattleMgr::Instance().IsOldUser())) {
+    isCheckInPopUp = true;
+    Open("SignInWindow");
+  }
+  SetActive(Child(btnSignIn.Get(), "imgTip"), !info->todayHasCheckIn);
+}
+
+void MainWindow::InitSDKFinish(const MsgArgs& args) {
+  const bool shown = args.Bool(0);
+  sdkShown_ = shown;
+  SetActive(btnSignIn.Get(), shown);
+  SetActive(btnBank.Get(), shown);
+  BattleMgr::Instance().OpenOfflineWindow();
+  if (shown && !MainWindowHooks::SurveyIsInit()) StartSurvey();
+}
+
+void MainWindow::StartSurvey() {
+  Weak<MainWindow> self(this);
+  MainWindowHooks::UpdateUserInfo([self](std::shared_ptr<Vuxa::UserInfo> user) {
+    if (!user) return;
+    MainWindowHooks::SurveyCallbacks cb;
+    cb.ready = [self] {
+      engine::log::Info("问卷面板准备完毕");
+      if (MainWindow* w = self.Get()) SetActive(w->btnTp.Get(), true);
+      MainWindowHooks::TriggerPoint("tp_ready");
+    };
+    cb.opened = [self] {
+      MainWindowHooks::TriggerPoint("tp_show");
+      if (MainWindow* w = self.Get()) SetActive(Child(w->btnTp.Get(), "imgTip"), false);
+      MainWindowHooks::SetPollra(true);
+    };
+    cb.reward = [user](int amount, const std::string& currencyName) {
+      engine::log::Info(fmt::format("survey reward {0} {1}", currencyName, amount));
+      Open("CashWindow", MsgArgs::Of(amount, user));
+    };
+    MainWindowHooks::StartSurvey(user->accountId, std::move(cb));
+  });
+}
+
+void MainWindow::RefreshCity() {
+  const SceneInfo* info = SceneMgr::Instance().GetCurInfo();
+  if (info && imgCity.Get()) ToolMgr::SetSprite(imgCity.Get(), info->refScene.UIName);
+}
+
+void MainWindow::RefreshLvUp() { SetActive(btnLvUp.Get(), GradeMgr::Instance().canLvUp); }

@@ -1,0 +1,131 @@
+#pragma once
+// The in-game screen over the city: gold counter, level bar (GradeUI), the buttons that open the
+// purchase and reward windows, the bank, the balloon reward button, the tap area that speeds the
+// city up and the hints for a new player. Opened by the Main state and kept open for the run.
+//
+// Controls are bound by path under "ingame" (the station hint "StationTip" sits beside it). The
+// buttons that need the cash-out program (sign-in, bank, survey) stay hidden until the SDK layer's
+// `InitSDKFinish` says the program is on.
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/BaseWindow.h"
+#include "framework/BigNumAnimText.h"
+#include "framework/MsgArgs.h"
+
+class MainWindow : public BaseWindowWrapper<MainWindow> {
+  ZR_COMPONENT(MainWindow)
+ public:
+  static constexpr const char* BANK_TIP_KEY = "bankTip";
+  static constexpr const char* CASH_TIPS_KEY = "CashTips";
+  static constexpr const char* CLICK_EFFECT = "Effect/Effect_click";
+  static constexpr int kAdminTaps = 3;
+  static constexpr float kAdminWindow = 5.0f;
+  static constexpr double kRewardShowTime = 1.5;
+  // The balloon kinds (`FlyType`) and the tip window's city-unlock tip (`TipType.SceneUnlock`).
+  static constexpr int kFlyMoney = 0;
+  static constexpr int kFlyPPReward = 1;
+  static constexpr int kFlyCash = 2;
+  static constexpr int kTipSceneUnlock = 4;
+  // Where `RewardADAdapt` puts the double-gold panel, with and without the x2 offer button.
+  static constexpr float kDoubleADLowY = -440;
+  static constexpr float kDoubleADHighY = -290;
+
+  engine::Weak<engine::EventTrigger> etCtrl;
+  engine::Weak<engine::Button> btnSetting;
+  engine::Weak<engine::Button> btnLvUp;
+  engine::Weak<engine::Button> btnCity;
+  engine::Weak<engine::Image> imgCity;
+  engine::Weak<engine::GameObject> finger;
+  engine::Weak<engine::Button> btnOrn;
+  engine::Weak<engine::Button> btnFacility;
+  engine::Weak<engine::Button> btnSignIn;
+  engine::Weak<engine::Button> btnBank;
+  engine::Weak<engine::Image> imgBank;
+  engine::Weak<engine::Text> txtBankCount;
+  engine::Weak<engine::GameObject> bankTips;
+  engine::Weak<engine::Button> btnFly;
+  engine::Weak<BigNumAnimText> txtCoin;
+  engine::Weak<engine::Text> txtLv;
+  engine::Weak<engine::Image> imgExp;
+  engine::Weak<engine::GameObject> level;
+  engine::Weak<engine::GameObject> doubleAD;
+  engine::Weak<engine::GameObject> getReward;
+  engine::Weak<engine::GameObject> effect_Coin;
+  engine::Weak<engine::GameObject> effect_Cash;
+  engine::Weak<engine::GameObject> effect_PP;
+  engine::Weak<engine::GameObject> stationTip;
+  engine::Weak<engine::Button> btnAdmin;
+  engine::Weak<engine::Button> btnTp;
+
+  // Tap effects made so far (reused once they have switched themselves off).
+  std::vector<engine::Weak<engine::GameObject>> effectPool;
+  engine::RoutineHandle coDelay;
+  int clickCount = 0;
+  float curTime = 0;
+  bool isCheckInPopUp = false;
+
+  void InitCtrl() override;
+  void OnPreOpen() override;
+  void OnOpen() override;
+  void InitMsg() override;
+  void ClearMsg() override;
+  void Update() override;
+
+  // Button handlers.
+  void OnSettingClick();
+  void OnCityClick();
+  void OnLvUpClick();
+  void OnOrnClick();
+  void OnFacilityClick();
+  void OnSignInClick();
+  void OnBankClick();
+  void OnAdminClick();
+  void OnTpClick();
+
+  // The city tap area.
+  void PointerDown(engine::PointerEventData& eventData);
+  void PointerDrag(engine::PointerEventData& eventData);
+  void PointerUp(engine::PointerEventData& eventData);
+
+  // Bus handlers.
+  void SceneChange(const MsgArgs& args);
+  void CanLevelUp(const MsgArgs& args);
+  void GoldChange(const MsgArgs& args);
+  void ShowFlyBtn(const MsgArgs& args);
+  void ShowCoin(const MsgArgs& args);
+  void NewSceneCanBuy(const MsgArgs& args);
+  void CheckSceneCanUp(const MsgArgs& args);
+  void CheckOrnamentCanUp(const MsgArgs& args);
+  void CheckFaclityCanUp(const MsgArgs& args);
+  void ShowStationTip(const MsgArgs& args);
+  void HideStationTip(const MsgArgs& args);
+  void RewardADAdapt(const MsgArgs& args);
+  void BankChange(const MsgArgs& args);
+  void UpdateCheckIn(const MsgArgs& args);
+  void InitSDKFinish(const MsgArgs& args);
+
+  // "MAX" when the current city's bank is full, else "${count}"; the fill sprite and "MaxEffect".
+  void RefreshBank(int bankCount);
+  // The reward panel with the effects of `mask` (1 gold, 2 cash, 4 PayPal-card balance).
+  void PlayRewardEffect(int mask);
+
+ private:
+  void RefreshCity();
+  void RefreshLvUp();
+  // The first tap effect that has switched itself off, or a new one from the pool.
+  engine::GameObject* TakeTapEffect();
+  void ShowCanUpTip(engine::Button* button, const MsgArgs& args);
+  void StartSurvey();
+  engine::Routine RewardEffect();
+  void Hook(engine::Button* button, void (MainWindow::*handler)());
+  void Unhook(engine::Button* button);
+
+  bool sdkShown_ = false;
+};

@@ -1,0 +1,72 @@
+#include "ui/UpgradeItemPark.h"
+
+#include "city/SceneMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/UpgradeMgr.h"
+#include "engine/ComponentRegistry.h"
+#include "framework/BigNumber.h"
+#include "framework/SettingsMgr.h"
+#include "framework/SoundMgr.h"
+#include "framework/Util.h"
+
+ZR_REGISTER_COMPONENT(ParkUpgrade)
+
+namespace {
+UpgradeInfo* CurrentInfo() { return UpgradeMgr::Instance().GetUpgradeInfo(SceneMgr::Instance().CurSceneID()); }
+}  // namespace
+
+const char* ParkUpgrade::TitleOf(UpgradeType type) {
+  switch (type) {
+    case UpgradeType::Price: return "PRICE";
+    case UpgradeType::Speed: return "SPEED";
+    case UpgradeType::Train: return "TRAIN";
+  }
+  return "";
+}
+
+const char* ParkUpgrade::IconOf(UpgradeType type) {
+  switch (type) {
+    case UpgradeType::Price: return "ticket";
+    case UpgradeType::Speed: return "train";
+    case UpgradeType::Train: return "car";
+  }
+  return "";
+}
+
+void ParkUpgrade::InitCtrl() {
+  UpgradeBtn::InitCtrl();
+  imgCanUp.Reset(gameObject()->Find("imgBG/imgCanUp"));
+}
+
+void ParkUpgrade::Refresh() {
+  const UpgradeInfo* info = CurrentInfo();
+  if (!info) return;
+  const BigNumber cost = info->GetCost(type);
+  const bool max = info->IsMax(type);
+  UpgradeBtnState next = UpgradeBtnState::CantUpgrade;
+  if (CurrencyMgr::Instance().CurGold() >= cost && !max)
+    next = UpgradeBtnState::CanUpgrade;
+  else if (max)
+    next = UpgradeBtnState::Max;
+  RefreshState(next);
+  if (engine::GameObject* marker = imgCanUp.Get()) marker->SetActive(state == UpgradeBtnState::CanUpgrade);
+  GetDate(*info);
+}
+
+void ParkUpgrade::GetDate(const UpgradeInfo& info) {
+  const std::string add = "LV " + std::to_string(info.GetLv(type));
+  const std::string cost = info.GetCost(type).ToRoundString();
+  RefreshDate(TitleOf(type), IconOf(type), std::string(EnumName(type)), add, cost, "");
+  Util::SetText(txtLv.Get(), state == UpgradeBtnState::Max ? "MAX" : "");
+}
+
+void ParkUpgrade::OnClick() {
+  UpgradeBtn::OnClick();
+  if (state != UpgradeBtnState::CanUpgrade) {
+    SoundMgr::Instance()->PlaySound("warning");
+    return;
+  }
+  SoundMgr::Instance()->PlaySound("cost");
+  if (UpgradeInfo* info = CurrentInfo()) info->LvUp(type);
+  SettingsMgr::Instance().Vibrate(VibrateType::Medium);
+}

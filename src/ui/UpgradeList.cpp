@@ -1,0 +1,79 @@
+#include "ui/UpgradeList.h"
+
+#include "economy/UpgradeType.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Log.h"
+#include "framework/Send.h"
+#include "ui/UpgradeItemPark.h"
+
+ZR_REGISTER_COMPONENT(UpgradeList)
+
+namespace {
+constexpr SendType kRefreshOn[] = {SendType::SceneChange, SendType::GoldChange, SendType::GradeChange};
+constexpr TagType kTags[] = {TagType::PARK};
+}  // namespace
+
+void UpgradeList::Awake() {
+  SingletonMonoBehavior<UpgradeList>::Awake();
+  if (Instance() != this) return;
+  for (SendType t : kRefreshOn) Send::RegisterMsg(t, BroadcastCallBack(this, &UpgradeList::RefreshMsg));
+  registered_ = true;
+  InitUpgradeList();
+}
+
+void UpgradeList::OnDestroy() {
+  if (!registered_) return;
+  for (SendType t : kRefreshOn) Send::UnregisterMsg(t, BroadcastCallBack(this, &UpgradeList::RefreshMsg));
+  registered_ = false;
+}
+
+void UpgradeList::OnEnable() {
+  if (registered_) RefreshUpgradeList();
+}
+
+void UpgradeList::InitUpgradeList() {
+  engine::GameObject* tpl = gameObject()->Find(TEMPLATE_NAME);
+  if (!tpl) {
+    engine::log::Error(std::string("UpgradeList: no template child ") + TEMPLATE_NAME);
+    return;
+  }
+  btnUpgrade.Reset(tpl);
+  tpl->SetActive(false);
+  for (TagType tag : kTags) {
+    if (tag != TagType::PARK) continue;
+    for (UpgradeType type : kUpgradeTypes) {
+      engine::GameObject* copy = engine::GameObject::Instantiate(tpl, tpl->parent());
+      if (!copy) continue;
+      copy->name = std::string(TEMPLATE_NAME) + "_" + std::string(EnumName(type));
+      auto* btn = copy->AddComponent<ParkUpgrade>();
+      btn->tagType = tag;
+      btn->type = type;
+      AddBtnDic(tag, copy);
+    }
+  }
+  RefreshUpgradeList();
+}
+
+void UpgradeList::AddBtnDic(TagType tag, engine::GameObject* go) {
+  if (go) btnDic[tag].emplace_back(go);
+}
+
+void UpgradeList::RefreshUpgradeList() {
+  for (auto& [tag, list] : btnDic) {
+    for (auto& w : list) {
+      engine::GameObject* go = w.Get();
+      if (!go) continue;
+      const bool shown = tag == tagType;
+      go->SetActive(shown);
+      if (!shown || tag != TagType::PARK) continue;
+      if (auto* btn = go->GetComponent<ParkUpgrade>()) btn->Refresh();
+    }
+  }
+}
+
+void UpgradeList::ChangeTag(TagType tag) {
+  tagType = tag;
+  RefreshUpgradeList();
+}
+
+void UpgradeList::RefreshMsg(const MsgArgs&) { RefreshUpgradeList(); }

@@ -1,0 +1,203 @@
+// The fixed-step driver, the development key, the bus display, the tutorial steps, the state
+// snapshot's city counts and the automatic player.
+#include "city/BattleCtrl.h"
+#include "city/BusCtrl.h"
+#include "city/CityFixture.h"
+#include "city/GuideMgr.h"
+#include "city/TestProxy.h"
+#include "economy/FacilityMgr.h"
+#include "economy/GradeMgr.h"
+#include "economy/OrnamentMgr.h"
+#include "economy/StationMgr.h"
+#include "economy/UpgradeMgr.h"
+#include "engine/Input.h"
+#include "framework/LocalSave.h"
+#include "framework/ObjectPool.h"
+#include "framework/StateReport.h"
+
+namespace citytest {
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+class DriverTest : public CityTest {
+ protected:
+  void SetUp() override {
+    CityTest::SetUp();
+    UseTrack(Line({{0, 0, 0}, {20, 0, 0}, {40, 0, 0}}, false, 2));
+  }
+};
+
+TEST_F(DriverTest, EveryFixedStepMovesTheCityAndTheAdTimers) {
+  int adSteps = 0;
+  AdHooks::Instance().update = [&] { ++adSteps; };
+  const float speed = Train().speed;
+  RunFor(1.0, 0.1);  // ten frames of five steps each
+  EXPECT_EQ(adSteps, 50);
+  EXPECT_NEAR(Car(0).curTime, 50 * 0.02f * speed, 1e-3f);
+}
+
+TEST_F(DriverTest, TheDevelopmentKeyGivesFiveThousandExperienceOncePerPress) {
+  rec.Listen({SendType::AddExp});
+  engine::Input::KeyDown(BattleCtrl::kDevExpKey);
+  Step(1, 0.1);  // one frame of five fixed steps
+  Step(3, 0.1);
+  int dev = 0;
+  for (const auto& a : rec.All(SendType::AddExp)) dev += a.Int(0) == BattleCtrl::kDevExp;
+  EXPECT_EQ(dev, 1);
+}
+
+TEST_F(DriverTest, TheSnapshotCountsCarsWaitingAndRidingPassengers) {
+  UseWalks({Line({{10, 0, 6}, {10, 0, 1.2f}})});
+  AddWaiting(1);
+  AddWaiting(1);
+  People().AddPeople(1, 0);  // still walking
+  Car(1).AddPeople(3);
+  const nlohmann::json j = StateReport::Build();
+  const auto& city = j.at("cities").at(0);
+  EXPECT_EQ(city.at("id"), 1);
+  EXPECT_EQ(city.at("cars"), 2);
+  EXPECT_EQ(city.at("waiting"), 2);
+  EXPECT_EQ(city.at("riding"), 1);
+  EXPECT_EQ(j.at("cities").size(), SceneMgr::Instance().infoList.size());
+}
+
+struct BusCase {
+  float f;
+  float expected;
+};
+
+class BusPathTest : public ::testing::TestWithParam<BusCase> {};
+
+TEST_P(BusPathTest, TheBusWaitsAtTheStopDrivesOnAndComesBackIn) {
+  EXPECT_NEAR(BusCtrl::PathFraction(GetParam().f, 0.4f), GetParam().expected, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fractions, BusPathTest,
+                         ::testing::Values(BusCase{-0.5f, 0.4f}, BusCase{0.0f, 0.4f}, BusCase{0.3f, 0.7f},
+                                           BusCase{0.6f, 1.0f}, BusCase{0.61f, 0.01f}, BusCase{1.0f, 0.4f}));
+
+TEST_F(DriverTest, TheBusDisplayFollowsTheTimerAndShowsTheUpArrow) {
+  GameObject* city = GameObject::Create("CityObject");
+  GameObject* pathGo = GameObject::Create("path", city);
+  pathGo->AddComponent<engine::PathCreator>()->SetPath(
+      [] {
+        auto p = Line({{20, 0, 0}, {0, 0, 0}, {-20, 0, 0}});
+        p.SetFinalStation(1, true);
+        return p;
+      }());
+  GameObject* up = GameObject::Create("UpButton", city);
+  auto* bus = city->AddComponent<BusCtrl>();
+  EXPECT_FALSE(up->activeSelf());
+  EXPECT_NEAR(bus->stationTime, 0.5f, 1e-3f);
+  Send::SendMsgWith(SendType::BusMove, -0.2f);
+  GameObject* b = bus->bus.Get();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->name, "bus");
+  EXPECT_EQ(b->parent(), city);
+  EXPECT_NEAR(b->transform().position().x, 0, 1e-3f);  // waiting at the stop
+  Send::SendMsgWith(SendType::BusMove, 0.25f);
+  EXPECT_NEAR(b->transform().position().x, -10, 1e-2f);
+  Send::SendMsgWith(SendType::CheckStationCanUp, 2);
+  EXPECT_TRUE(up->activeSelf());
+  Send::SendMsgWith(SendType::CheckStationCanUp, 0);
+  EXPECT_FALSE(up->activeSelf());
+  const int plays = b->GetComponent<engine::Animator>()->playCount();
+  Send::SendMsg(SendType::BusSpawnPeople);
+  EXPECT_EQ(b->GetComponent<engine::Animator>()->playCount(), plays + 1);
+}
+
+class GuideTest : public CityTest {
+ protected:
+  void SetUp() override {
+    CityTest::SetUp();
+    root = GameObject::Create("Guide");
+    GameObject::Create("Hint0", root);
+    GameObject::Create("Hint1", root);
+    auto tpl = engine::Template::FromText(
+        R"({"name": "GuideMgr", "components": [{"type": "GuideMgr", "guideList": ["Guide/Hint0", "Guide/Hint1"]}]})");
+    ASSERT_TRUE(tpl);
+    guide = tpl->Instantiate()->GetComponent<GuideMgr>();
+    ASSERT_NE(guide, nullptr);
+    Step();  // Start: the hints hide and the saved step is read
+  }
+  GameObject* Hint(int i) { return root->children()[static_cast<size_t>(i)].get(); }
+  GameObject* root = nullptr;
+  GuideMgr* guide = nullptr;
+};
+
+TEST_F(GuideTest, NothingShowsBeforeTheTutorialStarted) {
+  EXPECT_EQ(guide->CurStep(), -1);
+  EXPECT_FALSE(Hint(0)->activeSelf());
+  EXPECT_FALSE(guide->CheckAndShowGuide(0));
+  EXPECT_FALSE(guide->OnGuideFinish(0, {}));
+}
+
+TEST_F(GuideTest, AKeyPressEndsStepZeroAndStepOneFollows) {
+  rec.Listen({SendType::GuideFinish});
+  guide->Init();
+  EXPECT_EQ(LocalSave::GetInt(GuideMgr::CUR_STEP_KEY, -1), 0);
+  EXPECT_FALSE(guide->CheckAndShowGuide(1));  // not the current step
+  ASSERT_TRUE(guide->CheckAndShowGuide(0));
+  EXPECT_TRUE(Hint(0)->activeSelf());
+  EXPECT_EQ(LocalSave::GetInt("guide_0", 0), 1);
+  engine::Input::KeyDown(' ');
+  Step();
+  EXPECT_FALSE(Hint(0)->activeSelf());
+  EXPECT_EQ(guide->CurStep(), 1);
+  EXPECT_EQ(LocalSave::GetInt("guide_0", 0), 2);
+  ASSERT_EQ(rec.Count(SendType::GuideFinish), 1);
+  EXPECT_EQ(rec.All(SendType::GuideFinish)[0].Int(0), 0);
+  EXPECT_FALSE(Hint(1)->activeSelf());
+  RunFor(0.15);  // the follow-up runs 0.1 s later
+  EXPECT_TRUE(Hint(1)->activeSelf());
+  EXPECT_FALSE(guide->CheckAndShowGuide(0));
+  ASSERT_TRUE(guide->OnGuideFinish(1, {}));
+  EXPECT_TRUE(guide->IsFinishGuide());
+  EXPECT_FALSE(guide->CheckAndShowGuide(2));
+}
+
+class AutoplayTest : public CityTest {
+ protected:
+  BootOptions Options() const override {
+    BootOptions o = CityTest::Options();
+    o.autoplay = true;
+    return o;
+  }
+};
+
+TEST_F(AutoplayTest, TheAutomaticPlayerBuysATrainUpgradeWithinTheFirstMinute) {
+  ASSERT_NE(engine::Engine::Get().scene().FindObjectOfType<TestProxy>(), nullptr);
+  const UpgradeInfo& up = *UpgradeMgr::Instance().GetUpgradeInfo(1);
+  RunFor(60);
+  EXPECT_GT(up.GetLv(UpgradeType::Price) + up.GetLv(UpgradeType::Speed) + up.GetLv(UpgradeType::Train), 3);
+}
+
+TEST_F(AutoplayTest, ItCollectsAWaitingLevelUp) {
+  GradeMgr::Instance().CurExp(GradeMgr::Instance().MaxExp());
+  ASSERT_TRUE(GradeMgr::Instance().canLvUp);
+  Step();
+  EXPECT_FALSE(GradeMgr::Instance().canLvUp);
+  EXPECT_EQ(GradeMgr::Instance().CurGrade(), 2);
+}
+
+TEST_F(AutoplayTest, ItBuysAnAffordableCityAndLogsItsTime) {
+  SceneInfo& city2 = *SceneMgr::Instance().GetInfo(2);
+  city2.CanBuy(true);
+  // Everything of city 1 at its top, so that the city is the first thing that applies.
+  for (UpgradeType t : kUpgradeTypes) LocalSave::SetInt("1_" + std::string(EnumName(t)), 20);
+  for (StationType t : kStationTypes) LocalSave::SetInt("Station_1_" + std::string(EnumName(t)), 20);
+  for (const auto& f : *FacilityMgr::Instance().GetInfoList(1)) f->Grade(f->refFacility.MaxGrade);
+  for (const auto& o : *OrnamentMgr::Instance().GetInfoList(1)) o->Grade(o->refOrnament.MaxGrade);
+  SetGold(city2.refScene.Cost);
+  engine::LogCapture cap;
+  Step();
+  EXPECT_TRUE(city2.IsUnlock());
+  EXPECT_EQ(SceneMgr::Instance().CurSceneID(), 2);
+  EXPECT_TRUE(cap.Contains("TestProxy: city 2 bought after "));
+  EXPECT_LT(engine::Engine::Get().scene().FindObjectOfType<TestProxy>()->time, 0.1f);
+}
+
+}  // namespace
+}  // namespace citytest

@@ -1,0 +1,619 @@
+#!/usr/bin/env python3
+"""Writes the city templates assets/Prefab/Scene/Scene_<id>.json, one per row of the cities table.
+
+    python3 tools/cities/generate.py            # write the templates
+    python3 tools/cities/generate.py --check    # exit 1 when the committed files are stale
+
+Input: the path data of tools/tracks (assets/Prefab/Paths: track loops, walking paths, bus path,
+exit paths and the layout of platforms, colliders and plots), the cities table (which cities), the
+ornament and facility tables (how many grades each kind has). README.md describes the output.
+"""
+
+import argparse
+import json
+import math
+import os
+import random
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import features as f  # noqa: E402
+import geom as g  # noqa: E402
+import parts as p  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+PATHS = os.path.join(ROOT, "assets", "Prefab", "Paths")
+OUT = os.path.join(ROOT, "assets", "Prefab", "Scene")
+LEVELS = 5
+ORN_TYPES = ["Tree", "Flower", "PottedPlant", "StreetLight"]
+FAC_TYPES = ["BusStop", "Bridge", "FastFood", "Donut", "Park"]
+ISLAND = 24.0          # half the side of the land
+TOWN = 22.5            # buildings stay inside this
+VIEW_CENTRE = (0.0, -2.0)   # what the city camera looks at
+VIEW_FORWARD = g.unit((-0.5, 0.866))  # the camera's heading on the ground (north-north-west)
+
+
+def load_json(*parts_):
+    with open(os.path.join(*parts_), encoding="utf-8") as fh:
+        return json.load(fh)
+
+
+def read_table(name):
+    """Rows of a tab-separated table (header names on line 2) as dicts."""
+    path = os.path.join(ROOT, "assets", "refdata", name)
+    with open(path, encoding="utf-8") as fh:
+        lines = [line.rstrip("\r") for line in fh.read().split("\n") if line.strip()]
+    header = lines[1].split("\t")
+    return [dict(zip(header, line.split("\t"))) for line in lines[2:]]
+
+
+def max_grades(table, kind_col):
+    out = {}
+    for row in table:
+        try:
+            out[row[kind_col]] = int(row["MaxGrade"])
+        except (KeyError, ValueError):
+            continue
+    return out
+
+
+def find_child(node, name):
+    for ch in node.get("children", []):
+        if ch.get("name") == name:
+            return ch
+    return None
+
+
+def path_entry(node):
+    for c in node.get("components", []):
+        if c.get("type") == "PathCreator":
+            return c
+    return None
+
+
+def farness(pt):
+    """How far a ground point lies from the camera's look-at point, along the view."""
+    d = g.sub(pt, VIEW_CENTRE)
+    return d[0] * VIEW_FORWARD[0] + d[1] * VIEW_FORWARD[1]
+
+
+# ------------------------------------------------------------------------------------------------
+
+
+class City:
+    def __init__(self, cid, orn_max, fac_max):
+        self.id = cid
+        self.scene = "Scene_%d" % cid
+        self.lay = load_json(PATHS, "Layout", self.scene + ".json")
+        self.shared = load_json(PATHS, "Layout", "Shared.json")
+        self.track_store = load_json(PATHS, "Track", self.scene + ".json")
+        self.people = load_json(PATHS, "People", self.scene + ".json")
+        self.bus = load_json(PATHS, "Bus", self.scene + ".json")
+        self.leave = load_json(PATHS, "Leave.json")
+        self.orn_max = orn_max
+        self.fac_max = fac_max
+        self.rng = random.Random(7919 * cid + 17)
+        self.character = self.lay.get("character", {})
+        self.roof = self.character.get("roofs", "#C8553D")
+        self.water = self.lay.get("water", [])
+        self.grid = g.Grid(half=ISLAND + 2)
+        self.loops = {}   # level -> [polyline]
+        self.walks = {}   # level -> [(name, polyline, bridge)]
+        self.problems = []
+
+    # -- reading the path data ---------------------------------------------------------------------
+
+    def read_paths(self):
+        for lv in range(1, LEVELS + 1):
+            tnode = find_child(self.track_store, "Track_%d" % lv)
+            self.loops[lv] = [g.sample_path(path_entry(ch)) for ch in (tnode or {}).get("children", []) if path_entry(ch)]
+            pnode = find_child(self.people, "Track_%d" % lv)
+            self.walks[lv] = [(ch["name"], g.sample_path(path_entry(ch), 0.3), ch.get("tag") == "Bridge")
+                              for ch in (pnode or {}).get("children", []) if path_entry(ch)]
+            if not self.loops[lv]:
+                self.problems.append("%s: no track loop for level %d" % (self.scene, lv))
+        self.bus_poly = g.sample_path(path_entry(self.bus), 0.4)
+        self.exits = {ch["name"]: g.sample_path(path_entry(ch), 0.3) for ch in self.leave.get("children", []) if path_entry(ch)}
+
+    def extended_road(self):
+        """The bus road, carried on straight to the edge of the land at both ends."""
+        poly = list(self.bus_poly)
+
+        def extend(a, b):
+            d = g.unit(g.sub(a, b))
+            pts = []
+            q = a
+            while abs(q[0]) < ISLAND - 0.5 and abs(q[1]) < ISLAND - 0.5:
+                q = g.add(q, g.mul(d, 1.0))
+                pts.append(q)
+            return pts
+        head = extend(poly[0], poly[1])
+        tail = extend(poly[-1], poly[-2])
+        return list(reversed(head)) + poly + tail
+
+    # -- reserving space ---------------------------------------------------------------------------
+
+    def reserve(self):
+        grid = self.grid
+        grid.take_outside(TOWN)
+        grid.take_water(self.water, 0.6)
+        for lv in self.loops:
+            for poly in self.loops[lv]:
+                grid.take_polyline(poly, 1.7, closed=True)
+            for _, poly, _ in self.walks[lv]:
+                grid.take_polyline(poly, 0.75)
+        self.road = self.extended_road()
+        grid.take_polyline(self.road, 1.3)
+        for poly in self.exits.values():
+            grid.take_polyline(poly, 0.9)
+        for level in self.lay["levels"]:
+            for s in level["stations"]:
+                c = s["platform"]["center"]
+                grid.take_box((c[0], c[2]), (s["platform"]["size"][0], s["platform"]["size"][2]), s["platform"]["yaw"], 0.7)
+        term = self.lay["terminus"]
+        b = term["building"]
+        grid.take_box((b["center"][0], b["center"][2]), (b["size"][0], b["size"][2]), b["yaw"], 0.8)
+        pl = term["platform"]
+        grid.take_box((pl["center"][0], pl["center"][2]), (pl["size"][0], pl["size"][2]), pl["yaw"], 0.6)
+        for stand in self.shared["stands"].values():
+            c = stand["plot"]["center"]
+            grid.take_box((c[0], c[2]), (stand["plot"]["size"][0], stand["plot"]["size"][2]), 0, 0.9)
+        plot = self.lay["busStop"]["plot"]
+        bp = plot["position"]
+        grid.take_box(g.add((bp[0], bp[2]), g.rotate_local((0, -0.1), plot["yaw"])), (5.2, 2.4), plot["yaw"], 0.3)
+        if "bridge" in self.lay:
+            bp = self.lay["bridge"]["plot"]
+            grid.take_box((bp["position"][0], bp["position"][2]), (bp["width"] + 1.0, bp["length"] + 2.0), bp["yaw"], 0.2)
+        # The forecourt south of the terminus stays open.
+        grid.take_box((0.0, -16.2), (9.0, 3.0), 0, 0)
+
+    def find_plot(self, size, score, margin=0.4, step=0.5, limit=TOWN):
+        best = None
+        n = int(limit / step)
+        for iz in range(-n, n + 1):
+            for ix in range(-n, n + 1):
+                c = (ix * step, iz * step)
+                if self.grid.free_box(c, size, 0, margin):
+                    s = score(c)
+                    if best is None or s < best[0]:
+                        best = (s, c)
+        return best[1] if best else None
+
+    # -- pieces ------------------------------------------------------------------------------------
+
+    def ground(self):
+        kids = [p.island(ISLAND, 3.5)]
+        patches = []
+        for _ in range(16):
+            c = (self.rng.uniform(-20, 20), self.rng.uniform(-20, 20))
+            r = self.rng.uniform(1.5, 3.2)
+            patches.append(p.shape("disc", (2 * r, 0, 2 * r * self.rng.uniform(0.6, 1.0)), (c[0], 0.002, c[1]),
+                                   p.GRASS_DARK, segments=14))
+        kids.append(p.node("Patches", shapes=patches))
+        banks = [p.water_shape(w, 0.003, p.SAND, grow=0.45) for w in self.water]
+        kids.append(p.node("Banks", shapes=banks))
+        kids.append(p.node("Water", layer=4, shapes=[p.water_shape(w, 0.004) for w in self.water]))
+        kids.append(p.flat_quad((0.0, -16.0), (20.0, 3.6), 0.005, p.FOOTPATH))
+        return p.node("Ground", children=kids)
+
+    def roads(self):
+        road = self.road
+        shapes = [p.ribbon(road, 2.5, 0.006, p.KERB), p.ribbon(road, 2.0, 0.008, p.ROAD),
+                  p.shape("sleepers", center=(0, 0.009, 0), color="#F4F4F4", points=[[q[0], q[1]] for q in road],
+                          width=0.1, depth=0.55, spacing=1.4)]
+        kids = [p.node("BusRoad", shapes=shapes)]
+        exits = []
+        for name, poly in sorted(self.exits.items()):
+            if name == "Leave":
+                exits.append(p.ribbon(poly, 0.9, 0.007, p.FOOTPATH))
+        kids.append(p.node("ExitPath", shapes=exits))
+        return p.node("Roads", children=kids)
+
+    def track_level(self, lv, layout):
+        kids = []
+        for k, poly in enumerate(self.loops.get(lv, [])):
+            kids.append(p.node("Rails_%d" % (k + 1), shapes=p.rails(poly)))
+        decks = []
+        for poly in self.loops.get(lv, []):
+            for run in g.wet_runs(poly, self.water, 0.1):
+                decks.append(p.ribbon(run, 1.9, 0.009, "#8E8780"))
+        if decks:
+            kids.append(p.node("RailBridges", shapes=decks))
+        crossings = []
+        seen = []
+        for loop in layout["loops"]:
+            for c in loop["levelCrossings"]:
+                q = (c[0], c[2])
+                if any(g.dist(q, s) < 0.5 for s in seen):
+                    continue
+                seen.append(q)
+                # The patch lies along the road, so find the road's heading there.
+                i = min(range(len(self.road) - 1), key=lambda j: g.point_segment_distance(q, self.road[j], self.road[j + 1]))
+                yaw = g.yaw_of(g.sub(self.road[i + 1], self.road[i]))
+                crossings.append(p.node("Crossing", pos=p.at(q, 0.013), yaw=yaw,
+                                        shapes=[p.shape("quad", (2.0, 0, 1.9), color=p.ROAD)]))
+        kids += crossings
+        paths = []
+        for name, poly, bridge in self.walks.get(lv, []):
+            for run in g.dry_runs(poly, self.water, 0.05):
+                paths.append(p.ribbon(run, 0.6, 0.007, p.FOOTPATH))
+        kids.append(p.node("Footpaths", shapes=paths))
+        for s in layout["stations"]:
+            pc = s["platform"]["center"]
+            st = p.platform((pc[0], pc[2]), s["platform"]["size"], s["platform"]["yaw"])
+            sh = p.shelter((s["shelter"]["position"][0], s["shelter"]["position"][2]), s["shelter"]["yaw"], self.roof)
+            c = s["collider"]
+            col = p.node("Collider", pos=c["center"], yaw=c["yaw"], tag="Station", layer=8,
+                         components=[{"type": "BoxCollider", "size": c["size"]}])
+            kids.append(p.node("Station_" + s["name"], children=[st, sh, col]))
+        return p.node("Track_%d" % lv, active=(lv == 1), children=kids)
+
+    def track(self):
+        by_level = {lv["level"]: lv for lv in self.lay["levels"]}
+        return p.node("Track", children=[self.track_level(lv, by_level.get(lv, {"loops": [], "stations": []}))
+                                         for lv in range(1, LEVELS + 1)])
+
+    # -- ornaments ---------------------------------------------------------------------------------
+
+    def street_spots(self, offset, step):
+        """Spots beside the bus road (both sides), each with the heading towards the road."""
+        out = []
+        for q, d in g.resample(self.road, step):
+            for side in (1, -1):
+                n = g.mul(g.left(d), side)
+                out.append((g.add(q, g.mul(n, offset)), g.mul(n, -1)))
+        return out
+
+    def path_spots(self, offset, step, levels):
+        """Spots beside the walking paths of the first `levels` road levels."""
+        out = []
+        for lv in range(1, levels + 1):
+            for _, poly, _ in self.walks.get(lv, []):
+                for q, d in g.resample(poly, step):
+                    out += [(g.add(q, g.mul(g.left(d), s * offset)), g.mul(g.left(d), -s)) for s in (1, -1)]
+        return out
+
+    def take_spots(self, spots, count, radius, key):
+        chosen = []
+        for spot in sorted(spots, key=key):
+            if len(chosen) == count:
+                break
+            if self.grid.free_disc(spot[0], radius):
+                self.grid.take_disc(spot[0], radius + 0.25)
+                chosen.append(spot)
+        return chosen
+
+    def ornaments(self):
+        """One child per ornament kind, holding one piece per grade. The kinds with the fewest
+        places to go are placed first."""
+        rng = self.rng
+        near = lambda s: g.dist(s[0], VIEW_CENTRE) + 0.2 * abs(farness(s[0]))  # noqa: E731
+        groups = {}
+        bs = self.lay["busStop"]["plot"]
+        bpos = (bs["position"][0], bs["position"][2])
+        # Flower beds by the platforms of the main line, on the forecourt and by the bus stop.
+        n = self.orn_max.get("Flower", 4)
+        fore = [((x, -12.5), (0, 1)) for x in (-5.5, 5.5, -7.5, 7.5, -9.5, 9.5, -11.5, 11.5, -13.5, 13.5, -15.5, 15.5,
+                                                 -17.5, 17.5)]
+        fore += [((x, z), (0, 1)) for z in (-16.4, -18.3) for x in (-4.5, -3.0, 3.0, 4.5)]
+        fore += [(g.add(bpos, g.rotate_local((x, -1.8), bs["yaw"])), (0, 1)) for x in (-2.0, 2.0, -3.5, 3.5)]
+        fore += self.path_spots(1.3, 2.5, 3)
+        self.grid_release_forecourt()
+        beds = self.take_spots(fore, 2 * n, 0.75, lambda s: abs(s[0][0]) + (0 if s[0][1] > -13 else 1))
+        self.grid.take_box((0.0, -16.2), (9.0, 3.0), 0, 0)
+        groups["Flower"] = [[p.flower_bed("Bed", s[0], 0, rng) for s in beds[2 * i:2 * i + 2]] for i in range(n)]
+        # Potted plants around the terminus and the bus stop.
+        n = self.orn_max.get("PottedPlant", 10)
+        term = self.lay["terminus"]["building"]["center"]
+        ring = [((term[0] + x, term[2] - 1.55), (0, 1)) for x in (-3.6, -2.6, -1.6, 1.6, 2.6, 3.6)]
+        for zz in (-0.6, 0.4):
+            ring += [((term[0] - 3.55, term[2] + zz), (1, 0)), ((term[0] + 3.55, term[2] + zz), (-1, 0))]
+        ring += [(g.add(bpos, g.rotate_local((x, -1.2), bs["yaw"])), (0, 1)) for x in (-2.9, 2.9, -3.6, 3.6)]
+        ring += [((x, -11.1), (0, 1)) for x in (-4.0, -3.2, 3.2, 4.0)]
+        ring += [((x * 0.9, z), (0, 1)) for x in range(-16, 17) for z in (-13.2, -18.8)]
+        pots = self.take_spots(ring, 2 * n, 0.25, lambda s: g.dist(s[0], (term[0], term[2])))
+        groups["PottedPlant"] = [[p.potted_plant("Pot", s[0], rng) for s in pots[2 * i:2 * i + 2]] for i in range(n)]
+        # Street lights at the kerb and by the footpaths.
+        n = self.orn_max.get("StreetLight", 5)
+        spots = self.street_spots(1.75, 3.0) + self.path_spots(0.8, 3.0, 3)
+        lights = self.take_spots(spots, 2 * n, 0.25, near)
+        groups["StreetLight"] = [[p.street_light("Light", s[0], g.yaw_of(s[1])) for s in lights[2 * i:2 * i + 2]]
+                                 for i in range(n)]
+        # Trees along the streets, the exit paths and the footpaths.
+        n = self.orn_max.get("Tree", 5)
+        spots = self.street_spots(2.6, 2.2)
+        for poly in self.exits.values():
+            for q, d in g.resample(poly, 1.8):
+                spots += [(g.add(q, g.mul(g.left(d), s * 1.5)), d) for s in (1, -1)]
+        spots += self.path_spots(1.4, 2.0, 5) + self.street_spots(3.6, 2.2)
+        spots += [((x * 1.2, z), (0, 1)) for x in range(-16, 17) for z in (-12.9, -19.5)]
+        trees = self.take_spots(spots, 4 * n, 0.6, near)
+        groups["Tree"] = [[p.tree("Tree", s[0], rng) for s in trees[4 * i:4 * i + 4]] for i in range(n)]
+        kids = []
+        for kind in ORN_TYPES:
+            grade_nodes = []
+            for i, items in enumerate(groups.get(kind, [])):
+                if not items:
+                    self.problems.append("%s: no room for %s grade %d" % (self.scene, kind, i + 1))
+                grade_nodes.append(p.node(str(i + 1), active=False, children=items))
+            kids.append(p.node(kind, children=grade_nodes))
+        return p.node("ornaments", children=kids)
+
+    def grid_release_forecourt(self):
+        """The forecourt was kept free of buildings; flower beds may use it."""
+        free = g.Grid(half=self.grid.half, cell=self.grid.cell)
+        free.take_box((0.0, -16.2), (9.0, 3.0), 0, 0)
+        for i, v in enumerate(free.taken):
+            if v:
+                self.grid.taken[i] = 0
+        # ... but not the exit paths and the terminus itself.
+        for poly in self.exits.values():
+            self.grid.take_polyline(poly, 0.9)
+        b = self.lay["terminus"]["building"]
+        self.grid.take_box((b["center"][0], b["center"][2]), (b["size"][0], b["size"][2]), 0, 0.8)
+
+    # -- facilities --------------------------------------------------------------------------------
+
+    def facilities(self):
+        kids = []
+        bs = self.lay["busStop"]["plot"]
+        bpos = (bs["position"][0], bs["position"][2])
+        grades = self.fac_max.get("BusStop", 4)
+        kids.append(p.node("BusStop", children=[f.bus_stop(min(k, 4), g.add(bpos, g.rotate_local((0, -0.55), bs["yaw"])),
+                                                           bs["yaw"], self.roof) for k in range(1, grades + 1)]))
+        if "bridge" in self.lay:
+            kids.append(p.node("Bridge", children=[f.footbridge(self.lay["bridge"]["plot"])]))
+        else:
+            kids.append(p.node("Bridge"))
+        stands = self.shared["stands"]
+        ff = p.ribbon(self.exits.get("FastFood", []), 0.8, 0.007, p.FOOTPATH) if self.exits.get("FastFood") else None
+        dn = p.ribbon(self.exits.get("Donut", []), 0.8, 0.007, p.FOOTPATH) if self.exits.get("Donut") else None
+        kids.append(p.node("FastFood", active=False, children=[f.fast_food(stands["FastFood"]["plot"])] +
+                           ([p.node("Path", shapes=[ff])] if ff else [])))
+        kids.append(p.node("Donut", active=False, children=[f.donut_stand(stands["Donut"]["plot"])] +
+                           ([p.node("Path", shapes=[dn])] if dn else [])))
+        park_size = (7.0, 5.5)
+        centre = self.find_plot(park_size, lambda c: g.dist(c, (2.0, -2.0)) + 0.3 * max(0.0, farness(c)), margin=0.3)
+        if centre is None:
+            park_size = (5.5, 4.5)
+            centre = self.find_plot(park_size, lambda c: g.dist(c, (2.0, -2.0)), margin=0.2)
+        if centre is None:
+            self.problems.append("%s: no room for the park" % self.scene)
+            kids.append(p.node("Park"))
+        else:
+            self.grid.take_box(centre, park_size, 0, 0.3)
+            pieces = f.park_pieces(centre, park_size, self.rng)
+            kids.append(p.node("Park", children=pieces[:self.fac_max.get("Park", 5)]))
+        return p.node("facilities", children=kids)
+
+    # -- the town ----------------------------------------------------------------------------------
+
+    def landmark(self):
+        kind = self.character.get("landmark", "town hall")
+        size = f.landmark_footprint(kind)
+        if "lock" in kind:
+            # On the canal itself, away from rails, paths and roads.
+            w = self.water[0]["rect"]
+            cz = (w[1] + w[3]) / 2
+            best = None
+            for ix in range(-36, 37):
+                c = (ix * 0.5, cz)
+                clear = self.clearance(c)
+                if clear > 2.8 and (best is None or abs(c[0] - 6) < abs(best[0] - 6)):
+                    best = c
+            centre = best
+        else:
+            water_pts = []
+            for w in self.water:
+                if "ellipse" in w:
+                    water_pts.append((w["ellipse"][0], w["ellipse"][1]))
+                elif "rect" in w:
+                    x0, z0, x1, z1 = w["rect"]
+                    water_pts.append(((x0 + x1) / 2, (z0 + z1) / 2))
+            wants_water = any(k in kind for k in ("lighthouse", "boathouse"))
+
+            def score(c):
+                s = abs(farness(c) - 9.0) + 0.3 * abs(g.sub(c, VIEW_CENTRE)[0])
+                if wants_water:
+                    s += 2.0 * min(self.water_distance(c), 10)
+                return s
+            centre = self.find_plot(size, score, margin=0.4)
+        if centre is None:
+            self.problems.append("%s: no room for the landmark" % self.scene)
+            return None
+        self.grid.take_box(centre, size, 0, 0.5)
+        return f.landmark(kind, centre, self.roof, self.rng)
+
+    def water_distance(self, c):
+        best = 99.0
+        for w in self.water:
+            for r in range(0, 40):
+                rr = r * 0.5
+                if any(g.in_water(w, g.add(c, g.mul(g.heading(a), rr))) for a in range(0, 360, 45)):
+                    best = min(best, rr)
+                    break
+        return best
+
+    def clearance(self, c):
+        d = 99.0
+        for lv in self.loops:
+            for poly in self.loops[lv]:
+                d = min(d, g.distance_to_polyline(c, poly, closed=True))
+            for _, poly, _ in self.walks[lv]:
+                d = min(d, g.distance_to_polyline(c, poly))
+        d = min(d, g.distance_to_polyline(c, self.road))
+        return d
+
+    def buildings(self):
+        rng = self.rng
+        self.grid.take_polyline(self.road, 2.4)  # houses stand back from the street
+        kids = []
+        cands = [(x * 0.5, z * 0.5) for x in range(-44, 45) for z in range(-44, 45)]
+        rng.shuffle(cands)
+        cands.sort(key=lambda c: abs(c[0]) + abs(c[1]) * 0.8 + rng.uniform(0, 6))
+        count = 0
+        for c in cands:
+            if not self.grid.free_box(c, (1.3, 1.3), 0, 0.35):
+                continue
+            far = farness(c)
+            road_d = g.distance_to_polyline(c, self.road)
+            if road_d < 4.5:
+                kind = "shop"
+            elif far > 7 and rng.random() < 0.55:
+                kind = "block"
+            else:
+                kind = "house"
+            if kind == "block":
+                sizes = [(3.0, 2.6), (2.6, 2.6), (2.4, 2.0)]
+            elif kind == "shop":
+                sizes = [(2.6, 2.0), (2.2, 1.8), (1.8, 1.6)]
+            else:
+                sizes = [(2.4, 2.0), (2.0, 1.8), (1.7, 1.5), (1.4, 1.3)]
+            for w, d in sizes:
+                if rng.random() < 0.5:
+                    w, d = d, w
+                if not self.grid.free_box(c, (w, d), 0, 0.35):
+                    continue
+                self.grid.take_box(c, (w, d), 0, 0.45)
+                wall = rng.choice(p.WALLS)
+                roof = p.shade(self.roof, rng.uniform(0.85, 1.15))
+                near_cam = far < -6
+                if kind == "block":
+                    h = rng.uniform(2.6, 3.4) + min(3.0, max(0.0, far - 7) * 0.25)
+                    kids.append(p.block("Block%d" % count, c, w, d, h, wall, p.shade(self.roof, 0.7), rng))
+                elif kind == "shop":
+                    h = rng.uniform(1.2, 1.5)
+                    kids.append(p.shop("Shop%d" % count, c, w, d, h, wall, roof, rng))
+                else:
+                    h = rng.uniform(0.9, 1.2) if near_cam else rng.uniform(1.0, 1.8)
+                    kids.append(p.house("House%d" % count, c, w, d, h, wall, roof, rng))
+                count += 1
+                break
+        # Some trees in the gaps that are left.
+        greens = []
+        for c in cands[::7]:
+            if self.grid.free_disc(c, 0.7) and rng.random() < 0.5:
+                self.grid.take_disc(c, 0.9)
+                greens.append(p.tree("Tree", c, rng, rng.uniform(0.8, 1.1)))
+        return kids, greens
+
+    def bus_ctrl(self):
+        bs = self.lay["busStop"]["plot"]
+        return p.node("BusCtrl", components=[{"type": "BusCtrl"}], children=[
+            {"name": "path", "template": "Prefab/Paths/Bus/" + self.scene},
+            p.arrow("UpButton", (bs["position"][0], bs["position"][2])),
+        ])
+
+    def build(self):
+        self.read_paths()
+        self.reserve()
+        ground = self.ground()
+        roads = self.roads()
+        track = self.track()
+        terminus = f.terminus(self.lay["terminus"], self.roof)
+        facilities = self.facilities()
+        landmark = self.landmark()
+        ornaments = self.ornaments()
+        houses, greens = self.buildings()
+        town = [p.node("Buildings", children=houses), p.node("Greenery", children=greens)]
+        if landmark:
+            town.append(landmark)
+        return {
+            "name": self.scene,
+            "children": [ground, roads, track, terminus, p.node("Town", children=town), ornaments, facilities,
+                         self.bus_ctrl()],
+        }
+
+
+# ------------------------------------------------------------------------------------------------
+
+
+def dumps(obj, indent=0):
+    """JSON with one line per small object or number list."""
+    pad = "  " * indent
+    inner = "  " * (indent + 1)
+    flat = json.dumps(obj, separators=(", ", ": "))
+    if len(flat) + len(pad) <= 110 or (isinstance(obj, list) and all(isinstance(x, (int, float)) for x in obj)):
+        return flat
+    if isinstance(obj, list) and all(isinstance(x, list) and all(isinstance(y, (int, float)) for y in x) for x in obj):
+        rows, line = [], []
+        for x in obj:
+            line.append(json.dumps(x, separators=(", ", ": ")))
+            if len(line) == 8:
+                rows.append(inner + ", ".join(line))
+                line = []
+        if line:
+            rows.append(inner + ", ".join(line))
+        return "[\n" + ",\n".join(rows) + "\n" + pad + "]"
+    if isinstance(obj, dict):
+        body = [inner + json.dumps(k) + ": " + dumps(v, indent + 1) for k, v in obj.items()]
+        return "{\n" + ",\n".join(body) + "\n" + pad + "}"
+    if isinstance(obj, list):
+        body = [inner + dumps(v, indent + 1) for v in obj]
+        return "[\n" + ",\n".join(body) + "\n" + pad + "]"
+    return flat
+
+
+def city_ids():
+    ids = []
+    for row in read_table("scene.txt"):
+        try:
+            cid = int(row["Index"])
+        except (KeyError, ValueError):
+            continue
+        if row.get("SceneName", "Scene_%d" % cid) != "Scene_%d" % cid:
+            print("note: city %d is named %r; its template is written as Scene_%d" % (cid, row.get("SceneName"), cid),
+                  file=sys.stderr)
+        ids.append(cid)
+    return ids
+
+
+def build_all():
+    orn_max = max_grades(read_table("ornament.txt"), "OrnType")
+    fac_max = max_grades(read_table("facility.txt"), "FacType")
+    files, problems = {}, []
+    for cid in city_ids():
+        if not os.path.exists(os.path.join(PATHS, "Layout", "Scene_%d.json" % cid)):
+            problems.append("Scene_%d: no path data (run tools/tracks/generate.py)" % cid)
+            continue
+        city = City(cid, orn_max, fac_max)
+        doc = city.build()
+        problems += city.problems
+        files[os.path.join(OUT, city.scene + ".json")] = dumps(doc) + "\n"
+    return files, problems
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--check", action="store_true", help="compare with the files on disk, write nothing")
+    args = ap.parse_args(argv)
+    files, problems = build_all()
+    for prob in problems:
+        print("error: " + prob, file=sys.stderr)
+    if problems:
+        print("%d problem(s); nothing written" % len(problems), file=sys.stderr)
+        return 1
+    if args.check:
+        stale = []
+        for path, text in files.items():
+            try:
+                with open(path, encoding="utf-8") as fh:
+                    same = fh.read() == text
+            except OSError:
+                same = False
+            if not same:
+                stale.append(os.path.relpath(path, ROOT))
+        for s in stale:
+            print("stale: " + s, file=sys.stderr)
+        return 1 if stale else 0
+    os.makedirs(OUT, exist_ok=True)
+    for path, text in files.items():
+        with open(path, "w", encoding="utf-8") as fh:
+            fh.write(text)
+    print("wrote %d city templates" % len(files))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

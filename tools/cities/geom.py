@@ -1,0 +1,279 @@
+"""Plane geometry for the city templates: Bézier sampling, water tests and the free-space grid.
+
+Points are (x, z) tuples in world units; x east, z north.
+"""
+
+import math
+
+
+def add(a, b):
+    return (a[0] + b[0], a[1] + b[1])
+
+
+def sub(a, b):
+    return (a[0] - b[0], a[1] - b[1])
+
+
+def mul(a, s):
+    return (a[0] * s, a[1] * s)
+
+
+def length(a):
+    return math.hypot(a[0], a[1])
+
+
+def dist(a, b):
+    return length(sub(a, b))
+
+
+def unit(a):
+    n = length(a)
+    return (a[0] / n, a[1] / n) if n > 1e-12 else (0.0, 0.0)
+
+
+def left(d):
+    return (-d[1], d[0])
+
+
+def yaw_of(d):
+    """Yaw in degrees of a heading, 0 = north (+z), 90 = east (+x)."""
+    return math.degrees(math.atan2(d[0], d[1])) % 360.0
+
+
+def heading(yaw):
+    r = math.radians(yaw)
+    return (math.sin(r), math.cos(r))
+
+
+def rotate_local(p, yaw):
+    """A point given in an object's space (x right, z forward) turned by the object's yaw."""
+    r = math.radians(yaw)
+    c, s = math.cos(r), math.sin(r)
+    return (p[0] * c + p[1] * s, -p[0] * s + p[1] * c)
+
+
+# ------------------------------------------------------------------------------------------------
+# Paths
+
+
+def xz(v):
+    return (float(v[0]), float(v[2]))
+
+
+def bezier_segments(entry):
+    """The cubic segments of a PathCreator entry as lists of four (x, z) points."""
+    anchors = entry["anchors"]
+    closed = entry.get("closed", False)
+    n = len(anchors)
+    segs = []
+    count = n if closed else n - 1
+    for k in range(count):
+        a, b = anchors[k], anchors[(k + 1) % n]
+        p0, p3 = xz(a["p"]), xz(b["p"])
+        p1 = xz(a["out"]) if "out" in a else add(p0, mul(sub(p3, p0), 1 / 3))
+        p2 = xz(b["in"]) if "in" in b else add(p3, mul(sub(p0, p3), 1 / 3))
+        segs.append((p0, p1, p2, p3))
+    return segs
+
+
+def bezier_point(seg, t):
+    u = 1 - t
+    a, b, c, d = seg
+    return (u * u * u * a[0] + 3 * u * u * t * b[0] + 3 * u * t * t * c[0] + t * t * t * d[0],
+            u * u * u * a[1] + 3 * u * u * t * b[1] + 3 * u * t * t * c[1] + t * t * t * d[1])
+
+
+def sample_path(entry, step=0.4):
+    """A polyline along the path, points about `step` apart (corners kept)."""
+    out = []
+    for seg in bezier_segments(entry):
+        rough = dist(seg[0], seg[1]) + dist(seg[1], seg[2]) + dist(seg[2], seg[3])
+        straight = dist(seg[0], seg[3])
+        n = 1 if rough - straight < 1e-3 else max(2, int(math.ceil(rough / step)))
+        for i in range(n):
+            p = bezier_point(seg, i / n)
+            if not out or dist(p, out[-1]) > 1e-6:
+                out.append(p)
+    if not entry.get("closed", False):
+        last = bezier_segments(entry)[-1][3]
+        if not out or dist(last, out[-1]) > 1e-6:
+            out.append(last)
+    return out
+
+
+def polyline_length(poly):
+    return sum(dist(poly[i], poly[i + 1]) for i in range(len(poly) - 1))
+
+
+def resample(poly, step, closed=False):
+    """Points every `step` along a polyline (for rows of trees and lamps)."""
+    pts = list(poly) + ([poly[0]] if closed else [])
+    out = []
+    walked, nxt = 0.0, step * 0.5
+    for i in range(len(pts) - 1):
+        a, b = pts[i], pts[i + 1]
+        seg = dist(a, b)
+        d = unit(sub(b, a))
+        while nxt <= walked + seg:
+            out.append((add(a, mul(d, nxt - walked)), d))
+            nxt += step
+        walked += seg
+    return out
+
+
+def point_segment_distance(p, a, b):
+    ab = sub(b, a)
+    l2 = ab[0] * ab[0] + ab[1] * ab[1]
+    t = 0.0 if l2 < 1e-12 else max(0.0, min(1.0, ((p[0] - a[0]) * ab[0] + (p[1] - a[1]) * ab[1]) / l2))
+    return dist(p, add(a, mul(ab, t)))
+
+
+def distance_to_polyline(p, poly, closed=False):
+    pts = list(poly) + ([poly[0]] if closed else [])
+    return min(point_segment_distance(p, pts[i], pts[i + 1]) for i in range(len(pts) - 1))
+
+
+def inside_polygon(poly, p):
+    inside = False
+    n = len(poly)
+    for i in range(n):
+        a, b = poly[i], poly[(i + 1) % n]
+        if (a[1] > p[1]) != (b[1] > p[1]):
+            x = a[0] + (p[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1])
+            if p[0] < x:
+                inside = not inside
+    return inside
+
+
+# ------------------------------------------------------------------------------------------------
+# Water
+
+
+def in_water(shape, p, margin=0.0):
+    if "rect" in shape:
+        x0, z0, x1, z1 = shape["rect"]
+        return min(x0, x1) - margin <= p[0] <= max(x0, x1) + margin and min(z0, z1) - margin <= p[1] <= max(z0, z1) + margin
+    if "ellipse" in shape:
+        cx, cz, rx, rz = shape["ellipse"]
+        return ((p[0] - cx) / (rx + margin)) ** 2 + ((p[1] - cz) / (rz + margin)) ** 2 <= 1.0
+    if "poly" in shape:
+        poly = [tuple(q) for q in shape["poly"]]
+        if inside_polygon(poly, p):
+            return True
+        return margin > 0 and distance_to_polyline(p, poly, closed=True) <= margin
+    return False
+
+
+def in_any_water(shapes, p, margin=0.0):
+    return any(in_water(s, p, margin) for s in shapes)
+
+
+def dry_runs(poly, water, margin=0.0):
+    """The parts of a polyline that stay out of the water, as separate polylines."""
+    runs, cur = [], []
+    for p in poly:
+        if in_any_water(water, p, margin):
+            if len(cur) > 1:
+                runs.append(cur)
+            cur = []
+        else:
+            cur.append(p)
+    if len(cur) > 1:
+        runs.append(cur)
+    return runs
+
+
+def wet_runs(poly, water, margin=0.0):
+    runs, cur = [], []
+    for i, p in enumerate(poly):
+        if in_any_water(water, p, margin):
+            if not cur and i > 0:
+                cur.append(poly[i - 1])
+            cur.append(p)
+        elif cur:
+            cur.append(p)
+            runs.append(cur)
+            cur = []
+    if len(cur) > 1:
+        runs.append(cur)
+    return runs
+
+
+# ------------------------------------------------------------------------------------------------
+# Free space
+
+
+class Grid:
+    """Cells of the map that are taken. Placement asks whether a footprint is free, then takes it."""
+
+    def __init__(self, half=26.0, cell=0.25):
+        self.half = half
+        self.cell = cell
+        self.n = int(round(2 * half / cell))
+        self.taken = bytearray(self.n * self.n)
+
+    def _range(self, lo, hi):
+        i0 = max(0, int(math.floor((lo + self.half) / self.cell)))
+        i1 = min(self.n - 1, int(math.floor((hi + self.half) / self.cell)))
+        return i0, i1
+
+    def centre(self, i):
+        return -self.half + (i + 0.5) * self.cell
+
+    def take_polyline(self, poly, radius, closed=False):
+        pts = list(poly) + ([poly[0]] if closed else [])
+        for k in range(len(pts) - 1):
+            a, b = pts[k], pts[k + 1]
+            ix0, ix1 = self._range(min(a[0], b[0]) - radius, max(a[0], b[0]) + radius)
+            iz0, iz1 = self._range(min(a[1], b[1]) - radius, max(a[1], b[1]) + radius)
+            for iz in range(iz0, iz1 + 1):
+                cz = self.centre(iz)
+                row = iz * self.n
+                for ix in range(ix0, ix1 + 1):
+                    if not self.taken[row + ix] and point_segment_distance((self.centre(ix), cz), a, b) <= radius:
+                        self.taken[row + ix] = 1
+
+    def take_box(self, centre, size, yaw=0.0, margin=0.0):
+        hx, hz = size[0] / 2 + margin, size[1] / 2 + margin
+        reach = math.hypot(hx, hz)
+        ix0, ix1 = self._range(centre[0] - reach, centre[0] + reach)
+        iz0, iz1 = self._range(centre[1] - reach, centre[1] + reach)
+        for iz in range(iz0, iz1 + 1):
+            for ix in range(ix0, ix1 + 1):
+                local = rotate_local(sub((self.centre(ix), self.centre(iz)), centre), -yaw)
+                if abs(local[0]) <= hx and abs(local[1]) <= hz:
+                    self.taken[iz * self.n + ix] = 1
+
+    def take_disc(self, centre, radius):
+        self.take_polyline([centre, centre], radius)
+
+    def take_water(self, water, margin):
+        for iz in range(self.n):
+            cz = self.centre(iz)
+            for ix in range(self.n):
+                if in_any_water(water, (self.centre(ix), cz), margin):
+                    self.taken[iz * self.n + ix] = 1
+
+    def take_outside(self, limit):
+        for iz in range(self.n):
+            for ix in range(self.n):
+                if abs(self.centre(ix)) > limit or abs(self.centre(iz)) > limit:
+                    self.taken[iz * self.n + ix] = 1
+
+    def free_box(self, centre, size, yaw=0.0, margin=0.0):
+        hx, hz = size[0] / 2 + margin, size[1] / 2 + margin
+        reach = math.hypot(hx, hz)
+        if abs(centre[0]) + reach > self.half or abs(centre[1]) + reach > self.half:
+            return False
+        ix0, ix1 = self._range(centre[0] - reach, centre[0] + reach)
+        iz0, iz1 = self._range(centre[1] - reach, centre[1] + reach)
+        for iz in range(iz0, iz1 + 1):
+            for ix in range(ix0, ix1 + 1):
+                if self.taken[iz * self.n + ix]:
+                    local = rotate_local(sub((self.centre(ix), self.centre(iz)), centre), -yaw)
+                    if abs(local[0]) <= hx and abs(local[1]) <= hz:
+                        return False
+        return True
+
+    def free_disc(self, centre, radius):
+        return self.free_box(centre, (2 * radius, 2 * radius))
