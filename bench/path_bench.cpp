@@ -23,7 +23,8 @@ BezierPath CityLoop() {
   const Vec3 centres[] = {{w - r, 0, s + r}, {w - r, 0, n - r}, {-w + r, 0, n - r}, {-w + r, 0, s + r}};
   for (int c = 0; c < 4; ++c)
     for (int k = 0; k <= perCorner; ++k) {
-      const float a = (-90.0f + 90.0f * static_cast<float>(c) + 90.0f * static_cast<float>(k) / perCorner) * engine::kDeg2Rad;
+      const float deg = -90.0f + 90.0f * static_cast<float>(c) + 90.0f * static_cast<float>(k) / perCorner;
+      const float a = deg * engine::kDeg2Rad;
       anchors.push_back(centres[c] + Vec3{std::cos(a), 0, std::sin(a)} * r);
     }
   return BezierPath::FromAnchors(anchors, true);

@@ -10,7 +10,8 @@ PACKAGES=(
   nlohmann-json3-dev libfmt-dev libspdlog-dev libcpp-httplib-dev
   libcli11-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
-  xvfb xauth
+  xvfb xauth xdotool
+  python3-matplotlib
 )
 
 missing=()

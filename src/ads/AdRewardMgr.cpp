@@ -1,6 +1,6 @@
 #include "ads/AdRewardMgr.h"
 
-#include <any>
+#include "ads/AdEvents.h"
 
 #include "city/SceneMgr.h"
 #include "economy/AdHooks.h"
@@ -15,6 +15,7 @@
 #include "framework/WindowMgr.h"
 #include "sdk/GameSDK.h"
 #include "sdk/PelkoSDK.h"
+#include "ui/MainWindowHooks.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ void AdRewardMgr::AttachHooks() {
   h.doubleGold = [this] { return m_doubleGold; };
   h.speedMultiple = [this] { return speed_Multiple; };
   h.update = [this] { Update(); };
+  MainWindowHooks::Instance().popcornReward = [this] { return GetPopcornReward(); };
 }
 
 void AdRewardMgr::DetachHooks() {
@@ -89,6 +91,7 @@ void AdRewardMgr::DetachHooks() {
   h.doubleGold = nullptr;
   h.speedMultiple = nullptr;
   h.update = nullptr;
+  if (MainWindowHooks::HasInstance()) MainWindowHooks::Instance().popcornReward = nullptr;
 }
 
 void AdRewardMgr::Update() { Update(engine::Time::deltaTime); }
@@ -159,7 +162,7 @@ void AdRewardMgr::UpdatePP(float delta) {
   if (ppInfo->state != AdState::Ready) return;
   showADPP = true;
   TriggerExci(
-      "randomPPTool", [this](std::shared_ptr<Vuxa::ShowAdCbData> offer) { OnPPOffer(offer); }, false);
+      AdEvent::randomPPTool, [this](std::shared_ptr<Vuxa::ShowAdCbData> offer) { OnPPOffer(offer); }, false);
 }
 
 void AdRewardMgr::OnPPOffer(const std::shared_ptr<Vuxa::ShowAdCbData>& offer) {
@@ -269,7 +272,7 @@ void AdRewardMgr::UpdateFly(float delta) {
   flyMaxTime = durationTime();
   showFly = true;
   TriggerExci(
-      "FlyExci", [this](std::shared_ptr<Vuxa::ShowAdCbData> offer) { OnFlyOffer(offer); }, true);
+      AdEvent::FlyExci, [this](std::shared_ptr<Vuxa::ShowAdCbData> offer) { OnFlyOffer(offer); }, true);
 }
 
 void AdRewardMgr::OnFlyOffer(const std::shared_ptr<Vuxa::ShowAdCbData>& offer) {
@@ -339,7 +342,7 @@ void AdRewardMgr::TriggerExci(const std::string& eventName, ExciCallback callbac
         const bool pp = r->rewardName.empty() || r->rewardName == kPPCoin;
         Vuxa::OrderedJson tag = Vuxa::OrderedJson::object();
         tag["evTag"] = eventName + (pp ? "_pp" : "_cash");
-        Vuxa::GameSDK::Trigger("rebatePopup", Vuxa::DumpJson(tag));
+        Vuxa::GameSDK::Trigger(AdEvent::rebatePopup, Vuxa::DumpJson(tag));
         if (callback) {
           callback(r);
           return;
@@ -361,10 +364,10 @@ AdRewardMgr::PopupClose AdRewardMgr::PopupCloseAction(int mask, const std::strin
 void AdRewardMgr::OpenRewardPopup(const Vuxa::ShowAdCbData& offer) {
   if (offer.rewardName.empty() || offer.rewardName == kPPCoin) {
     Vuxa::WindowMgr::Instance().OpenWindow(
-        "RewardCollect", MsgArgs::Of(offer.id, offer.price, PopupCloseAction(kMaskPP, "rebatePopup_close")));
+        "RewardCollect", MsgArgs::Of(offer.id, offer.price, PopupCloseAction(kMaskPP, AdEvent::rebatePopup_close)));
   } else if (offer.rewardName == kCashCoin) {
     WindowMgr::Instance().OpenWindow(
-        "RandomCashWindow", MsgArgs::Of(offer.id, offer.price, PopupCloseAction(kMaskCash, "cashPopup_close")));
+        "RandomCashWindow", MsgArgs::Of(offer.id, offer.price, PopupCloseAction(kMaskCash, AdEvent::cashPopup_close)));
   } else {
     engine::log::Warn("no suitable rewardName");
   }

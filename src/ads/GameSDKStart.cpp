@@ -10,6 +10,7 @@
 #include "sdk/GameSDK.h"
 #include "sdk/SDKSimulator.h"
 #include "sdk/SDK_API_Caller.h"
+#include "ui/MainWindowHooks.h"
 
 namespace GameSDKStart {
 namespace {
@@ -74,6 +75,12 @@ void Run() {
   OfflineHooks::Instance().updateSDKData = [](std::function<void()> done) {
     Vuxa::GameSDK::UpdateSDKData(std::move(done));
   };
+  auto& window = MainWindowHooks::Instance();
+  window.checkInInfo = [] { return Vuxa::GameSDK::checkInInfo(); };
+  window.updateUserInfo = [](std::function<void(std::shared_ptr<Vuxa::UserInfo>)> cb) {
+    Vuxa::GameSDK::UpdateUserInfo(std::move(cb));
+  };
+  window.triggerPoint = [](const std::string& eventName) { Vuxa::GameSDK::TriggerPoint(eventName); };
   auto& watch = StartWatch::Instance();
   watch.started = false;
   Vuxa::Send::RegisterMsg(Vuxa::SendType::InitSDKFinish, Vuxa::BroadcastCallBack(&watch, &StartWatch::OnInitSDKFinish));

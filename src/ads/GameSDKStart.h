@@ -3,7 +3,9 @@
 // of simulated SDK data, starts the SDK facade with the game's record types (UserInfo, TaskItem,
 // OnlineParams), lends the facade's refresh to the offline offer and adds "sdk" to the state
 // snapshot: "started" (the SDK has answered its start), "showPPEntrance", "cash" (the cached
-// account record's cashCoin, or null) and "pendingCalls" (calls still waiting for an answer).
+// account record's cashCoin, or null) and "pendingCalls" (calls still waiting for an answer). The
+// main window reads the facade's check-in record and account refresh and sends its analytics
+// through the facade as well.
 #include <memory>
 #include <string>
 

@@ -68,14 +68,17 @@ void DebugPrefWriter() {
   }
 }
 
-// The screenshot is due at the given game second, or (without one) once start-up has finished.
-bool ScreenshotDue(const Options& o) {
+// The screenshot is due at the given game second, or (without one) once start-up has finished and
+// the main window has had half a second to open.
+bool ScreenshotDue(const Options& o, double& startedAt) {
   if (o.screenshotAt > 0) return engine::Time::time + 1e-9 >= o.screenshotAt;
-  return Launch::HasInstance() && Launch::Instance()->init;
+  if (startedAt < 0 && Launch::HasInstance() && Launch::Instance()->init) startedAt = engine::Time::time;
+  return startedAt >= 0 && engine::Time::time + 1e-9 >= startedAt + 0.5;
 }
 
 // Keys, wheel and typed text from the window reach both the game's key state and the UI.
 void WireWindowInput() {
+  engine::EventSystem::Get();  // takes the window's pointer events for the UI
   engine::PlatformWindow::onKey = [](int key) {
     engine::Input::KeyDown(key);
     if (engine::EventSystem* es = engine::EventSystem::current()) es->Key(key);
@@ -151,6 +154,7 @@ int main(int argc, char** argv) {
     }
   }
   bool shotTaken = o.screenshot.empty();
+  double startedAt = -1;
   auto takeScreenshot = [&] {
     shotTaken = true;
     if (!renderer) {
@@ -195,7 +199,7 @@ int main(int argc, char** argv) {
       }
     }
     eng.Frame(dt);
-    if (!shotTaken && ScreenshotDue(o)) {
+    if (!shotTaken && ScreenshotDue(o, startedAt)) {
       takeScreenshot();
       if (o.runSeconds <= 0) running = false;
     }

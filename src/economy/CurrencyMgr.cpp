@@ -29,3 +29,8 @@ void CurrencyMgr::MinGold(const BigNumber& value) {
   CurGold_->Minus(value);
   Send::SendMsg(SendType::GoldChange);
 }
+
+void CurrencyMgr::SetGold(double value) {
+  CurGold_->SetNumber(value);
+  Send::SendMsg(SendType::GoldChange);
+}

@@ -24,6 +24,8 @@ class CurrencyMgr : public Singleton<CurrencyMgr> {
   void AddGold(const BigNumber& value);
   void MinGold(int64_t value);
   void MinGold(const BigNumber& value);
+  // Replaces the balance (normalised, like BigNumber::SetNumber), then sends `GoldChange`.
+  void SetGold(double value);
 
   static constexpr const char* GOLD_KEY = "Gold";
 

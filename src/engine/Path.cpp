@@ -60,14 +60,12 @@ BezierPath BezierPath::FromAnchors(const std::vector<Vec3>& anchors, bool closed
   const size_t n = anchors.size();
   if (n < 2) return {};
   smoothness = std::clamp(std::isfinite(smoothness) ? smoothness : 0.5f, 0.0f, 1.0f);
-  auto at = [&](long i) { return anchors[static_cast<size_t>((i % static_cast<long>(n) + static_cast<long>(n)) % static_cast<long>(n))]; };
   std::vector<Vec3> inCtrl(n), outCtrl(n);
   for (size_t i = 0; i < n; ++i) {
-    const long li = static_cast<long>(i);
     const Vec3 a = anchors[i];
     const bool hasPrev = closed || i > 0, hasNext = closed || i + 1 < n;
-    const Vec3 prev = hasPrev ? at(li - 1) : a;
-    const Vec3 next = hasNext ? at(li + 1) : a;
+    const Vec3 prev = hasPrev ? anchors[(i + n - 1) % n] : a;
+    const Vec3 next = hasNext ? anchors[(i + 1) % n] : a;
     Vec3 dir = (next - prev).Normalized();
     if (dir.SqrLength() == 0) dir = (hasNext ? next - a : a - prev).Normalized();
     inCtrl[i] = a - dir * (smoothness * 0.5f * Vec3::Distance(a, prev));

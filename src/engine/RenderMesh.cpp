@@ -45,7 +45,8 @@ struct Builder {
     m.faces.push_back(f);
   }
 
-  void FlatFace(std::initializer_list<uint32_t> ids) {
+  void FlatFace(std::initializer_list<uint32_t> ids) { FlatFace(std::vector<uint32_t>(ids)); }
+  void FlatFace(const std::vector<uint32_t>& ids) {
     MeshFace f;
     f.first = static_cast<uint32_t>(m.corners.size());
     f.count = static_cast<uint32_t>(ids.size());
@@ -169,13 +170,12 @@ void Quad(Builder& b, Vec3 h) {
 }
 
 void Disc(Builder& b, Vec3 h, int n) {
-  const uint32_t centre = b.Vertex({0, 0, 0});
   std::vector<uint32_t> rim;
   for (int i = 0; i < n; ++i) {
     const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
     rim.push_back(b.Vertex({std::cos(a) * h.x, 0, std::sin(a) * h.z}));
   }
-  for (int i = 0; i < n; ++i) b.FlatFace({centre, rim[static_cast<size_t>(i)], rim[static_cast<size_t>((i + 1) % n)]});
+  b.FlatFace(rim);
 }
 
 // The polyline without repeated points; a closed line loses a last point equal to the first.

@@ -20,6 +20,7 @@ constexpr float kAmbient = 0.5f;
 constexpr float kGroundTop = 0.3f;   // flat pieces below this height are ground
 constexpr float kLowTop = 0.45f;     // solids below this height are drawn before the upright ones
 constexpr float kShadowAlpha = 0.18f;
+constexpr float kSpanArea = 2500;    // faces whose on-screen bounds exceed this many pixels are filled by rows
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 
@@ -90,6 +91,7 @@ float TextMeshWorldHeight(float characterSize, int fontSize) {
 void SceneDrawList::Clear() {
   vertices.clear();
   indices.clear();
+  spans.clear();
   batches.clear();
   labels.clear();
   stats = {};
@@ -269,29 +271,100 @@ void SceneRenderer::Polygon(SceneDrawList& out, const Projector& proj, std::vect
     if (clipped_.size() < 3) return;
     poly = &clipped_;
   }
-  if (out.batches.empty() || out.batches.back().blend != blend)
-    out.batches.push_back({static_cast<uint32_t>(out.indices.size()), 0, blend});
+  screen_.clear();
+  float x0 = 1e30f, x1 = -1e30f, y0 = 1e30f, y1 = -1e30f;
+  for (const Vec3& v : *poly) {
+    const Vec2 px = proj.CameraToWindow(v);
+    screen_.push_back(px);
+    x0 = std::min(x0, px.x);
+    x1 = std::max(x1, px.x);
+    y0 = std::min(y0, px.y);
+    y1 = std::max(y1, px.y);
+  }
+  const float W = static_cast<float>(proj.width()), H = static_cast<float>(proj.height());
+  if (x1 < 0 || y1 < 0 || x0 > W || y0 > H) return;
+  if ((std::min(x1, W) - std::max(x0, 0.0f)) * (std::min(y1, H) - std::max(y0, 0.0f)) > kSpanArea) {
+    Spans(out, std::max(y0, 0.0f), std::min(y1, H), W, MakeVertex({0, 0}, c), blend);
+    return;
+  }
+  DrawBatch* batch = out.batches.empty() ? nullptr : &out.batches.back();
+  if (!batch || batch->spans || batch->blend != blend) {
+    DrawBatch b;
+    b.blend = blend;
+    b.first = static_cast<uint32_t>(out.indices.size());
+    out.batches.push_back(b);
+    batch = &out.batches.back();
+  }
   const int base = static_cast<int>(out.vertices.size());
-  for (const Vec3& v : *poly) out.vertices.push_back(MakeVertex(proj.CameraToWindow(v), c));
-  for (size_t i = 1; i + 1 < poly->size(); ++i) {
+  const DrawVertex colour = MakeVertex({0, 0}, c);
+  for (const Vec2& px : screen_) {
+    DrawVertex v = colour;
+    v.x = px.x;
+    v.y = px.y;
+    out.vertices.push_back(v);
+  }
+  for (size_t i = 1; i + 1 < screen_.size(); ++i) {
     out.indices.push_back(base);
     out.indices.push_back(base + static_cast<int>(i));
     out.indices.push_back(base + static_cast<int>(i) + 1);
     ++out.stats.triangles;
   }
-  out.batches.back().indexCount = static_cast<uint32_t>(out.indices.size()) - out.batches.back().firstIndex;
+  batch->count = static_cast<uint32_t>(out.indices.size()) - batch->first;
+}
+
+void SceneRenderer::Spans(SceneDrawList& out, float y0, float y1, float width, const DrawVertex& colour, bool blend) {
+  DrawBatch b;
+  b.spans = true;
+  b.blend = blend;
+  b.first = static_cast<uint32_t>(out.spans.size());
+  b.r = colour.r;
+  b.g = colour.g;
+  b.b = colour.b;
+  b.a = colour.a;
+  const size_t n = screen_.size();
+  // Rows whose centres lie inside the polygon; the polygon is convex, so each row is one span.
+  for (int row = static_cast<int>(std::ceil(y0 - 0.5f)); static_cast<float>(row) + 0.5f <= y1; ++row) {
+    const float y = static_cast<float>(row) + 0.5f;
+    float lo = 1e30f, hi = -1e30f;
+    for (size_t i = 0; i < n; ++i) {
+      const Vec2 a = screen_[i], c = screen_[(i + 1) % n];
+      if ((a.y <= y) == (c.y <= y)) continue;
+      const float x = a.x + (y - a.y) * (c.x - a.x) / (c.y - a.y);
+      lo = std::min(lo, x);
+      hi = std::max(hi, x);
+    }
+    const float xl = std::max(0.0f, std::round(lo)), xr = std::min(width, std::round(hi));
+    if (xr <= xl) continue;
+    // Rows with the same ends (the straight sides of a face that fills the screen) become one rectangle.
+    if (out.spans.size() > b.first) {
+      DrawSpan& last = out.spans.back();
+      if (last.x == xl && last.w == xr - xl && last.y + last.h == static_cast<float>(row)) {
+        last.h += 1;
+        continue;
+      }
+    }
+    out.spans.push_back({xl, static_cast<float>(row), xr - xl, 1});
+  }
+  b.count = static_cast<uint32_t>(out.spans.size()) - b.first;
+  if (b.count == 0) return;
+  out.batches.push_back(b);
+  ++out.stats.spanPolygons;
 }
 
 void SceneRenderer::Triangle(SceneDrawList& out, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
                              bool blend) {
-  if (out.batches.empty() || out.batches.back().blend != blend)
-    out.batches.push_back({static_cast<uint32_t>(out.indices.size()), 0, blend});
+  if (out.batches.empty() || out.batches.back().spans || out.batches.back().blend != blend) {
+    DrawBatch batch;
+    batch.blend = blend;
+    batch.first = static_cast<uint32_t>(out.indices.size());
+    out.batches.push_back(batch);
+  }
   const int base = static_cast<int>(out.vertices.size());
   out.vertices.push_back(a);
   out.vertices.push_back(b);
   out.vertices.push_back(c);
   out.indices.insert(out.indices.end(), {base, base + 1, base + 2});
-  out.batches.back().indexCount += 3;
+  out.batches.back().count += 3;
   ++out.stats.triangles;
 }
 

@@ -61,11 +61,20 @@ struct DrawVertex {
   float u = 0, v = 0;  // unused: the city is untextured
 };
 
-// Consecutive triangles drawn with the same blending.
+// One pixel row of a filled polygon, in window pixels.
+struct DrawSpan {
+  float x = 0, y = 0, w = 0, h = 1;
+};
+
+// A run of drawing: consecutive triangles with the same blending, or the rows of one large polygon.
+// Large faces are filled row by row, because a triangle rasteriser that walks the triangle's
+// bounding box spends most of its time outside a long, slanted triangle.
 struct DrawBatch {
-  uint32_t firstIndex = 0;
-  uint32_t indexCount = 0;
+  bool spans = false;
   bool blend = false;
+  uint32_t first = 0;  // into indices (triangles) or spans
+  uint32_t count = 0;
+  uint8_t r = 0, g = 0, b = 0, a = 255;  // colour of a span batch
 };
 
 struct WorldLabel {
@@ -80,12 +89,14 @@ struct SceneStats {
   int objects = 0;
   int shapes = 0;
   int triangles = 0;
+  int spanPolygons = 0;
   int culledShapes = 0;
 };
 
 struct SceneDrawList {
   std::vector<DrawVertex> vertices;
   std::vector<int> indices;
+  std::vector<DrawSpan> spans;
   std::vector<DrawBatch> batches;
   std::vector<WorldLabel> labels;
   SceneStats stats;
@@ -145,12 +156,14 @@ class SceneRenderer {
   void EmitTrails(const Projector& proj, double now, SceneDrawList& out);
   void Polygon(SceneDrawList& out, const Projector& proj, std::vector<Vec3>& cam, Color c, bool blend);
   void Triangle(SceneDrawList& out, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, bool blend);
+  void Spans(SceneDrawList& out, float y0, float y1, float width, const DrawVertex& colour, bool blend);
 
   std::vector<Piece> pieces_;
   std::vector<Unit> units_;
   std::vector<uint32_t> sorted_;
   std::vector<const TrailRenderer*> trails_;
   std::vector<Vec3> cam_, poly_, clipped_;
+  std::vector<Vec2> screen_;
   std::vector<std::pair<float, uint32_t>> faceOrder_;
 };
 

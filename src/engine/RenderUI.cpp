@@ -123,6 +123,11 @@ std::vector<TextPiece> LayoutText(FontCache& fonts, const std::vector<TextLine>&
 UIRenderer::UIRenderer(SDL_Renderer* renderer, FontCache& fonts, SpriteTextures& sprites)
     : r_(renderer), fonts_(fonts), sprites_(sprites) {}
 
+UIRenderer::~UIRenderer() {
+  for (auto& [key, c] : composites_)
+    if (c.texture) SDL_DestroyTexture(c.texture);
+}
+
 void UIRenderer::FillRect(const Rect& wr, Color c) {
   if (c.a <= 0.002f || wr.width <= 0 || wr.height <= 0) return;
   SDL_SetRenderDrawBlendMode(r_, c.a < 0.999f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -131,8 +136,35 @@ void UIRenderer::FillRect(const Rect& wr, Color c) {
   SDL_RenderFillRectF(r_, &fr);
 }
 
+const std::vector<TextPiece>& UIRenderer::Layout(const Text& text, int px, float boxW, float boxH) {
+  std::string key = text.text;
+  key += '\x1f';
+  const Color c = text.color;
+  for (float v : {static_cast<float>(px), std::round(boxW), std::round(boxH), c.r, c.g, c.b, c.a}) {
+    key += std::to_string(v);
+    key += ',';
+  }
+  key += static_cast<char>('0' + text.HorizontalAlign() * 3 + text.VerticalAlign());
+  key += text.bold ? 'b' : 'n';
+  key += text.richText ? 'r' : 'p';
+  auto [it, fresh] = layouts_.try_emplace(std::move(key));
+  if (fresh)
+    it->second.pieces = LayoutText(fonts_, text.Lines(), px, boxW, boxH, text.HorizontalAlign(), text.VerticalAlign());
+  it->second.lastUsed = frame_;
+  return it->second.pieces;
+}
+
 void UIRenderer::Draw(const std::vector<UIDrawItem>& items) {
   stats_ = {};
+  ++frame_;
+  if (frame_ % 60 == 0) {
+    std::erase_if(layouts_, [this](const auto& kv) { return frame_ - kv.second.lastUsed > 120; });
+    std::erase_if(composites_, [this](auto& kv) {
+      if (frame_ - kv.second.lastUsed <= 120) return false;
+      if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
+      return true;
+    });
+  }
   for (const UIDrawItem& item : items) {
     if (!item.canvas || !item.graphic) continue;
     if (item.clipped) {
@@ -177,8 +209,8 @@ void UIRenderer::DrawImage(const UIDrawItem& item, const Image& image) {
   const float scale = canvas.scaleFactor();
   const bool sliced = sprite && image.type == Image::Type::Sliced && sprite->hasBorder();
   if (sprite) {
-    const int needW = sliced ? static_cast<int>(std::ceil(sprite->width * scale)) : static_cast<int>(std::ceil(wr.width));
-    const int needH = sliced ? static_cast<int>(std::ceil(sprite->height * scale)) : static_cast<int>(std::ceil(wr.height));
+    const int needW = static_cast<int>(std::lround(sliced ? sprite->width * scale : wr.width));
+    const int needH = static_cast<int>(std::lround(sliced ? sprite->height * scale : wr.height));
     tex = sprites_.Get(*sprite, needW, needH, tw, th);
   }
   if (radial) {
@@ -215,31 +247,81 @@ void UIRenderer::DrawImage(const UIDrawItem& item, const Image& image) {
     return;
   }
   if (sliced) {
-    // Corners keep their size; edges stretch one way; the centre both ways.
-    const float ks = static_cast<float>(tw) / sprite->width;
-    float dl = sprite->border[0] * scale, db = sprite->border[1] * scale, dr = sprite->border[2] * scale,
-          dt = sprite->border[3] * scale;
-    const float fx = std::min(1.0f, wr.width / std::max(dl + dr, 1e-3f)), fy = std::min(1.0f, wr.height / std::max(db + dt, 1e-3f));
-    dl *= fx;
-    dr *= fx;
-    db *= fy;
-    dt *= fy;
-    const int sl = static_cast<int>(std::lround(sprite->border[0] * ks)), sr = static_cast<int>(std::lround(sprite->border[2] * ks));
-    const int st = static_cast<int>(std::lround(sprite->border[3] * ks)), sb = static_cast<int>(std::lround(sprite->border[1] * ks));
-    const int sx[4] = {0, sl, tw - sr, tw};
-    const int sy[4] = {0, st, th - sb, th};
-    const float dx[4] = {wr.x, wr.x + dl, wr.x + wr.width - dr, wr.x + wr.width};
-    const float dy[4] = {wr.y, wr.y + dt, wr.y + wr.height - db, wr.y + wr.height};
-    for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 3; ++i) {
-        const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
-        const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-        if (src.w > 0 && src.h > 0 && dst.w > 0.01f && dst.h > 0.01f) SDL_RenderCopyF(r_, tex, &src, &dst);
-      }
+    const int W = static_cast<int>(std::lround(wr.width)), H = static_cast<int>(std::lround(wr.height));
+    if (SDL_Texture* whole = Composite(*sprite, tex, tw, th, scale, W, H)) {
+      // One copy of the nine parts put together earlier for this size.
+      Tint(whole, c);
+      const SDL_FRect dst{std::round(wr.x), std::round(wr.y), static_cast<float>(W), static_cast<float>(H)};
+      SDL_RenderCopyF(r_, whole, nullptr, &dst);
+    } else {
+      NineSlice(*sprite, tex, tw, th, scale, ToSdl(wr));
+    }
     return;
   }
-  const SDL_FRect dst = ToSdl(wr);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  SDL_FRect dst = ToSdl(wr);
+  if (std::fabs(dst.w - static_cast<float>(tw)) < 1.0f && std::fabs(dst.h - static_cast<float>(th)) < 1.0f) {
+    // The texture was made for this size: a plain copy, on whole pixels.
+    dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(tw), static_cast<float>(th)};
+  }
   SDL_RenderCopyF(r_, tex, nullptr, &dst);
+}
+
+void UIRenderer::NineSlice(const RasterSprite& sprite, SDL_Texture* tex, int tw, int th, float scale, SDL_FRect wr) {
+  // Corners keep their size; edges stretch one way; the centre both ways. The stretched parts are
+  // flat colour, so the cheaper nearest-pixel scaling looks the same.
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+  const float ks = static_cast<float>(tw) / sprite.width;
+  float dl = sprite.border[0] * scale, db = sprite.border[1] * scale, dr = sprite.border[2] * scale,
+        dt = sprite.border[3] * scale;
+  const float fx = std::min(1.0f, wr.w / std::max(dl + dr, 1e-3f)), fy = std::min(1.0f, wr.h / std::max(db + dt, 1e-3f));
+  dl *= fx;
+  dr *= fx;
+  db *= fy;
+  dt *= fy;
+  const int sl = static_cast<int>(std::lround(sprite.border[0] * ks)), sr = static_cast<int>(std::lround(sprite.border[2] * ks));
+  const int st = static_cast<int>(std::lround(sprite.border[3] * ks)), sb = static_cast<int>(std::lround(sprite.border[1] * ks));
+  const int sx[4] = {0, sl, tw - sr, tw};
+  const int sy[4] = {0, st, th - sb, th};
+  const float dx[4] = {wr.x, wr.x + dl, wr.x + wr.w - dr, wr.x + wr.w};
+  const float dy[4] = {wr.y, wr.y + dt, wr.y + wr.h - db, wr.y + wr.h};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+      const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+      if (src.w > 0 && src.h > 0 && dst.w > 0.01f && dst.h > 0.01f) SDL_RenderCopyF(r_, tex, &src, &dst);
+    }
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+}
+
+SDL_Texture* UIRenderer::Composite(const RasterSprite& sprite, SDL_Texture* tex, int tw, int th, float scale, int W, int H) {
+  if (W < 1 || H < 1 || W > 4096 || H > 4096) return nullptr;
+  const auto key = std::make_tuple(sprite.path, W, H, static_cast<int>(std::lround(scale * 1000)));
+  auto [it, fresh] = composites_.try_emplace(key);
+  Composed& c = it->second;
+  if (fresh) c.firstAsked = frame_;
+  c.lastUsed = frame_;
+  if (c.texture) return c.texture;
+  if (frame_ - c.firstAsked < kSettleFrames) return nullptr;  // still changing size: draw the parts
+  c.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, W, H);
+  if (!c.texture) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(r_);
+  if (SDL_SetRenderTarget(r_, c.texture) != 0) {
+    SDL_DestroyTexture(c.texture);
+    c.texture = nullptr;
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+  SDL_RenderClear(r_);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);  // copy the sprite's own alpha
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  NineSlice(sprite, tex, tw, th, scale, SDL_FRect{0, 0, static_cast<float>(W), static_cast<float>(H)});
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(r_, previous);
+  SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+  return c.texture;
 }
 
 void UIRenderer::DrawRadial(const UIDrawItem& item, const Image& image, void* texture, Color c) {
@@ -324,8 +406,7 @@ void UIRenderer::DrawText(const UIDrawItem& item, const Text& text) {
   const float frameScale = std::fabs(RectTransform::FrameOf(text.gameObject()).scale.y);
   const int px = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * canvas.scaleFactor() * frameScale));
   if (px < 2) return;
-  const auto pieces = LayoutText(fonts_, text.Lines(), px, wr.width, wr.height, text.HorizontalAlign(), text.VerticalAlign());
-  for (const TextPiece& p : pieces) {
+  for (const TextPiece& p : Layout(text, px, wr.width, wr.height)) {
     const TextTexture t = fonts_.Get(p.text, px, p.bold);
     if (!t.texture) continue;
     Tint(t.texture, {p.color.r * text.tint.r, p.color.g * text.tint.g, p.color.b * text.tint.b,

@@ -9,8 +9,12 @@
 // be loaded is drawn as the plain rectangle and named once in the log.
 // Texts: rich-text runs laid out in lines, wrapped at spaces to the rectangle's width, aligned as
 // the widget says; font size in canvas units times the canvas scale.
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -18,11 +22,14 @@
 #include "engine/ui/RichText.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_FRect;
 
 namespace engine {
 
 class FontCache;
 class SpriteTextures;
+struct RasterSprite;
 class Image;
 class Text;
 struct UIDrawItem;
@@ -51,6 +58,9 @@ struct UIStats {
 class UIRenderer {
  public:
   UIRenderer(SDL_Renderer* renderer, FontCache& fonts, SpriteTextures& sprites);
+  ~UIRenderer();
+  UIRenderer(const UIRenderer&) = delete;
+  UIRenderer& operator=(const UIRenderer&) = delete;
   void Draw(const std::vector<UIDrawItem>& items);
   // World-space texts (floating coin amounts) over the city: bold, with a dark rim.
   void DrawLabels(const std::vector<WorldLabel>& labels);
@@ -61,11 +71,29 @@ class UIRenderer {
   void DrawText(const UIDrawItem& item, const Text& text);
   void FillRect(const Rect& windowRect, Color c);
   void DrawRadial(const UIDrawItem& item, const Image& image, void* texture, Color c);
+  void NineSlice(const RasterSprite& sprite, SDL_Texture* tex, int tw, int th, float scale, SDL_FRect dst);
+  // The nine parts put together once at a size that has stayed for a few frames (drawing them
+  // stretched every frame costs more than one plain copy); nothing while the size still changes.
+  SDL_Texture* Composite(const RasterSprite& sprite, SDL_Texture* tex, int tw, int th, float scale, int w, int h);
+  static constexpr uint64_t kSettleFrames = 3;
+  struct Composed {
+    SDL_Texture* texture = nullptr;
+    uint64_t firstAsked = 0, lastUsed = 0;
+  };
+  std::map<std::tuple<std::string, int, int, int>, Composed> composites_;
+  // The pieces of a text, kept while the text, its size and its box stay the same.
+  const std::vector<TextPiece>& Layout(const Text& text, int px, float boxW, float boxH);
+  struct CachedLayout {
+    std::vector<TextPiece> pieces;
+    uint64_t lastUsed = 0;
+  };
   SDL_Renderer* r_;
   FontCache& fonts_;
   SpriteTextures& sprites_;
   UIStats stats_;
   std::unordered_set<std::string> reported_;
+  std::unordered_map<std::string, CachedLayout> layouts_;
+  uint64_t frame_ = 0;
 };
 
 }  // namespace engine

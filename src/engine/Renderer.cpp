@@ -63,11 +63,18 @@ void Renderer::Detach() {
 
 void Renderer::DrawScene() {
   const auto* verts = reinterpret_cast<const SDL_Vertex*>(list_.vertices.data());
+  static_assert(sizeof(DrawSpan) == sizeof(SDL_FRect));
+  const auto* spans = reinterpret_cast<const SDL_FRect*>(list_.spans.data());
   for (const DrawBatch& b : list_.batches) {
-    if (b.indexCount == 0) continue;
+    if (b.count == 0) continue;
     SDL_SetRenderDrawBlendMode(r_, b.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(r_, nullptr, verts, static_cast<int>(list_.vertices.size()), list_.indices.data() + b.firstIndex,
-                       static_cast<int>(b.indexCount));
+    if (b.spans) {
+      SDL_SetRenderDrawColor(r_, b.r, b.g, b.b, b.a);
+      SDL_RenderFillRectsF(r_, spans + b.first, static_cast<int>(b.count));
+    } else {
+      SDL_RenderGeometry(r_, nullptr, verts, static_cast<int>(list_.vertices.size()), list_.indices.data() + b.first,
+                         static_cast<int>(b.count));
+    }
   }
 }
 

@@ -15,7 +15,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kStep = 8;
 constexpr int kMaxSide = 4096;
 
 std::string RootTag(const std::string& svg) {
@@ -90,9 +89,24 @@ const bool kRegistered = [] {
   return true;
 }();
 
-int RoundUp(int v) { return std::clamp((v + kStep - 1) / kStep * kStep, kStep, kMaxSide); }
 
 }  // namespace
+
+std::string SvgAtSize(const std::string& svg, float naturalW, float naturalH, int w, int h) {
+  const size_t start = svg.find("<svg");
+  if (start == std::string::npos) return svg;
+  const size_t end = svg.find('>', start);
+  if (end == std::string::npos) return svg;
+  std::string tag = svg.substr(start, end - start);
+  static const std::regex kSized("\\s(width|height|preserveAspectRatio)\\s*=\\s*(\"[^\"]*\"|'[^']*')");
+  tag = std::regex_replace(tag, kSized, "");
+  std::string extra = " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" preserveAspectRatio=\"none\"";
+  std::string vb;
+  if (!Attribute(tag, "viewBox", vb))
+    extra += " viewBox=\"0 0 " + std::to_string(naturalW) + " " + std::to_string(naturalH) + "\"";
+  tag.insert(4, extra);
+  return svg.substr(0, start) + tag + svg.substr(end);
+}
 
 void RegisterSpriteLoader() {
   (void)kRegistered;
@@ -136,24 +150,44 @@ SpriteTextures::~SpriteTextures() {
 SDL_Texture* SpriteTextures::Get(const RasterSprite& sprite, int w, int h, int& texW, int& texH) {
   if (!renderer_ || sprite.width <= 0 || sprite.height <= 0) return nullptr;
   if (failed_.count(sprite.path)) return nullptr;
-  // Bitmaps have one size; vectors are rasterised big enough for the target, aspect kept.
+  // Bitmaps have one size; vectors are rasterised at the size asked for.
   int rw = static_cast<int>(sprite.width), rh = static_cast<int>(sprite.height);
   if (sprite.vector) {
-    const float scale = std::max(static_cast<float>(std::max(w, 1)) / sprite.width,
-                                 static_cast<float>(std::max(h, 1)) / sprite.height);
-    rw = RoundUp(static_cast<int>(std::ceil(sprite.width * scale)));
-    rh = RoundUp(static_cast<int>(std::ceil(sprite.height * scale)));
+    rw = std::clamp(w, 1, kMaxSide);
+    rh = std::clamp(h, 1, kMaxSide);
   }
   const auto key = std::make_tuple(sprite.path, rw, rh);
-  if (auto it = textures_.find(key); it != textures_.end()) {
-    it->second.lastUsed = frame_;
-    texW = it->second.w;
-    texH = it->second.h;
-    return it->second.texture;
+  auto use = [&](Entry& e) {
+    e.lastUsed = frame_;
+    texW = e.w;
+    texH = e.h;
+    return e.texture;
+  };
+  if (auto it = textures_.find(key); it != textures_.end()) return use(it->second);
+  if (sprite.vector) {
+    // A passing size: scale the nearest texture of this sprite until the size settles.
+    const uint64_t first = asked_.try_emplace(key, frame_).first->second;
+    if (frame_ - first < kSettleFrames) {
+      Entry* nearest = nullptr;
+      long best = 0;
+      for (auto it = textures_.lower_bound(std::make_tuple(sprite.path, 0, 0));
+           it != textures_.end() && std::get<0>(it->first) == sprite.path; ++it) {
+        const long d = std::labs(static_cast<long>(it->second.w) - rw) + std::labs(static_cast<long>(it->second.h) - rh);
+        if (!nearest || d < best) {
+          nearest = &it->second;
+          best = d;
+        }
+      }
+      if (nearest) return use(*nearest);
+    }
+    asked_.erase(key);
   }
-  SDL_RWops* rwops = SDL_RWFromConstMem(sprite.data.data(), static_cast<int>(sprite.data.size()));
+  // A vector sprite is stretched to the size asked for, as an Image stretches it over its rectangle.
+  const std::string sized = sprite.vector ? SvgAtSize(sprite.data, sprite.width, sprite.height, rw, rh) : std::string();
+  const std::string& bytes = sprite.vector ? sized : sprite.data;
+  SDL_RWops* rwops = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* surf = nullptr;
-  if (rwops) surf = sprite.vector ? IMG_LoadSizedSVG_RW(rwops, rw, rh) : IMG_Load_RW(rwops, 0);
+  if (rwops) surf = sprite.vector ? IMG_LoadSVG_RW(rwops) : IMG_Load_RW(rwops, 0);
   if (rwops) SDL_RWclose(rwops);
   if (!surf) {
     log::Warn("sprite " + sprite.path + ": cannot rasterise (" + IMG_GetError() + ")");
@@ -176,6 +210,7 @@ SDL_Texture* SpriteTextures::Get(const RasterSprite& sprite, int w, int h, int& 
 
 void SpriteTextures::EndFrame() {
   ++frame_;
+  std::erase_if(asked_, [this](const auto& kv) { return frame_ - kv.second > kKeepFrames; });
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
       if (it->second.texture) SDL_DestroyTexture(it->second.texture);

@@ -7,8 +7,10 @@
 // unstretched border of a nine-slice sprite with a root attribute data-border="L B R T" (or one
 // number for all four), in sprite pixels; Images of type "Sliced" keep those edges at their size.
 //
-// Textures are rasterised at the pixel size they are drawn at (rounded up to a step of 8 pixels so
-// that a tweened size does not rasterise every frame), cached, and dropped when unused for a while.
+// Textures are rasterised at the pixel size they are drawn at, so that drawing is a plain copy. A
+// size asked for in one frame only (a sprite being tweened) is served by the nearest texture
+// already made, scaled; a size that stays for a few frames gets a texture of its own. Textures
+// unused for a while are dropped.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -32,6 +34,8 @@ struct RasterSprite : Sprite {
 void RegisterSpriteLoader();
 // Parses the natural size and border of an SVG document; false when it has no usable size.
 bool ReadSvgHeader(const std::string& svg, float& width, float& height, float border[4]);
+// The SVG document with its root sized to `w` × `h` pixels and its drawing stretched to fill them.
+std::string SvgAtSize(const std::string& svg, float naturalW, float naturalH, int w, int h);
 
 class SpriteTextures {
  public:
@@ -40,14 +44,16 @@ class SpriteTextures {
   SpriteTextures(const SpriteTextures&) = delete;
   SpriteTextures& operator=(const SpriteTextures&) = delete;
 
-  // A texture of the sprite at least `w` × `h` pixels (keeping its aspect); its real size in
-  // `texW`, `texH`. Nothing when it cannot be decoded (logged once per sprite).
+  // A texture of the sprite for drawing at `w` × `h` pixels; its own size in `texW`, `texH` (equal
+  // to the request unless it is one made for another size). Nothing when the sprite cannot be
+  // decoded (logged once per sprite).
   SDL_Texture* Get(const RasterSprite& sprite, int w, int h, int& texW, int& texH);
   void EndFrame();
   size_t textureCount() const { return textures_.size(); }
 
  private:
   static constexpr uint64_t kKeepFrames = 180;
+  static constexpr uint64_t kSettleFrames = 3;  // a size asked for this long gets its own texture
   struct Entry {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
@@ -56,6 +62,7 @@ class SpriteTextures {
   SDL_Renderer* renderer_;
   std::map<std::tuple<std::string, int, int>, Entry> textures_;
   std::map<std::string, bool> failed_;
+  std::map<std::tuple<std::string, int, int>, uint64_t> asked_;  // size -> first frame asked
   uint64_t frame_ = 0;
 };
 

@@ -165,6 +165,8 @@ void GameSDK::OnTriggerAnswer(const std::string& eventName, const std::shared_pt
   if (answer->code == kRewardedCode) {
     record->code = 0;
     Call(adCb, record);
+    // A trigger that asked only for offers would otherwise never hear back.
+    if (!adCb) Call(exciCb, nullptr);
     return;
   }
   if (!answer->data) {

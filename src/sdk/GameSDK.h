@@ -107,6 +107,8 @@ class GameSDK {
   static void TriggerAd(const std::string& eventName, const std::string& data, TriggerAndShowAdCallback adCb);
   static void TriggerExci(const std::string& eventName, const std::string& data, TriggerAndShowExciCallback exciCb);
   // `isDelay`: an ordinary advertisement is not shown but handed to `exciCb` to show later.
+  // An answer 201 (already rewarded) goes to the ad callback alone; a trigger without one hands
+  // `exciCb` none instead, so that its caller is never left waiting.
   static void TriggerReward(const std::string& eventName, const std::string& data, TriggerAndShowExciCallback exciCb,
                             bool isDelay);
   static void Trigger(const std::string& eventName, const std::string& data, TriggerAndShowAdCallback adCb = {},
@@ -134,7 +136,8 @@ void GameSDK::init(SimulateAUserFunc userFunc, SimulateATaskFunc taskFunc) {
   s.taskItemType = typeid(TTask);
   s.onlineParamsType = typeid(TOnline);
   s.requestUser = [](gamesdk_detail::UserDone done) {
-    PelkoSDK::Instance()->getUserInfo<TUser>([done = std::move(done)](std::shared_ptr<TUser> u) { done(std::move(u)); });
+    PelkoSDK::Instance()->getUserInfo<TUser>(
+        [done = std::move(done)](std::shared_ptr<TUser> u) { done(std::move(u)); });
   };
   s.requestOnlineParams = [](gamesdk_detail::OnlineDone done) {
     PelkoSDK::Instance()->getOnlineParams<TOnline>(

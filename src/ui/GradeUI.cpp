@@ -4,6 +4,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Tween.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/EngineExt.h"
 #include "framework/Send.h"
 #include "framework/Util.h"
@@ -79,6 +80,8 @@ void GradeUI::ExpFX(const MsgArgs& args) {
     anim->Rebind();
     anim->speed = 0;
   }
+  // Measuring settles the template placement first, so only the height changes below.
+  if (auto* rt = badge->GetComponent<engine::RectTransform>()) rt->anchoredPosition();
   engine::Transform& t = badge->transform();
   t.localPosition.y = AdPanelHeight();
   t.localScale = {0, 0, 0};

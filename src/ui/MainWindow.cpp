@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/AdRewardTypes.h"
 #include "city/CameraProxy.h"
 #include "city/SceneCtrl.h"
 #include "city/SceneMgr.h"
@@ -29,6 +30,7 @@
 #include "sdk/PelkoSDK.h"
 #include "sdk/SDKRecords.h"
 #include "ui/MainWindowHooks.h"
+#include "ui/TipWindow.h"
 
 ZR_REGISTER_COMPONENT(MainWindow)
 
@@ -131,7 +133,12 @@ void MainWindow::OnPreOpen() {
 }
 
 void MainWindow::OnOpen() {
-  if (Vuxa::PelkoSDK::HasInstance()) Vuxa::PelkoSDK::Instance()->showBannerAds();
+  if (Vuxa::PelkoSDK::HasInstance()) {
+    Vuxa::PelkoSDK* sdk = Vuxa::PelkoSDK::Instance();
+    sdk->showBannerAds();
+    // An SDK that switched the program on before this window listened would leave it hidden.
+    if (!sdkAnswered_ && sdk->showPPEntrance()) InitSDKFinish(MsgArgs::Of(true));
+  }
   if (!BattleMgr::Instance().Tutorial()) {
     Util::SetText(EngineExt::GetChildControl<engine::Text>(stationTip.Get(), "Text"), "Click to accelerate");
     SetActive(stationTip.Get(), true);
@@ -306,22 +313,23 @@ void MainWindow::ShowFlyBtn(const MsgArgs& args) {
   engine::Button* fly = btnFly.Get();
   if (!fly) return;
   GameObject* go = fly->gameObject();
-  const int kind = args.Int(0);
-  MainWindowHooks::SetFlyType(go, kind);
+  const auto kind = args.Enum<FlyType>(0);
+  MainWindowHooks::SetFlyType(go, static_cast<int>(kind));
   struct Look {
-    int kind;
+    FlyType kind;
     const char* icon;
     bool ad, ad2, ad3;
   };
-  constexpr Look kLooks[] = {{kFlyMoney, "bonus_rv", true, false, false},
-                             {kFlyPPReward, "bonus_tt", false, false, true},
-                             {kFlyCash, "bonus_rp", false, true, false}};
+  constexpr Look kLooks[] = {{FlyType::Money, "bonus_rv", true, false, false},
+                             {FlyType::PPReward, "bonus_tt", false, false, true},
+                             {FlyType::Cash, "bonus_rp", false, true, false}};
   for (const Look& l : kLooks) {
     if (l.kind != kind) continue;
     ToolMgr::SetSprite(EngineExt::GetChildControl<engine::Image>(go, "Image"), l.icon);
     auto* txtFly = EngineExt::GetChildControl<engine::Text>(go, "txtFly");
-    SetActive(txtFly, kind == kFlyMoney);
-    if (kind == kFlyMoney && txtFly) txtFly->SetText("+" + MainWindowHooks::GetPopcornReward().ToRoundString());
+    const bool money = kind == FlyType::Money;
+    SetActive(txtFly, money);
+    if (money && txtFly) txtFly->SetText("+" + MainWindowHooks::GetPopcornReward().ToRoundString());
     SetActive(go->Find("imgAD"), l.ad);
     SetActive(go->Find("imgAD2"), l.ad2);
     SetActive(go->Find("imgAD3"), l.ad3);
@@ -349,7 +357,10 @@ engine::Routine MainWindow::RewardEffect() {
   SceneMgr& scenes = SceneMgr::Instance();
   if (scenes.canUnlockNewScene) {
     scenes.canUnlockNewScene = false;
-    Open("TipWindow", MsgArgs::Of(kTipSceneUnlock, std::string("StationPeople")));
+    if (TipWindow* tip = TipWindow::Instance()) {
+      tip->RefreshDate(TipType::SceneUnlock, "StationPeople");
+      WindowMgr::Instance().OpenWindow<TipWindow>();
+    }
   }
   BattleMgr::Instance().ADShowOffline();
 }
@@ -435,7 +446,7 @@ void MainWindow::UpdateCheckIn(const MsgArgs&) {
 
 void MainWindow::InitSDKFinish(const MsgArgs& args) {
   const bool shown = args.Bool(0);
-  sdkShown_ = shown;
+  sdkAnswered_ = true;
   SetActive(btnSignIn.Get(), shown);
   SetActive(btnBank.Get(), shown);
   BattleMgr::Instance().OpenOfflineWindow();

@@ -28,11 +28,6 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
   static constexpr int kAdminTaps = 3;
   static constexpr float kAdminWindow = 5.0f;
   static constexpr double kRewardShowTime = 1.5;
-  // The balloon kinds (`FlyType`) and the tip window's city-unlock tip (`TipType.SceneUnlock`).
-  static constexpr int kFlyMoney = 0;
-  static constexpr int kFlyPPReward = 1;
-  static constexpr int kFlyCash = 2;
-  static constexpr int kTipSceneUnlock = 4;
   // Where `RewardADAdapt` puts the double-gold panel, with and without the x2 offer button.
   static constexpr float kDoubleADLowY = -440;
   static constexpr float kDoubleADHighY = -290;
@@ -127,5 +122,5 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
   void Hook(engine::Button* button, void (MainWindow::*handler)());
   void Unhook(engine::Button* button);
 
-  bool sdkShown_ = false;
+  bool sdkAnswered_ = false;
 };

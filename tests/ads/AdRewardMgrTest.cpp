@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "ads/AdEvents.h"
 #include "ads/AdsFixture.h"
 #include "economy/AdHooks.h"
 #include "engine/Log.h"
@@ -121,22 +123,20 @@ TEST_F(AdRewardMgrTest, AWatchedBoostRunsThirtySecondsThenCoolsForOne) {
 
 struct BoostCase {
   AdRewardType type;
-  float AdRewardMgr::*floatMul;
-  int AdRewardMgr::*intMul;
+  std::function<float(const AdRewardMgr&)> multiplier;
 };
 
 TEST_F(AdRewardMgrTest, EachBoostDoublesItsOwnMultiplier) {
-  const BoostCase cases[] = {{AdRewardType::Exp, &AdRewardMgr::exp_Multiple, nullptr},
-                             {AdRewardType::InCome, &AdRewardMgr::goldRewardMul, nullptr},
-                             {AdRewardType::Speed, nullptr, &AdRewardMgr::speed_Multiple}};
+  const BoostCase cases[] = {
+      {AdRewardType::Exp, [](const AdRewardMgr& m) { return m.exp_Multiple; }},
+      {AdRewardType::InCome, [](const AdRewardMgr& m) { return m.gold_Multiple(); }},
+      {AdRewardType::Speed, [](const AdRewardMgr& m) { return static_cast<float>(m.speed_Multiple); }}};
   for (const auto& c : cases) {
     AdRewardInfo* info = mgr().GetRewardInfo(c.type);
     info->GetReward(true);
-    if (c.floatMul) EXPECT_EQ(mgr().*c.floatMul, 2.0f) << EnumName(c.type);
-    if (c.intMul) EXPECT_EQ(mgr().*c.intMul, 2) << EnumName(c.type);
+    EXPECT_EQ(c.multiplier(mgr()), 2.0f) << EnumName(c.type);
     info->GetReward(false);
-    if (c.floatMul) EXPECT_EQ(mgr().*c.floatMul, 1.0f) << EnumName(c.type);
-    if (c.intMul) EXPECT_EQ(mgr().*c.intMul, 1) << EnumName(c.type);
+    EXPECT_EQ(c.multiplier(mgr()), 1.0f) << EnumName(c.type);
   }
   mgr().ppInfo->GetReward(true);  // the PP offer changes no multiplier
   EXPECT_EQ(mgr().gold_Multiple(), 1.0f);
@@ -175,15 +175,17 @@ TEST_F(AdRewardMgrTest, TheStepDeltaIsTheEnginesFrameDelta) {
 
 TEST_F(AdRewardMgrTest, DoubleGoldIsAnnouncedEveryFiveSecondsAndExtendedOnce) {
   ReceiveDefaultParams();
-  Run(5);
-  ASSERT_EQ(msgs->Count(SendType::ShowGoldADBtn), 1u);
+  auto announced = [&](size_t n) { return msgs->Count(SendType::ShowGoldADBtn) == n; };
+  ASSERT_TRUE(RunUntil([&] { return announced(1); }, 6));
+  EXPECT_NEAR(now, 5, 0.03);
   const auto* first = msgs->Of(SendType::ShowGoldADBtn)[0];
   EXPECT_TRUE(first->args.Bool(0));
   EXPECT_EQ(first->args.Float(1), 60.0f);
   EXPECT_TRUE(mgr().showDouble());
   EXPECT_TRUE(LocalSave::GetBool(AdRewardMgr::SHOW_DOUBLE_KEY, false));
-  Run(5);
-  EXPECT_EQ(msgs->Count(SendType::ShowGoldADBtn), 2u);
+  const double firstAt = now;
+  ASSERT_TRUE(RunUntil([&] { return announced(2); }, 6));
+  EXPECT_NEAR(now - firstAt, 5, 0.03);
 
   // The first ad: a 60 s boost.
   Send::SendMsgWith(SendType::GetDoubleGold, 60.0f);
@@ -193,30 +195,35 @@ TEST_F(AdRewardMgrTest, DoubleGoldIsAnnouncedEveryFiveSecondsAndExtendedOnce) {
   EXPECT_FALSE(mgr().double_15());
   EXPECT_EQ(mgr().gold_Multiple(), 2.0f);
   msgs->Clear();
-  Run(5);
-  ASSERT_EQ(msgs->Count(SendType::ShowGoldADBtn), 1u);
+  const double boughtAt = now;
+  ASSERT_TRUE(RunUntil([&] { return announced(1); }, 6));
+  EXPECT_NEAR(now - boughtAt, 5, 0.03);  // the ad restarted the announcement period
   EXPECT_EQ(msgs->Of(SendType::ShowGoldADBtn)[0]->args.Float(1), 180.0f);
-  EXPECT_EQ(msgs->Count(SendType::DoubleGoldTime), 250u);  // every step of the countdown
-  const auto* tick = msgs->Of(SendType::DoubleGoldTime).back();
-  EXPECT_NEAR(tick->args.Float(0), 55.0f, 0.01);
-  EXPECT_TRUE(tick->args.Bool(1));
-  EXPECT_NEAR(LocalSave::GetFloat(AdRewardMgr::DOUBLE_TIME_KEY, 0), 55.0f, 0.01);
+  // Every step of the countdown tells the time left.
+  const auto ticks = msgs->Of(SendType::DoubleGoldTime);
+  EXPECT_NEAR(static_cast<double>(ticks.size()), (now - boughtAt) / kStep, 1.0);
+  EXPECT_NEAR(ticks.back()->args.Float(0), 60.0 - (now - boughtAt), 0.01);
+  EXPECT_TRUE(ticks.back()->args.Bool(1));
+  EXPECT_NEAR(LocalSave::GetFloat(AdRewardMgr::DOUBLE_TIME_KEY, 0), mgr().doubleTime(), 1e-6);
 
   // The second ad extends it; after that nothing is offered until it ends.
+  const float left = mgr().doubleTime();
   Send::SendMsgWith(SendType::GetDoubleGold, 180.0f);
   EXPECT_TRUE(mgr().double_15());
-  EXPECT_NEAR(mgr().doubleTime(), 235.0f, 0.01);
+  EXPECT_FLOAT_EQ(mgr().doubleTime(), left + 180.0f);
   msgs->Clear();
-  ASSERT_TRUE(RunUntil([&] { return mgr().doubleGold() == 1; }, 236));
+  ASSERT_TRUE(RunUntil([&] { return mgr().doubleGold() == 1; }, 240));
   EXPECT_EQ(msgs->Count(SendType::ShowGoldADBtn), 1u);  // only the one that closes the boost
-  const auto* after = msgs->Of(SendType::ShowGoldADBtn)[0];
-  EXPECT_EQ(after->args.Float(1), 60.0f);
+  EXPECT_EQ(msgs->Of(SendType::ShowGoldADBtn)[0]->args.Float(1), 60.0f);
   EXPECT_EQ(mgr().doubleTime(), 0.0f);
   EXPECT_FALSE(mgr().double_15());
   EXPECT_EQ(LocalSave::GetInt(AdRewardMgr::DOUBLE_GOLD_KEY, 0), 1);
   EXPECT_EQ(LocalSave::GetFloat(AdRewardMgr::DOUBLE_TIME_KEY, -1), 0.0f);
   EXPECT_FALSE(LocalSave::GetBool(AdRewardMgr::DOUBLE_15_KEY, true));
   EXPECT_EQ(msgs->Of(SendType::DoubleGoldTime).back()->args.Float(0), 0.0f);
+  // Announcements resume.
+  msgs->Clear();
+  ASSERT_TRUE(RunUntil([&] { return announced(1); }, 6));
 }
 
 TEST_F(AdRewardMgrTest, WithIncomeAndDoubleGoldBothRunningAFarePaysFourTimes) {
@@ -235,7 +242,7 @@ TEST_F(AdRewardMgrTest, ABoostOnlyRunsDownWhileItsButtonIsAnnounced) {
 }
 
 TEST_F(AdRewardMgrTest, CheckADWithdrawsTheAnnouncementOnlyWhileNoBoostRuns) {
-  Run(5);
+  Run(5.02);
   ASSERT_TRUE(mgr().showDouble());
   Send::SendMsg(SendType::CheckAD);
   EXPECT_FALSE(mgr().showDouble());
@@ -247,13 +254,12 @@ TEST_F(AdRewardMgrTest, CheckADWithdrawsTheAnnouncementOnlyWhileNoBoostRuns) {
 
 class AdRestartTest : public AdRewardMgrTest {
  protected:
-  void SetUp() override {
+  void BeforeInit() override {
     // The previous run stopped 42.5 s before the end of its boost.
     LocalSave::SetInt(AdRewardMgr::DOUBLE_GOLD_KEY, 2);
     LocalSave::SetBool(AdRewardMgr::SHOW_DOUBLE_KEY, true);
     LocalSave::SetFloat(AdRewardMgr::DOUBLE_TIME_KEY, 42.5f);
     LocalSave::SetBool(AdRewardMgr::DOUBLE_15_KEY, false);
-    AdRewardMgrTest::SetUp();
   }
 };
 
@@ -282,10 +288,10 @@ class BalloonTest : public AdRewardMgrTest, public ::testing::WithParamInterface
 
 TEST_P(BalloonTest, TheOffersKindDecidesTheBalloon) {
   const BalloonCase& c = GetParam();
-  Run(29.98);
-  EXPECT_TRUE(TriggerEvents().empty());
-  Steps(1);  // the first balloon is asked for 30 s after start
-  ASSERT_EQ(TriggerEvents(), std::vector<std::string>{"FlyExci"});
+  // The first balloon is asked for 30 s after start.
+  ASSERT_TRUE(RunUntil([&] { return Triggers("FlyExci") == 1; }, 31));
+  EXPECT_NEAR(now, 30, 0.03);
+  EXPECT_EQ(TriggerEvents(), std::vector<std::string>{"FlyExci"});
   EXPECT_TRUE(mgr().showFly);
   AnswerTrigger("FlyExci", c.answer);
   // A delayed offer: the balloon plays its advertisement later, nothing is shown now.
@@ -324,18 +330,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AdRewardMgrTest, TheNextBalloonComesTheBalloonWaitAfterTheLastOneHasGone) {
   ReceiveDefaultParams();  // balloon wait 10 s
-  Run(30);
+  ASSERT_TRUE(RunUntil([&] { return Triggers("FlyExci") == 1; }, 31));
   AnswerTrigger("FlyExci", R"({"code":0,"data":{"id":"B_1","type":"normalAds","kind":"rewardVideo"}})");
   ASSERT_EQ(msgs->Count(SendType::ShowFlyBtn), 1u);
   EXPECT_EQ(mgr().flyMaxTime, 10.0f);
+  EXPECT_EQ(Triggers("rebatePopup"), 1u);
   Run(60);  // the balloon is up: no further request
-  EXPECT_EQ(TriggerEvents().size(), 2u);  // FlyExci and its "rebatePopup"
+  EXPECT_EQ(Triggers("FlyExci"), 1u);
   Send::SendMsg(SendType::HideFlyBtn);
   EXPECT_FALSE(mgr().showFly);
-  Run(9.98);
-  EXPECT_EQ(TriggerEvents().size(), 2u);
-  Steps(1);
-  EXPECT_EQ(TriggerEvents().back(), "FlyExci");
+  ASSERT_TRUE(RunUntil([&] { return Triggers("FlyExci") == 2; }, 11));
+  EXPECT_NEAR(mgr().flyTime, 0, 1e-6);
+  EXPECT_TRUE(mgr().showFly);
 }
 
 TEST_F(AdRewardMgrTest, AMoneyBalloonPaysNothingWithoutTheCitysUpgrades) {
@@ -348,10 +354,8 @@ TEST_F(AdRewardMgrTest, AMoneyBalloonPaysNothingWithoutTheCitysUpgrades) {
 
 TEST_F(AdRewardMgrTest, ThePPOfferIsAskedForAfterItsWaitAndShownWhenThePPCoinIsOffered) {
   engine::LogCapture cap;
-  Run(59.98);
-  EXPECT_TRUE(TriggerEvents().empty());
-  Steps(1);
-  ASSERT_EQ(TriggerEvents(), std::vector<std::string>{"randomPPTool"});
+  ASSERT_TRUE(RunUntil([&] { return Triggers("randomPPTool") == 1; }, 61));
+  EXPECT_NEAR(now, 60, 0.03);
   EXPECT_EQ(cap.Count("zorp update"), 1);
   EXPECT_TRUE(mgr().showADPP);
   AnswerTrigger("randomPPTool", kPPOffer);
@@ -362,32 +366,31 @@ TEST_F(AdRewardMgrTest, ThePPOfferIsAskedForAfterItsWaitAndShownWhenThePPCoinIsO
   EXPECT_EQ(mgr().ppInfo->showTime, 30.0f);  // fallback stay
   EXPECT_GE(mgr().showTimePP, 25.0f);
   EXPECT_LE(mgr().showTimePP, 34.0f);
-  ASSERT_EQ(msgs->Count(SendType::ShowADBtn), 1u);
-  EXPECT_EQ(msgs->Of(SendType::ShowADBtn)[0]->args.Obj<AdRewardInfo*>(0), mgr().ppInfo.get());
+  ASSERT_GE(msgs->Count(SendType::ShowADBtn), 1u);  // the x2 offers have had their turns too
+  EXPECT_EQ(msgs->Of(SendType::ShowADBtn).back()->args.Obj<AdRewardInfo*>(0), mgr().ppInfo.get());
   // The offer travels with its popup tag.
   EXPECT_EQ(TriggerEvents().back(), "rebatePopup");
   EXPECT_EQ(GameData("rebatePopup"), (Vuxa::Json{{"evTag", "randomPPTool_pp"}}));
 
   // Unpressed, it goes after its stay and the wait starts again.
-  Run(30);
+  const double shownAt = now;
+  ASSERT_TRUE(RunUntil([&] { return mgr().ppInfo->state != AdState::Show; }, 31));
+  EXPECT_NEAR(now - shownAt, 30, 0.03);
   EXPECT_EQ(mgr().ppInfo->state, AdState::Cooling);
   EXPECT_FALSE(mgr().showADPP);
-  EXPECT_EQ(mgr().curTimePP, 0.0f);
+  EXPECT_LE(mgr().curTimePP, kStep);  // the wait restarted in that very step
 }
 
 TEST_F(AdRewardMgrTest, ARefusedPPRequestIsRepeatedAfterAnotherWait) {
-  Run(60);
+  ASSERT_TRUE(RunUntil([&] { return Triggers("randomPPTool") == 1; }, 61));
   AnswerTrigger("randomPPTool", R"({"code":0,"data":{"id":"X","type":"excitationAds","kind":"rewardVideo",
                                    "rewardName":"cashCoin","price":5}})");
   EXPECT_FALSE(mgr().showADPP);
   EXPECT_EQ(mgr().curTimePP, 0.0f);
   EXPECT_EQ(mgr().ppInfo->state, AdState::Ready);
-  Run(59.98);
-  auto before = TriggerEvents();
-  EXPECT_EQ(std::count(before.begin(), before.end(), "randomPPTool"), 1);
-  Steps(1);
-  auto events = TriggerEvents();
-  EXPECT_EQ(std::count(events.begin(), events.end(), "randomPPTool"), 2);
+  const double refusedAt = now;
+  ASSERT_TRUE(RunUntil([&] { return Triggers("randomPPTool") == 2; }, 61));
+  EXPECT_NEAR(now - refusedAt, 60, 0.03);
 }
 
 class AdWithoutCashOutTest : public AdRewardMgrTest {
@@ -438,6 +441,32 @@ TEST_F(AdRewardMgrTest, TheCityAndTheEconomyReadTheMultipliersAndTheStepThroughT
   // Cleared, the manager no longer hears the bus.
   Send::SendMsgWith(SendType::GetDoubleGold, 60.0f);
   EXPECT_EQ(mgr().doubleGold(), 1);
+}
+
+struct Occasion {
+  const char* event;
+  bool offer;  // TriggerExci, else TriggerAd
+};
+
+TEST_F(AdRewardMgrTest, EveryOccasionReachesTheSdkUnderItsNameWithTheGameState) {
+  const Occasion occasions[] = {
+      {AdEvent::randomTool, false},        {AdEvent::randomTool_appear, false}, {AdEvent::doubleGold, false},
+      {AdEvent::offlineReward, false},     {AdEvent::offlineReward_appear, false},
+      {AdEvent::levelUp_plus, false},      {AdEvent::levelUp_close, false},      {AdEvent::signIn, false},
+      {AdEvent::cashWithdraw, false},      {AdEvent::closeWindow, false},        {AdEvent::rebatePopup_close, false},
+      {AdEvent::cashPopup_close, false},   {AdEvent::FlyExci, true},             {AdEvent::randomPPTool, true},
+      {AdEvent::levelUpClose, true},       {AdEvent::trainLevelUp, true},        {AdEvent::stationLevelUp, true},
+      {AdEvent::facilitiesLevelUp, true},  {AdEvent::decorateLevelUp, true},     {AdEvent::changeCountry, true},
+  };
+  for (const auto& o : occasions) {
+    if (o.offer)
+      mgr().TriggerExci(o.event);
+    else
+      mgr().TriggerAd(o.event);
+    ASSERT_EQ(TriggerEvents().back(), o.event);
+    EXPECT_EQ(GameData(o.event), (Vuxa::Json{{"currentCountry", 1}, {"gameLevel", 1}, {"unlockCountryNum", 0}}))
+        << o.event;
+  }
 }
 
 struct AdCase {

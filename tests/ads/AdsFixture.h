@@ -62,6 +62,7 @@ class AdsTest : public sdktest::SdkChannelTest {
   void SetUp() override {
     SdkChannelTest::SetUp();
     Vuxa::GameSDK::init<Vuxa::UserInfo, Vuxa::TaskItem, OnlineParams>();
+    BeforeInit();
     if (StartsSdk()) {
       sdk->init();
       AnswerLast(R"({"code":0})");
@@ -75,6 +76,8 @@ class AdsTest : public sdktest::SdkChannelTest {
     sentBefore = sent.size();
   }
   virtual bool StartsSdk() const { return true; }
+  // Runs on the fresh store, before the manager starts.
+  virtual void BeforeInit() {}
 
   AdRewardMgr& mgr() { return AdRewardMgr::Instance(); }
 
@@ -100,6 +103,12 @@ class AdsTest : public sdktest::SdkChannelTest {
     return done();
   }
 
+  // How many trigger calls were sent for `event` since the manager started.
+  size_t Triggers(const std::string& event) const {
+    size_t n = 0;
+    for (const auto& e : TriggerEvents()) n += e == event;
+    return n;
+  }
   // The trigger calls sent since the manager started, as their event names.
   std::vector<std::string> TriggerEvents() const {
     std::vector<std::string> out;

@@ -1,7 +1,9 @@
 #include "city/SceneCtrl.h"
 
 #include "economy/EconomyFixture.h"
+#include "engine/Resources.h"
 #include "engine/Template.h"
+#include "support/GameFixture.h"
 #include "framework/ObjectPool.h"
 
 namespace econtest {
@@ -77,6 +79,10 @@ TEST_F(SceneCtrlTest, ACityObjectIsMadeOnTheFirstVisitAndReusedAfter) {
 
 TEST_F(SceneCtrlTest, AMissingCityTemplateIsLoggedAndTheGameGoesOn) {
   SceneMgr::Instance().ChangeScene(1);
+  // An empty asset folder stands in for a game shipped without the third city's template.
+  zrtest::TempDir empty;
+  const auto shippedRoot = engine::Resources::Root();
+  engine::Resources::SetRoot(empty.path());
   engine::LogCapture cap;
   SceneMgr::Instance().ChangeScene(3);
   EXPECT_EQ(cap.Count("Failed Load_UIPrefab from Prefab/Scene/Scene_3"), 1);
@@ -85,6 +91,7 @@ TEST_F(SceneCtrlTest, AMissingCityTemplateIsLoggedAndTheGameGoesOn) {
   SceneMgr::Instance().ChangeScene(3);  // the template is not looked up again
   EXPECT_EQ(cap.Count("Failed Load_UIPrefab from Prefab/Scene/Scene_3"), 1);
   EXPECT_EQ(ctrl->GetFac(FacType::BusStop), nullptr);
+  engine::Resources::SetRoot(shippedRoot);
 }
 
 TEST_F(SceneCtrlTest, ExactlyTheTrackOfTheRoadLevelIsShown) {

@@ -75,7 +75,7 @@ TEST_F(OfflineRunTest, ASecondRunAThousandSecondsLaterOffersTheOfflineReward) {
             (nlohmann::json{{"seconds", 1000}, {"reward", income.OffLineReward.ToString()}, {"due", true}}));
 
   BattleMgr::Instance().OpenOfflineWindow();
-  Step(3);
+  for (int i = 0; i < 60 && !OfflineWindowOpen(); ++i) Step();  // the SDK data are refreshed first
   EXPECT_TRUE(OfflineWindowOpen());
 
   const double before = Value(CurrencyMgr::Instance().CurGold());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -119,7 +120,8 @@ TEST(PathTest, PointAtDistanceMatchesABruteForceWalk) {
     const float d = path.length() * static_cast<float>(k) / 997.0f;
     size_t i = 0;
     while (i + 2 < path.vertices().size() && path.GetCumulativeLength(static_cast<int>(i + 1)) < d) ++i;
-    const float a = path.GetCumulativeLength(static_cast<int>(i)), c = path.GetCumulativeLength(static_cast<int>(i + 1));
+    const float a = path.GetCumulativeLength(static_cast<int>(i));
+    const float c = path.GetCumulativeLength(static_cast<int>(i + 1));
     const Vec3 expected = Vec3::Lerp(path.GetPoint(static_cast<int>(i)), path.GetPoint(static_cast<int>(i + 1)),
                                      c > a ? (d - a) / (c - a) : 0);
     ExpectNear(path.GetPointAtDistance(d), expected, 1e-4f, "d=" + std::to_string(d));
@@ -318,7 +320,9 @@ TEST_F(PathCreatorTest, MalformedEntryLogsAndLeavesAnEmptyPath) {
   LogCapture cap;
   PathCreator c;
   c.Deserialize(nlohmann::json::parse(R"({"type": "PathCreator", "id": "Scene_1/Track_2/Loop_A", "anchors": 3})"));
-  EXPECT_EQ(cap.Count(engine::LogLevel::Warn, "path Scene_1/Track_2/Loop_A: anchors is missing or not a list; the path is empty"), 1);
+  EXPECT_EQ(cap.Count(engine::LogLevel::Warn,
+                      "path Scene_1/Track_2/Loop_A: anchors is missing or not a list; the path is empty"),
+            1);
   EXPECT_TRUE(c.path().empty());
   EXPECT_EQ(c.path().length(), 0);
 
@@ -548,6 +552,13 @@ TEST(ScenePathDataTest, EveryBusStopsOnceOnItsWay) {
     EXPECT_GT(t, 0.1f) << "city " << city;
     EXPECT_LT(t, 0.9f) << "city " << city;
   }
+}
+
+// The committed files are what the generator makes of the city descriptions today.
+TEST(ScenePathDataTest, CommittedFilesMatchTheGenerator) {
+  if (std::system("command -v python3 > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+  const std::string cmd = "python3 '" + std::string(ZR_SOURCE_DIR) + "/tools/tracks/generate.py' --check";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << "run: python3 tools/tracks/generate.py";
 }
 
 }  // namespace

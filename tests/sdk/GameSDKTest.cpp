@@ -254,6 +254,9 @@ INSTANTIATE_TEST_SUITE_P(
         TriggerCase{"201 excitation", R"({"code":201)" DATA("excitationAds", "rewardVideo") "}", false, nullptr,
                     {"ad:0 TRIGGER"}},
         TriggerCase{"201 without data", R"({"code":201})", false, nullptr, {"ad:0 TRIGGER"}},
+        // Without an ad callback the offer's caller hears "none" rather than nothing.
+        TriggerCase{"201 to an offer request", R"({"code":201)" DATA("excitationAds", "rewardVideo") "}", true,
+                    nullptr, {"exci:none"}},
         TriggerCase{"other code without data", R"({"code":203})", false, nullptr, {"ad:none", "exci:none"}},
         TriggerCase{"code 0 without data", R"({"code":0})", false, nullptr, {"ad:none", "exci:none"}},
         TriggerCase{"failure, normalAds", R"({"code":202)" DATA("normalAds", "rewardVideo") "}", false, nullptr,

@@ -1,6 +1,9 @@
 // The start-up scene carries the bridge component; on the desktop the simulator answers its start.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -22,7 +25,11 @@ TEST_F(SdkStartUpTest, StartUpSceneStartsTheSdkThroughTheSimulator) {
   // The simulator answers after 0.3 s of real time.
   for (int i = 0; i < 60 && !sdk->showPPEntrance(); ++i) Step();
   EXPECT_TRUE(sdk->showPPEntrance());
-  EXPECT_EQ(Vuxa::SDK_API_Caller::PendingCount(), 0u);
+  // The game keeps calling; every call waiting now is answered within a second.
+  std::vector<std::string> waiting;
+  for (const auto& [id, caller] : Vuxa::SDK_API_Caller::callMap()) waiting.push_back(id);
+  Step(30);
+  for (const auto& id : waiting) EXPECT_FALSE(Vuxa::SDK_API_Caller::IsPending(id)) << id;
 }
 
 TEST_F(SdkStartUpTest, AdvertisementMutesTheGamesMusicAndStopsTheCity) {

@@ -97,7 +97,9 @@ class City:
         self.character = self.lay.get("character", {})
         self.roof = self.character.get("roofs", "#C8553D")
         self.water = self.lay.get("water", [])
-        self.grid = g.Grid(half=ISLAND + 2)
+        self.static = g.Grid(half=ISLAND + 2)   # what nothing may cover, at any road level
+        self.level_grids = {}                     # road level -> its rails, footpaths and platforms
+        self.grid = None                          # static + every level: for the pieces that never move
         self.loops = {}   # level -> [polyline]
         self.walks = {}   # level -> [(name, polyline, bridge)]
         self.problems = []
@@ -135,50 +137,57 @@ class City:
     # -- reserving space ---------------------------------------------------------------------------
 
     def reserve(self):
-        grid = self.grid
-        grid.take_outside(TOWN)
-        grid.take_water(self.water, 0.6)
-        for lv in self.loops:
-            for poly in self.loops[lv]:
-                grid.take_polyline(poly, 1.7, closed=True)
-            for _, poly, _ in self.walks[lv]:
-                grid.take_polyline(poly, 0.75)
+        st = self.static
+        st.take_outside(TOWN)
+        st.take_water(self.water, 0.6)
         self.road = self.extended_road()
-        grid.take_polyline(self.road, 1.3)
+        st.take_polyline(self.road, 1.3)
         for poly in self.exits.values():
-            grid.take_polyline(poly, 0.9)
-        for level in self.lay["levels"]:
-            for s in level["stations"]:
-                c = s["platform"]["center"]
-                grid.take_box((c[0], c[2]), (s["platform"]["size"][0], s["platform"]["size"][2]), s["platform"]["yaw"], 0.7)
+            st.take_polyline(poly, 0.9)
         term = self.lay["terminus"]
         b = term["building"]
-        grid.take_box((b["center"][0], b["center"][2]), (b["size"][0], b["size"][2]), b["yaw"], 0.8)
+        st.take_box((b["center"][0], b["center"][2]), (b["size"][0], b["size"][2]), b["yaw"], 0.8)
         pl = term["platform"]
-        grid.take_box((pl["center"][0], pl["center"][2]), (pl["size"][0], pl["size"][2]), pl["yaw"], 0.6)
+        st.take_box((pl["center"][0], pl["center"][2]), (pl["size"][0], pl["size"][2]), pl["yaw"], 0.6)
         for stand in self.shared["stands"].values():
             c = stand["plot"]["center"]
-            grid.take_box((c[0], c[2]), (stand["plot"]["size"][0], stand["plot"]["size"][2]), 0, 0.9)
+            st.take_box((c[0], c[2]), (stand["plot"]["size"][0], stand["plot"]["size"][2]), 0, 0.9)
         plot = self.lay["busStop"]["plot"]
         bp = plot["position"]
-        grid.take_box(g.add((bp[0], bp[2]), g.rotate_local((0, -0.1), plot["yaw"])), (5.2, 2.4), plot["yaw"], 0.3)
+        st.take_box(g.add((bp[0], bp[2]), g.rotate_local((0, -0.1), plot["yaw"])), (5.2, 2.4), plot["yaw"], 0.3)
         if "bridge" in self.lay:
             bp = self.lay["bridge"]["plot"]
-            grid.take_box((bp["position"][0], bp["position"][2]), (bp["width"] + 1.0, bp["length"] + 2.0), bp["yaw"], 0.2)
-        # The forecourt south of the terminus stays open.
-        grid.take_box((0.0, -16.2), (9.0, 3.0), 0, 0)
+            st.take_box((bp["position"][0], bp["position"][2]), (bp["width"] + 1.0, bp["length"] + 2.0), bp["yaw"], 0.2)
+        by_level = {lv["level"]: lv for lv in self.lay["levels"]}
+        for lv in range(1, LEVELS + 1):
+            grid = g.Grid(half=ISLAND + 2)
+            for poly in self.loops.get(lv, []):
+                grid.take_polyline(poly, 1.7, closed=True)
+            for _, poly, _ in self.walks.get(lv, []):
+                grid.take_polyline(poly, 0.75)
+            for s in by_level.get(lv, {}).get("stations", []):
+                c = s["platform"]["center"]
+                grid.take_box((c[0], c[2]), (s["platform"]["size"][0], s["platform"]["size"][2]), s["platform"]["yaw"], 0.7)
+            self.level_grids[lv] = grid
+        self.grid = g.Grid.union(st, *self.level_grids.values())
+
+    def take_box(self, centre, size, yaw=0.0, margin=0.0):
+        """Takes a footprint for good: no piece and no building of any level may use it."""
+        self.grid.take_box(centre, size, yaw, margin)
+        self.static.take_box(centre, size, yaw, margin)
+
+    def take_disc(self, centre, radius):
+        self.grid.take_disc(centre, radius)
+        self.static.take_disc(centre, radius)
 
     def find_plot(self, size, score, margin=0.4, step=0.5, limit=TOWN):
-        best = None
+        """The best-scoring free spot for a footprint, or None."""
         n = int(limit / step)
-        for iz in range(-n, n + 1):
-            for ix in range(-n, n + 1):
-                c = (ix * step, iz * step)
-                if self.grid.free_box(c, size, 0, margin):
-                    s = score(c)
-                    if best is None or s < best[0]:
-                        best = (s, c)
-        return best[1] if best else None
+        cands = sorted(((ix * step, iz * step) for iz in range(-n, n + 1) for ix in range(-n, n + 1)), key=score)
+        for c in cands:
+            if self.grid.free_box(c, size, 0, margin):
+                return c
+        return None
 
     # -- pieces ------------------------------------------------------------------------------------
 
@@ -194,7 +203,7 @@ class City:
         banks = [p.water_shape(w, 0.003, p.SAND, grow=0.45) for w in self.water]
         kids.append(p.node("Banks", shapes=banks))
         kids.append(p.node("Water", layer=4, shapes=[p.water_shape(w, 0.004) for w in self.water]))
-        kids.append(p.flat_quad((0.0, -16.0), (20.0, 3.6), 0.005, p.FOOTPATH))
+        kids.append(p.flat_quad((0.0, -14.75), (7.4, 1.5), 0.005, p.FOOTPATH))
         return p.node("Ground", children=kids)
 
     def roads(self):
@@ -247,6 +256,9 @@ class City:
             col = p.node("Collider", pos=c["center"], yaw=c["yaw"], tag="Station", layer=8,
                          components=[{"type": "BoxCollider", "size": c["size"]}])
             kids.append(p.node("Station_" + s["name"], children=[st, sh, col]))
+        town = self.town.get(lv)
+        if town:
+            kids.append(p.node("Town", children=town))
         return p.node("Track_%d" % lv, active=(lv == 1), children=kids)
 
     def track(self):
@@ -280,7 +292,7 @@ class City:
             if len(chosen) == count:
                 break
             if self.grid.free_disc(spot[0], radius):
-                self.grid.take_disc(spot[0], radius + 0.25)
+                self.take_disc(spot[0], radius + 0.25)
                 chosen.append(spot)
         return chosen
 
@@ -298,10 +310,8 @@ class City:
                                                  -17.5, 17.5)]
         fore += [((x, z), (0, 1)) for z in (-16.4, -18.3) for x in (-4.5, -3.0, 3.0, 4.5)]
         fore += [(g.add(bpos, g.rotate_local((x, -1.8), bs["yaw"])), (0, 1)) for x in (-2.0, 2.0, -3.5, 3.5)]
-        fore += self.path_spots(1.3, 2.5, 3)
-        self.grid_release_forecourt()
+        fore += self.path_spots(1.3, 2.5, 5) + self.street_spots(2.4, 2.5)
         beds = self.take_spots(fore, 2 * n, 0.75, lambda s: abs(s[0][0]) + (0 if s[0][1] > -13 else 1))
-        self.grid.take_box((0.0, -16.2), (9.0, 3.0), 0, 0)
         groups["Flower"] = [[p.flower_bed("Bed", s[0], 0, rng) for s in beds[2 * i:2 * i + 2]] for i in range(n)]
         # Potted plants around the terminus and the bus stop.
         n = self.orn_max.get("PottedPlant", 10)
@@ -317,6 +327,11 @@ class City:
         # Street lights at the kerb and by the footpaths.
         n = self.orn_max.get("StreetLight", 5)
         spots = self.street_spots(1.75, 3.0) + self.path_spots(0.8, 3.0, 3)
+        for poly in self.exits.values():
+            for q, d in g.resample(poly, 2.5):
+                spots += [(g.add(q, g.mul(g.left(d), s * 0.9)), g.mul(g.left(d), -s)) for s in (1, -1)]
+        spots += [((x * 1.5, -12.1), (0, 1)) for x in range(-12, 13)]
+        spots += self.path_spots(0.8, 3.0, 5)
         lights = self.take_spots(spots, 2 * n, 0.25, near)
         groups["StreetLight"] = [[p.street_light("Light", s[0], g.yaw_of(s[1])) for s in lights[2 * i:2 * i + 2]]
                                  for i in range(n)]
@@ -339,19 +354,6 @@ class City:
                 grade_nodes.append(p.node(str(i + 1), active=False, children=items))
             kids.append(p.node(kind, children=grade_nodes))
         return p.node("ornaments", children=kids)
-
-    def grid_release_forecourt(self):
-        """The forecourt was kept free of buildings; flower beds may use it."""
-        free = g.Grid(half=self.grid.half, cell=self.grid.cell)
-        free.take_box((0.0, -16.2), (9.0, 3.0), 0, 0)
-        for i, v in enumerate(free.taken):
-            if v:
-                self.grid.taken[i] = 0
-        # ... but not the exit paths and the terminus itself.
-        for poly in self.exits.values():
-            self.grid.take_polyline(poly, 0.9)
-        b = self.lay["terminus"]["building"]
-        self.grid.take_box((b["center"][0], b["center"][2]), (b["size"][0], b["size"][2]), 0, 0.8)
 
     # -- facilities --------------------------------------------------------------------------------
 
@@ -382,7 +384,7 @@ class City:
             self.problems.append("%s: no room for the park" % self.scene)
             kids.append(p.node("Park"))
         else:
-            self.grid.take_box(centre, park_size, 0, 0.3)
+            self.take_box(centre, park_size, 0, 0.3)
             pieces = f.park_pieces(centre, park_size, self.rng)
             kids.append(p.node("Park", children=pieces[:self.fac_max.get("Park", 5)]))
         return p.node("facilities", children=kids)
@@ -422,7 +424,7 @@ class City:
         if centre is None:
             self.problems.append("%s: no room for the landmark" % self.scene)
             return None
-        self.grid.take_box(centre, size, 0, 0.5)
+        self.take_box(centre, size, 0, 0.5)
         return f.landmark(kind, centre, self.roof, self.rng)
 
     def water_distance(self, c):
@@ -446,57 +448,81 @@ class City:
         return d
 
     def buildings(self):
+        """Houses, shops and blocks for every road level. A building stands from the level at which
+        it was placed until the first level whose rails or footpaths need its ground; each level
+        fills the ground it has free with new ones. Returns the buildings and trees grouped by the
+        levels they stand through: {(first, last): [nodes]}."""
         rng = self.rng
-        self.grid.take_polyline(self.road, 2.4)  # houses stand back from the street
-        kids = []
+        base = self.static.copy()
+        base.take_polyline(self.road, 2.4)          # houses stand back from the street
+        base.take_box((0.0, -16.2), (9.0, 3.0), 0, 0)  # the forecourt stays open
+        open_at = {lv: g.Grid.union(base, self.level_grids[lv]) for lv in range(1, LEVELS + 1)}
+        standing = {lv: g.Grid(half=base.half) for lv in range(1, LEVELS + 1)}
+        spans = {}  # (first level, last level) -> the buildings and trees standing through them
         cands = [(x * 0.5, z * 0.5) for x in range(-44, 45) for z in range(-44, 45)]
         rng.shuffle(cands)
         cands.sort(key=lambda c: abs(c[0]) + abs(c[1]) * 0.8 + rng.uniform(0, 6))
         count = 0
-        for c in cands:
-            if not self.grid.free_box(c, (1.3, 1.3), 0, 0.35):
-                continue
-            far = farness(c)
-            road_d = g.distance_to_polyline(c, self.road)
-            if road_d < 4.5:
-                kind = "shop"
-            elif far > 7 and rng.random() < 0.55:
-                kind = "block"
-            else:
-                kind = "house"
-            if kind == "block":
-                sizes = [(3.0, 2.6), (2.6, 2.6), (2.4, 2.0)]
-            elif kind == "shop":
-                sizes = [(2.6, 2.0), (2.2, 1.8), (1.8, 1.6)]
-            else:
-                sizes = [(2.4, 2.0), (2.0, 1.8), (1.7, 1.5), (1.4, 1.3)]
-            for w, d in sizes:
-                if rng.random() < 0.5:
-                    w, d = d, w
-                if not self.grid.free_box(c, (w, d), 0, 0.35):
+
+        def lifetime(lv, c, size, margin):
+            last = lv
+            while last < LEVELS and open_at[last + 1].free_box(c, size, 0, margin):
+                last += 1
+            return last
+
+        for lv in range(1, LEVELS + 1):
+            here = g.Grid.union(open_at[lv], standing[lv])
+            for c in cands:
+                if not here.free_box(c, (1.3, 1.3), 0, 0.35):
                     continue
-                self.grid.take_box(c, (w, d), 0, 0.45)
-                wall = rng.choice(p.WALLS)
-                roof = p.shade(self.roof, rng.uniform(0.85, 1.15))
-                near_cam = far < -6
-                if kind == "block":
-                    h = rng.uniform(2.6, 3.4) + min(3.0, max(0.0, far - 7) * 0.25)
-                    kids.append(p.block("Block%d" % count, c, w, d, h, wall, p.shade(self.roof, 0.7), rng))
-                elif kind == "shop":
-                    h = rng.uniform(1.2, 1.5)
-                    kids.append(p.shop("Shop%d" % count, c, w, d, h, wall, roof, rng))
+                far = farness(c)
+                road_d = g.distance_to_polyline(c, self.road)
+                if road_d < 4.5:
+                    kind = "shop"
+                elif far > 7 and rng.random() < 0.4:
+                    kind = "block"
                 else:
-                    h = rng.uniform(0.9, 1.2) if near_cam else rng.uniform(1.0, 1.8)
-                    kids.append(p.house("House%d" % count, c, w, d, h, wall, roof, rng))
-                count += 1
-                break
-        # Some trees in the gaps that are left.
-        greens = []
-        for c in cands[::7]:
-            if self.grid.free_disc(c, 0.7) and rng.random() < 0.5:
-                self.grid.take_disc(c, 0.9)
-                greens.append(p.tree("Tree", c, rng, rng.uniform(0.8, 1.1)))
-        return kids, greens
+                    kind = "house"
+                if kind == "block":
+                    sizes = [(3.0, 2.6), (2.6, 2.6), (2.4, 2.0)]
+                elif kind == "shop":
+                    sizes = [(2.6, 2.0), (2.2, 1.8), (1.8, 1.6)]
+                else:
+                    sizes = [(2.4, 2.0), (2.0, 1.8), (1.7, 1.5), (1.4, 1.3)]
+                for w, d in sizes:
+                    if rng.random() < 0.5:
+                        w, d = d, w
+                    if not here.free_box(c, (w, d), 0, 0.35):
+                        continue
+                    last = lifetime(lv, c, (w, d), 0.35)
+                    here.take_box(c, (w, d), 0, 0.45)
+                    for k in range(lv, last + 1):
+                        standing[k].take_box(c, (w, d), 0, 0.45)
+                    wall = rng.choice(p.WALLS)
+                    roof = p.shade(self.roof, rng.uniform(0.85, 1.15))
+                    name = "%s%d" % (kind.capitalize(), count)
+                    if kind == "block":
+                        h = rng.uniform(2.2, 3.0) + min(2.0, max(0.0, far - 7) * 0.2)
+                        b = p.block(name, c, w, d, h, wall, p.shade(self.roof, 0.7), rng)
+                    elif kind == "shop":
+                        b = p.shop(name, c, w, d, rng.uniform(1.2, 1.5), wall, roof, rng)
+                    else:
+                        h = rng.uniform(0.9, 1.2) if far < -6 else rng.uniform(1.0, 1.8)
+                        b = p.house(name, c, w, d, h, wall, roof, rng)
+                    spans.setdefault((lv, last), []).append(b)
+                    count += 1
+                    break
+            # Some trees in the gaps that are left.
+            for c in cands[lv::5]:
+                if here.free_disc(c, 0.7) and rng.random() < 0.65:
+                    last = lifetime(lv, c, (1.4, 1.4), 0)
+                    here.take_disc(c, 0.9)
+                    t = p.tree("Tree%d" % count, c, rng, rng.uniform(0.8, 1.1))
+                    count += 1
+                    for k in range(lv, last + 1):
+                        standing[k].take_disc(c, 0.9)
+                    spans.setdefault((lv, last), []).append(t)
+        return spans
 
     def bus_ctrl(self):
         bs = self.lay["busStop"]["plot"]
@@ -510,15 +536,22 @@ class City:
         self.reserve()
         ground = self.ground()
         roads = self.roads()
-        track = self.track()
         terminus = f.terminus(self.lay["terminus"], self.roof)
         facilities = self.facilities()
         landmark = self.landmark()
         ornaments = self.ornaments()
-        houses, greens = self.buildings()
-        town = [p.node("Buildings", children=houses), p.node("Greenery", children=greens)]
-        if landmark:
-            town.append(landmark)
+        # Each group of buildings is written once, as a part template that every road level it
+        # stands through includes.
+        self.parts = {}
+        self.town = {lv: [] for lv in range(1, LEVELS + 1)}
+        for (first, last), nodes in sorted(self.buildings().items()):
+            name = "Town_%d_%d" % (first, last)
+            path = "Prefab/Scene/Parts/%s_%s" % (self.scene, name)
+            self.parts[path] = {"name": name, "children": nodes}
+            for lv in range(first, last + 1):
+                self.town[lv].append({"name": name, "template": path})
+        track = self.track()
+        town = [landmark] if landmark else []
         return {
             "name": self.scene,
             "children": [ground, roads, track, terminus, p.node("Town", children=town), ornaments, facilities,
@@ -534,7 +567,7 @@ def dumps(obj, indent=0):
     pad = "  " * indent
     inner = "  " * (indent + 1)
     flat = json.dumps(obj, separators=(", ", ": "))
-    if len(flat) + len(pad) <= 110 or (isinstance(obj, list) and all(isinstance(x, (int, float)) for x in obj)):
+    if len(flat) + len(pad) <= 140 or (isinstance(obj, list) and all(isinstance(x, (int, float)) for x in obj)):
         return flat
     if isinstance(obj, list) and all(isinstance(x, list) and all(isinstance(y, (int, float)) for y in x) for x in obj):
         rows, line = [], []
@@ -581,6 +614,8 @@ def build_all():
         doc = city.build()
         problems += city.problems
         files[os.path.join(OUT, city.scene + ".json")] = dumps(doc) + "\n"
+        for path, part in city.parts.items():
+            files[os.path.join(ROOT, "assets", path + ".json")] = dumps(part) + "\n"
     return files, problems
 
 
@@ -594,8 +629,13 @@ def main(argv=None):
     if problems:
         print("%d problem(s); nothing written" % len(problems), file=sys.stderr)
         return 1
+    parts_dir = os.path.join(OUT, "Parts")
+    extra = []
+    if os.path.isdir(parts_dir):
+        extra = [os.path.join(parts_dir, n) for n in os.listdir(parts_dir)
+                 if n.endswith(".json") and os.path.join(parts_dir, n) not in files]
     if args.check:
-        stale = []
+        stale = [os.path.relpath(x, ROOT) + " (no longer written)" for x in extra]
         for path, text in files.items():
             try:
                 with open(path, encoding="utf-8") as fh:
@@ -607,11 +647,13 @@ def main(argv=None):
         for s in stale:
             print("stale: " + s, file=sys.stderr)
         return 1 if stale else 0
-    os.makedirs(OUT, exist_ok=True)
+    os.makedirs(parts_dir, exist_ok=True)
+    for x in extra:
+        os.remove(x)
     for path, text in files.items():
         with open(path, "w", encoding="utf-8") as fh:
             fh.write(text)
-    print("wrote %d city templates" % len(files))
+    print("wrote %d files for %d cities" % (len(files), len(city_ids())))
     return 0
 
 

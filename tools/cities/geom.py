@@ -260,11 +260,26 @@ class Grid:
                 if abs(self.centre(ix)) > limit or abs(self.centre(iz)) > limit:
                     self.taken[iz * self.n + ix] = 1
 
+    def _centre_range(self, lo, hi):
+        """Indices of the cells whose centres lie within lo … hi."""
+        i0 = max(0, int(math.ceil((lo + self.half) / self.cell - 0.5)))
+        i1 = min(self.n - 1, int(math.floor((hi + self.half) / self.cell - 0.5)))
+        return i0, i1
+
     def free_box(self, centre, size, yaw=0.0, margin=0.0):
         hx, hz = size[0] / 2 + margin, size[1] / 2 + margin
         reach = math.hypot(hx, hz)
         if abs(centre[0]) + reach > self.half or abs(centre[1]) + reach > self.half:
             return False
+        if abs(yaw % 180.0) < 1e-9:
+            ix0, ix1 = self._centre_range(centre[0] - hx, centre[0] + hx)
+            iz0, iz1 = self._centre_range(centre[1] - hz, centre[1] + hz)
+            if ix1 < ix0:
+                return True
+            for iz in range(iz0, iz1 + 1):
+                if 1 in self.taken[iz * self.n + ix0:iz * self.n + ix1 + 1]:
+                    return False
+            return True
         ix0, ix1 = self._range(centre[0] - reach, centre[0] + reach)
         iz0, iz1 = self._range(centre[1] - reach, centre[1] + reach)
         for iz in range(iz0, iz1 + 1):
@@ -277,3 +292,17 @@ class Grid:
 
     def free_disc(self, centre, radius):
         return self.free_box(centre, (2 * radius, 2 * radius))
+
+    def copy(self):
+        out = Grid(self.half, self.cell)
+        out.taken = bytearray(self.taken)
+        return out
+
+    @staticmethod
+    def union(*grids):
+        out = grids[0].copy()
+        acc = int.from_bytes(out.taken, "little")
+        for other in grids[1:]:
+            acc |= int.from_bytes(other.taken, "little")
+        out.taken = bytearray(acc.to_bytes(len(out.taken), "little"))
+        return out

@@ -135,7 +135,9 @@ def water_shape(w, y, color=WATER, grow=0.0):
 
 
 def island(half, corner):
-    """The land: a rounded square of grass on a rim of sand; the sea is the camera's background."""
+    """The land: a rounded square of grass edged with sand and a band of shallow water; the deep
+    sea is the camera's background. The edges are bands, not filled shapes, so that nothing is
+    drawn twice under the grass."""
     def rounded(h, r):
         pts = []
         for cx, cz, a0 in ((h - r, h - r, 0), (-(h - r), h - r, 90), (-(h - r), -(h - r), 180), (h - r, -(h - r), 270)):
@@ -144,7 +146,8 @@ def island(half, corner):
                 pts.append([cx + r * math.cos(a), cz + r * math.sin(a)])
         return pts
     return node("Island", shapes=[
-        shape("polygon", center=(0, -0.02, 0), color=SAND, points=rounded(half + 1.2, corner + 1.2)),
+        ribbon(rounded(half + 2.4, corner + 2.4), 2.0, -0.04, "#74C6EE", closed=True),
+        ribbon(rounded(half + 0.6, corner + 0.6), 1.4, -0.02, SAND, closed=True),
         shape("polygon", center=(0, 0.0, 0), color=GRASS, points=rounded(half, corner)),
     ])
 

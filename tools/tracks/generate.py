@@ -379,7 +379,7 @@ def loop_layout(loop, k, city):
         "length": r4(loop.length),
         "finalStationDistance": r4(loop.terminus_distance),
         "railBridges": [[v3(a), v3(b)] for a, b in g.wet_spans(loop.poly, water)],
-        "levelCrossings": [v3(p) for p in g.crossings(loop.poly, city["bus_poly"])],
+        "levelCrossings": [v3(p) for p in loop.grid.crossings(city["bus_poly"])],
     }
 
 
@@ -433,7 +433,8 @@ def shared_layout(exits):
     return {
         "mainLine": {"z": t.SOUTH_Z, "start": v3((t.START_X, t.SOUTH_Z)), "direction": "east"},
         "terminus": terminus_layout(),
-        "stands": {name: {"plot": box3(s["plot"], s["size"], 0.0), "door": v3(s["door"])} for name, s in STANDS.items()},
+        "stands": {name: {"plot": box3(s["plot"], s["size"], 0.0), "door": v3(s["door"])}
+                   for name, s in STANDS.items()},
         "exits": {name: {"start": v3(segs[0][0]), "end": v3(segs[-1][3]),
                          "length": r4(g.polyline_length(g.sample(segs, 0.1)))} for name, segs in exits.items()},
         "sceneNodes": scene_nodes(),

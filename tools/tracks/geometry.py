@@ -198,6 +198,56 @@ def closest_on_polyline(poly, p):
     return best
 
 
+class SegmentGrid:
+    """The segments of a polyline bucketed by square cells, for distance queries near a point."""
+
+    def __init__(self, poly, cell=1.0):
+        self.poly = poly
+        self.cell = cell
+        self.cells = {}
+        for i in range(len(poly) - 1):
+            (ax, az), (bx, bz) = poly[i], poly[i + 1]
+            for cx in range(int(math.floor(min(ax, bx) / cell)), int(math.floor(max(ax, bx) / cell)) + 1):
+                for cz in range(int(math.floor(min(az, bz) / cell)), int(math.floor(max(az, bz) / cell)) + 1):
+                    self.cells.setdefault((cx, cz), []).append(i)
+
+    def near(self, p, radius):
+        """Indices of the segments that may lie within `radius` of p."""
+        c = self.cell
+        found = set()
+        for cx in range(int(math.floor((p[0] - radius) / c)), int(math.floor((p[0] + radius) / c)) + 1):
+            for cz in range(int(math.floor((p[1] - radius) / c)), int(math.floor((p[1] + radius) / c)) + 1):
+                found.update(self.cells.get((cx, cz), ()))
+        return found
+
+    def distance(self, p, limit):
+        """Distance from p to the polyline, or `limit` when it is farther than that."""
+        best = limit
+        px_, pz_ = p
+        poly = self.poly
+        for i in self.near(p, limit):
+            (ax, az), (bx, bz) = poly[i], poly[i + 1]
+            dx, dz = bx - ax, bz - az
+            l2 = dx * dx + dz * dz
+            t = 0.0 if l2 == 0 else max(0.0, min(1.0, ((px_ - ax) * dx + (pz_ - az) * dz) / l2))
+            d = math.hypot(px_ - ax - dx * t, pz_ - az - dz * t)
+            if d < best:
+                best = d
+        return best
+
+    def crossings(self, other, merge=0.5):
+        """Points where another polyline crosses this one (nearby hits merged)."""
+        hits = []
+        for j in range(len(other) - 1):
+            a, b = other[j], other[j + 1]
+            mid = lerp(a, b, 0.5)
+            for i in self.near(mid, dist(a, b) / 2 + self.cell):
+                q = segments_intersect(self.poly[i], self.poly[i + 1], a, b)
+                if q is not None and all(dist(q, h) > merge for h in hits):
+                    hits.append(q)
+        return hits
+
+
 def inside_polygon(poly, p):
     """Even-odd rule; `poly` is a closed polyline (first point repeated or not)."""
     x, z = p
@@ -224,17 +274,6 @@ def segments_intersect(a, b, c, d):
     if 0 <= t <= 1 and 0 <= u <= 1:
         return add(a, mul(r, t))
     return None
-
-
-def crossings(poly_a, poly_b, merge=0.5):
-    """Points where two polylines cross (nearby hits merged)."""
-    hits = []
-    for i in range(len(poly_a) - 1):
-        for j in range(len(poly_b) - 1):
-            p = segments_intersect(poly_a[i], poly_a[i + 1], poly_b[j], poly_b[j + 1])
-            if p is not None and all(dist(p, h) > merge for h in hits):
-                hits.append(p)
-    return hits
 
 
 def fmt(p):

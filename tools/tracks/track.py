@@ -102,6 +102,8 @@ class Loop:
         self.start = start
         self.terminus = terminus
         self.poly = g.sample(segs, 0.1)
+        self.grid = g.SegmentGrid(self.poly)
+        self.outline = self.poly[::5]
         self.length = g.polyline_length(self.poly)
         self.terminus_distance = g.closest_on_polyline(self.poly, terminus)[1]
 
@@ -113,11 +115,11 @@ class Loop:
                          % (name_of(self), name, ", ".join(x[0] for x in self.edges)))
 
     def inside(self, p):
-        return g.inside_polygon(self.poly, p)
+        return g.inside_polygon(self.outline, p)
 
-    def clearance(self, p):
-        """Distance from p to the track centre line."""
-        return g.closest_on_polyline(self.poly, p)[0]
+    def clearance(self, p, limit=4.0):
+        """Distance from p to the track centre line (`limit` when farther)."""
+        return self.grid.distance(p, limit)
 
     def place_station(self, side, at):
         """The point of the line at `at` on side `side` (a coordinate along an east, west, north or

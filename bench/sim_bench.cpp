@@ -1,0 +1,181 @@
+// The city simulation at full load, on the whole booted game (in-memory store, headless).
+//
+//   BM_SimStep/<load>   one fixed step of the simulation alone (trains, passengers, departures,
+//                       ad timers), the current city sending its display messages to the scene
+//   BM_SimFrame/<load>  whole headless frames of 1/30 s, as `--headless` runs them (fixed steps,
+//                       every component's frame update, windows, routines)
+//   BM_SimMemory24h     24 simulated hours of frames at full load; resident memory after the first
+//                       hour and at the end
+//
+// Loads: 0 = city 1 alone at its start-up upgrades, 1 = all 8 cities at their start-up upgrades,
+// 2 = all 8 cities at maximum train and station upgrades (11 cars, largest bus loads and stations).
+// The counter `game_x` is simulated game seconds per wall second (50 fixed steps per game second).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "city/BattleCtrl.h"
+#include "city/SceneInfo.h"
+#include "city/SceneMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/StationMgr.h"
+#include "economy/UpgradeMgr.h"
+#include "engine/Engine.h"
+#include "engine/Prefs.h"
+#include "engine/Time.h"
+#include "framework/BigNumber.h"
+#include "framework/GameBoot.h"
+#include "framework/Launch.h"
+#include "framework/WindowMgr.h"
+
+namespace {
+
+constexpr int64_t kStartMs = 1797940800000;  // 2026-12-23 12:00:00 UTC
+constexpr double kFrame = 1.0 / 30.0;
+
+enum Load { kOneCity = 0, kAllCities = 1, kAllCitiesMax = 2 };
+
+void Reset() {
+  GameBoot::Shutdown();
+  engine::ResetPrefs();
+  engine::Clock::SetFixedMs(kStartMs);
+}
+
+void Fund() { CurrencyMgr::Instance().AddGold(BigNumber(1, 100)); }
+
+void MaxOut(int city) {
+  if (UpgradeInfo* up = UpgradeMgr::Instance().GetUpgradeInfo(city))
+    for (UpgradeType t : kUpgradeTypes)
+      for (int guard = 0; !up->IsMax(t) && guard < 1000; ++guard) {
+        Fund();
+        up->LvUp(t);
+      }
+  auto& stations = StationMgr::Instance().infoDic;
+  if (auto it = stations.find(city); it != stations.end())
+    for (StationType t : kStationTypes)
+      for (int guard = 0; !it->second->IsMax(t) && guard < 1000; ++guard) {
+        Fund();
+        it->second->LvUp(t);
+      }
+}
+
+// Boots the game and brings it to the load; false when start-up did not finish.
+bool Prepare(Load load) {
+  Reset();
+  BootOptions o;
+  if (!GameBoot::Start(o)) return false;
+  auto& eng = engine::Engine::Get();
+  for (int i = 0; i < 600 && !(Launch::HasInstance() && Launch::Instance()->init); ++i) eng.Frame(kFrame);
+  if (!(Launch::HasInstance() && Launch::Instance()->init)) return false;
+  SceneMgr& scenes = SceneMgr::Instance();
+  if (load != kOneCity)
+    for (const auto& info : scenes.infoList)
+      if (!info->IsUnlock()) {
+        Fund();
+        info->UnLock();
+      }
+  if (load == kAllCitiesMax)
+    for (const auto& info : scenes.infoList) MaxOut(info->Index());
+  scenes.ChangeScene(1);
+  WindowMgr::Instance().CloseWindow("TipWindow");
+  // Let the stations fill and the trains settle into their rounds before measuring.
+  for (int i = 0; i < 30 * 60; ++i) eng.Frame(kFrame);
+  return true;
+}
+
+long RssKb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+int Cars(int city) {
+  const UpgradeInfo* up = UpgradeMgr::Instance().GetUpgradeInfo(city);
+  return up ? up->GetCarCount() : 0;
+}
+
+void Label(benchmark::State& state) {
+  state.counters["cities"] = SceneMgr::Instance().GetUnlockNum();
+  state.counters["cars_city1"] = Cars(1);
+}
+
+void BM_SimStep(benchmark::State& state) {
+  if (!Prepare(static_cast<Load>(state.range(0)))) {
+    state.SkipWithError("start-up did not finish");
+    return;
+  }
+  BattleCtrl* battle = BattleCtrl::Instance();
+  if (!battle) {
+    state.SkipWithError("no BattleCtrl in the scene");
+    return;
+  }
+  engine::Time::inFixedStep = true;
+  engine::Time::deltaTime = engine::Time::fixedDeltaTime;
+  for (auto _ : state) battle->FixedUpdate();
+  engine::Time::inFixedStep = false;
+  const double perStep = engine::Time::fixedDeltaTime;
+  state.counters["game_x"] = benchmark::Counter(perStep * static_cast<double>(state.iterations()),
+                                                benchmark::Counter::kIsRate);
+  Label(state);
+  Reset();
+}
+
+void BM_SimFrame(benchmark::State& state) {
+  if (!Prepare(static_cast<Load>(state.range(0)))) {
+    state.SkipWithError("start-up did not finish");
+    return;
+  }
+  auto& eng = engine::Engine::Get();
+  const double start = engine::Time::time;
+  for (auto _ : state) eng.Frame(kFrame);
+  state.counters["game_x"] = benchmark::Counter(engine::Time::time - start, benchmark::Counter::kIsRate);
+  Label(state);
+  Reset();
+}
+
+void BM_SimMemory24h(benchmark::State& state) {
+  if (!Prepare(kAllCitiesMax)) {
+    state.SkipWithError("start-up did not finish");
+    return;
+  }
+  auto& eng = engine::Engine::Get();
+  long rss1h = 0, rssEnd = 0, rssPeak = 0;
+  double simulated = 0;
+  for (auto _ : state) {
+    const double start = engine::Time::time;
+    auto runUntil = [&](double hours) {
+      while (engine::Time::time - start < hours * 3600.0) {
+        eng.Frame(kFrame);
+        if (engine::Time::frameCount % 30000 == 0) {
+          const long now = RssKb();
+          if (now > rssPeak) rssPeak = now;
+        }
+      }
+    };
+    runUntil(1);
+    rss1h = RssKb();
+    runUntil(24);
+    rssEnd = RssKb();
+    simulated = engine::Time::time - start;
+  }
+  state.counters["game_x"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  state.counters["rss_1h_kb"] = static_cast<double>(rss1h);
+  state.counters["rss_24h_kb"] = static_cast<double>(rssEnd);
+  state.counters["rss_peak_kb"] = static_cast<double>(rssPeak);
+  state.counters["growth_kb"] = static_cast<double>(rssEnd - rss1h);
+  Label(state);
+  Reset();
+}
+
+}  // namespace
+
+BENCHMARK(BM_SimStep)->ArgName("load")->Arg(kOneCity)->Arg(kAllCities)->Arg(kAllCitiesMax);
+BENCHMARK(BM_SimFrame)->ArgName("load")->Arg(kOneCity)->Arg(kAllCities)->Arg(kAllCitiesMax);
+BENCHMARK(BM_SimMemory24h)->Iterations(1)->Unit(benchmark::kSecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,47 @@
+#include "ui/RewardPanel.h"
+
+#include "framework/EngineExt.h"
+#include "framework/ToolMgr.h"
+#include "framework/Util.h"
+#include "ui/WindowKit.h"
+
+void RewardPanel::Bind(engine::GameObject* root) {
+  root_.Reset(root);
+  btnClose.Reset(EngineExt::GetChildControl<engine::Button>(root, "offlineearnings/btnClose"));
+  btnAD.Reset(EngineExt::GetChildControl<engine::Button>(root, "offlineearnings/bt_collect"));
+  txtCoin.Reset(EngineExt::GetChildControl<engine::Text>(root, "offlineearnings/txtCoin"));
+  txtTitle.Reset(EngineExt::GetChildControl<engine::Text>(root, "offlineearnings/txtTitle"));
+  imgIcon.Reset(EngineExt::GetChildControl<engine::Image>(root, "offlineearnings/imgIcon"));
+  closeDelay.Bind(btnClose.Get());
+}
+
+engine::GameObject* RewardPanel::Child(const char* path) const {
+  engine::GameObject* root = root_.Get();
+  return root ? root->Find(path) : nullptr;
+}
+
+void RewardPanel::Show(const std::string& title, const std::string& reward) {
+  Util::SetText(txtCoin.Get(), "+" + reward);
+  Util::SetText(txtTitle.Get(), title);
+}
+
+void RewardPanel::RestoreCollect(bool showTip) {
+  engine::Button* b = btnAD.Get();
+  if (!b) return;
+  if (showTip) WindowKit::SetActive(b->gameObject()->Find("imgTip"), true);
+  ToolMgr::SetSprite(b->GetComponent<engine::Image>(), "bt_yellow");
+  if (auto* anim = b->GetComponent<engine::Animator>()) {
+    anim->Rebind();
+    anim->SetEnabled(true);
+  }
+  b->SetInteractable(true);
+}
+
+void RewardPanel::KeepCollectUsable(bool showTip) {
+  engine::Button* b = btnAD.Get();
+  if (b && !b->interactable() && !adPending) RestoreCollect(showTip);
+}
+
+void RewardPanel::DisableCollect() {
+  if (engine::Button* b = btnAD.Get()) b->SetInteractable(false);
+}

@@ -1,0 +1,101 @@
+#include "ui/TipWindow.h"
+
+#include "ads/AdRewardMgr.h"
+#include "city/SceneMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Log.h"
+#include "framework/EngineExt.h"
+#include "framework/Send.h"
+#include "framework/ToolMgr.h"
+#include "framework/Util.h"
+#include "ui/WindowKit.h"
+
+ZR_REGISTER_COMPONENT(TipWindow)
+
+namespace {
+
+struct TipText {
+  TipType type;
+  const char* title;
+  const char* desc;  // empty: the balloon reward
+};
+constexpr TipText kTexts[] = {
+    {TipType::FlyReward, "Cash!", ""},
+    {TipType::OrbitUp, "OrbitUp!", "Unlock New Orbit"},
+    {TipType::OrnamentUnlock, "New Ornament!", "Unlock New Ornament"},
+    {TipType::FacilityUnlock, "New Facility!", "Unlock New Facility"},
+    {TipType::SceneUnlock, "New City!", "You have just unlocked a new city!"},
+};
+
+}  // namespace
+
+void TipWindow::InitCtrl() {
+  engine::GameObject* root = gameObject();
+  txtTitle.Reset(EngineExt::GetChildControl<engine::Text>(root, "tip/txtTitle"));
+  txtCoin.Reset(EngineExt::GetChildControl<engine::Text>(root, "tip/txtCoin"));
+  txtDesc.Reset(EngineExt::GetChildControl<engine::Text>(root, "tip/txtDesc"));
+  imgIcon.Reset(EngineExt::GetChildControl<engine::Image>(root, "tip/imgIcon"));
+  btnOK.Reset(EngineExt::GetChildControl<engine::Button>(root, "tip/btnOK"));
+}
+
+void TipWindow::RefreshDate(TipType type, const std::string& iconStr, int obj) {
+  WindowKit::PlaySound("up");
+  tipType = type;
+  if (type == TipType::OrnamentUnlock) ornType = static_cast<OrnType>(obj);
+  if (type == TipType::FacilityUnlock) facType = static_cast<FacType>(obj);
+  const TipText* text = nullptr;
+  for (const TipText& t : kTexts)
+    if (t.type == type) text = &t;
+  if (!text) {
+    engine::log::Warn("TipWindow: unknown tip type " + std::to_string(static_cast<int>(type)));
+    return;
+  }
+  Util::SetText(txtTitle.Get(), text->title);
+  if (type == TipType::FlyReward)
+    Util::SetText(txtDesc.Get(), "+" + AdRewardMgr::Instance().GetPopcornReward().ToString());
+  else
+    Util::SetText(txtDesc.Get(), text->desc);
+  ToolMgr::SetSprite(imgIcon.Get(), iconStr);
+}
+
+void TipWindow::OnPreOpenWithParams(const MsgArgs& parms) {
+  if (parms.empty()) return;  // filled beforehand through RefreshDate
+  RefreshDate(static_cast<TipType>(parms.Int(0)), parms.size() > 1 ? parms.Str(1) : std::string(),
+              parms.size() > 2 ? parms.Int(2) : 0);
+}
+
+void TipWindow::InitMsg() {
+  WindowKit::Hook(btnOK.Get(), this, [this] { OnOKClick(); });
+}
+
+void TipWindow::ClearMsg() { WindowKit::Unhook(btnOK.Get(), this); }
+
+void TipWindow::OnOKClick() {
+  WindowKit::PlayClick();
+  CloseWindow();
+  WindowKit::TriggerAd("closeWindow");
+}
+
+void TipWindow::OnClose() {
+  BaseWindow::OnClose();
+  const int city = SceneMgr::Instance().CurSceneID();
+  switch (tipType) {
+    case TipType::FlyReward: {
+      Send::SendMsgWith(SendType::ShowCoin, AdRewardMgr::kMaskGold);
+      // Read again now: the reward follows the current city's prices.
+      CurrencyMgr::Instance().AddGold(AdRewardMgr::Instance().GetPopcornReward());
+      break;
+    }
+    case TipType::OrbitUp: break;
+    case TipType::OrnamentUnlock:
+      Send::SendMsgWith(SendType::OrnamentUnlock, city, ornType);
+      WindowKit::TriggerExci("decorateLevelUp");
+      break;
+    case TipType::FacilityUnlock:
+      Send::SendMsgWith(SendType::FacilityUnlock, city, facType);
+      WindowKit::TriggerExci("facilitiesLevelUp");
+      break;
+    case TipType::SceneUnlock: Send::SendMsg(SendType::NewSceneCanBuy); break;
+  }
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The one-button announcement after a balloon reward or an unlock. On closing (by any means) it
+// hands the balloon gold out or tells the city what was unlocked.
+//
+// Filled either by RefreshDate before an OpenWindow without arguments, or by opening it with the
+// arguments [tip type (int), icon sprite (string), kind (OrnType/FacType, the unlock tips only)].
+#include <string>
+
+#include "engine/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/BaseWindow.h"
+#include "refdata/RefEnums.h"
+
+enum class TipType : int { FlyReward = 0, OrbitUp = 1, OrnamentUnlock = 2, FacilityUnlock = 3, SceneUnlock = 4 };
+
+class TipWindow : public BaseWindowWrapper<TipWindow> {
+  ZR_COMPONENT(TipWindow)
+ public:
+  engine::Weak<engine::Text> txtTitle;
+  engine::Weak<engine::Text> txtCoin;  // part of the layout; no tip writes it
+  engine::Weak<engine::Text> txtDesc;
+  engine::Weak<engine::Image> imgIcon;
+  engine::Weak<engine::Button> btnOK;
+  TipType tipType = TipType::FlyReward;
+  OrnType ornType = OrnType::Tree;
+  FacType facType = FacType::BusStop;
+
+  // Plays "up" and shows the tip; `obj` is the OrnType or FacType of the two unlock tips.
+  void RefreshDate(TipType type, const std::string& iconStr, int obj = 0);
+
+  void InitCtrl() override;
+  void OnPreOpenWithParams(const MsgArgs& parms) override;
+  void InitMsg() override;
+  void ClearMsg() override;
+  // After the base closing: the remembered tip's closing action.
+  void OnClose() override;
+  void OnOKClick();
+};

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "ads/AdRewardMgr.h"
+#include "city/SceneMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "framework/BigNumber.h"
+#include "refdata/RefLanguage.h"
+#include "ui/GameWindowFixture.h"
+#include "ui/TipWindow.h"
+
+namespace {
+
+using gamewintest::BusLog;
+using gamewintest::GameWindowTest;
+
+double Value(const BigNumber& n) {
+  double v = n.Number();
+  for (int i = 0; i < n.Units(); ++i) v *= 1000;
+  return v;
+}
+
+class TipWindowTest : public GameWindowTest {
+ protected:
+  BusLog bus{SendType::ShowCoin, SendType::OrnamentUnlock, SendType::FacilityUnlock, SendType::NewSceneCanBuy};
+};
+
+TEST_F(TipWindowTest, EachTipShowsItsTitleDescriptionAndIcon) {
+  struct Case {
+    TipType type;
+    const char* title;
+    const char* desc;  // nullptr: the balloon reward
+  };
+  const Case cases[] = {
+      {TipType::FlyReward, "Cash!", nullptr},
+      {TipType::OrbitUp, "OrbitUp!", "Unlock New Orbit"},
+      {TipType::OrnamentUnlock, "New Ornament!", "Unlock New Ornament"},
+      {TipType::FacilityUnlock, "New Facility!", "Unlock New Facility"},
+      {TipType::SceneUnlock, "New City!", "You have just unlocked a new city!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ClearSounds();
+    TipWindow* tip = Open<TipWindow>(MsgArgs::Of(c.type, std::string("StationPeople")));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(Played("up"));
+    EXPECT_EQ(tip->tipType, c.type);
+    EXPECT_EQ(tip->txtTitle.Get()->text, RefLanguage::GetValue(c.title));
+    const std::string desc = c.desc ? RefLanguage::GetValue(c.desc)
+                                    : "+" + AdRewardMgr::Instance().GetPopcornReward().ToString();
+    EXPECT_EQ(tip->txtDesc.Get()->text, desc);
+    EXPECT_EQ(tip->imgIcon.Get()->sprite, "StationPeople");
+    EXPECT_EQ(tip->txtCoin.Get()->text, "");
+    WindowMgr::Instance().CloseWindow<TipWindow>();
+  }
+}
+
+TEST_F(TipWindowTest, ClosingAFacilityTipTellsTheCityAndAsksForTheUpgradeOffer) {
+  SceneMgr::Instance().infoList[1]->IsUnlock(true);
+  SceneMgr::Instance().ChangeScene(2);
+  TipWindow* tip = Open<TipWindow>(MsgArgs::Of(TipType::FacilityUnlock, std::string("fac_bridge"), FacType::Bridge));
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(bus.Count(SendType::FacilityUnlock), 0u);  // nothing before it closes
+  ClearSounds();
+  ASSERT_TRUE(tip->btnOK.Get()->Click());
+  EXPECT_TRUE(Played("click"));
+  EXPECT_FALSE(IsOpen("TipWindow"));
+  auto sentUnlock = bus.Of(SendType::FacilityUnlock);
+  ASSERT_EQ(sentUnlock.size(), 1u);
+  EXPECT_EQ(sentUnlock[0].Int(0), 2);
+  EXPECT_EQ(sentUnlock[0].Enum<FacType>(1), FacType::Bridge);
+  EXPECT_EQ(CountOf(Triggers(), "facilitiesLevelUp"), 1u);
+  EXPECT_EQ(CountOf(Triggers(), "closeWindow"), 1u);
+}
+
+TEST_F(TipWindowTest, ClosingAnOrnamentTipTellsTheCityItsKind) {
+  TipWindow* tip = Open<TipWindow>(MsgArgs::Of(TipType::OrnamentUnlock, std::string("orn_flower"), OrnType::Flower));
+  ASSERT_NE(tip, nullptr);
+  WindowMgr::Instance().CloseWindow<TipWindow>();  // any way of closing counts
+  auto sentUnlock = bus.Of(SendType::OrnamentUnlock);
+  ASSERT_EQ(sentUnlock.size(), 1u);
+  EXPECT_EQ(sentUnlock[0].Int(0), SceneMgr::Instance().CurSceneID());
+  EXPECT_EQ(sentUnlock[0].Enum<OrnType>(1), OrnType::Flower);
+  EXPECT_EQ(CountOf(Triggers(), "decorateLevelUp"), 1u);
+}
+
+TEST_F(TipWindowTest, ClosingABalloonTipPaysTheRewardOnce) {
+  TipWindow::Instance()->RefreshDate(TipType::FlyReward, "bonus_rv");
+  WindowMgr::Instance().OpenWindow<TipWindow>();
+  RunFor(0.4);
+  const double before = Value(CurrencyMgr::Instance().CurGold());
+  const double reward = Value(AdRewardMgr::Instance().GetPopcornReward());
+  ASSERT_GT(reward, 0);
+  ASSERT_TRUE(Click(TipWindow::Instance(), "tip/btnOK"));
+  EXPECT_NEAR(Value(CurrencyMgr::Instance().CurGold()) - before, reward, 1e-6);
+  auto coins = bus.Of(SendType::ShowCoin);
+  ASSERT_EQ(coins.size(), 1u);
+  EXPECT_EQ(coins[0].Int(0), 1);
+  ASSERT_FALSE(Click(TipWindow::Instance(), "tip/btnOK"));  // closed: nothing more to press
+  EXPECT_NEAR(Value(CurrencyMgr::Instance().CurGold()) - before, reward, 1e-6);
+}
+
+TEST_F(TipWindowTest, TheTipStaysUntilTheNextFillSoReopeningRepeatsItsClosing) {
+  Open<TipWindow>(MsgArgs::Of(TipType::SceneUnlock, std::string("StationPeople")));
+  WindowMgr::Instance().CloseWindow<TipWindow>();
+  Open<TipWindow>();
+  WindowMgr::Instance().CloseWindow<TipWindow>();
+  EXPECT_EQ(bus.Count(SendType::NewSceneCanBuy), 2u);
+  Open<TipWindow>(MsgArgs::Of(TipType::OrbitUp, std::string("StationPeople")));
+  WindowMgr::Instance().CloseWindow<TipWindow>();
+  EXPECT_EQ(bus.Count(SendType::NewSceneCanBuy), 2u);
+  EXPECT_EQ(bus.Count(SendType::ShowCoin), 0u);
+}
+
+TEST_F(TipWindowTest, AMissingIconLogsAndTheTipStillWorks) {
+  engine::LogCapture cap;
+  TipWindow* tip = Open<TipWindow>(MsgArgs::Of(TipType::OrbitUp, std::string("no_such_icon")));
+  EXPECT_EQ(cap.Count("setsprite is nullUI/no_such_icon"), 1);
+  EXPECT_FALSE(tip->imgIcon.Get()->hasSprite());
+  EXPECT_TRUE(tip->btnOK.Get()->Click());
+  EXPECT_FALSE(IsOpen("TipWindow"));
+}
+
+}  // namespace
