@@ -4,14 +4,16 @@
 //                       ad timers), the current city sending its display messages to the scene
 //   BM_SimFrame/<load>  whole headless frames of 1/30 s, as `--headless` runs them (fixed steps,
 //                       every component's frame update, windows, routines)
-//   BM_SimMemory24h     24 simulated hours of frames at full load; resident memory after the first
-//                       hour and at the end
+//   BM_SimMemory24h     24 simulated hours at full load; resident memory after the first hour and
+//                       at the end
 //
 // Loads: 0 = city 1 alone at its start-up upgrades, 1 = all 8 cities at their start-up upgrades,
 // 2 = all 8 cities at maximum train and station upgrades (11 cars, largest bus loads and stations).
 // The counter `game_x` is simulated game seconds per wall second (50 fixed steps per game second).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -138,30 +140,41 @@ void BM_SimFrame(benchmark::State& state) {
   Reset();
 }
 
+// Full load is slow through whole frames (every component of every city's scenery is visited each
+// pass), so the day is simulated as the program's fixed steps driven directly, with one whole frame
+// of two steps per game second to let the displays, pools and routines do their frame work.
 void BM_SimMemory24h(benchmark::State& state) {
   if (!Prepare(kAllCitiesMax)) {
     state.SkipWithError("start-up did not finish");
     return;
   }
+  BattleCtrl* battle = BattleCtrl::Instance();
+  if (!battle) {
+    state.SkipWithError("no BattleCtrl in the scene");
+    return;
+  }
   auto& eng = engine::Engine::Get();
+  const float step = engine::Time::fixedDeltaTime;
+  const long stepsPerSecond = std::lround(1.0 / step);
   long rss1h = 0, rssEnd = 0, rssPeak = 0;
   double simulated = 0;
   for (auto _ : state) {
-    const double start = engine::Time::time;
-    auto runUntil = [&](double hours) {
-      while (engine::Time::time - start < hours * 3600.0) {
-        eng.Frame(kFrame);
-        if (engine::Time::frameCount % 30000 == 0) {
-          const long now = RssKb();
-          if (now > rssPeak) rssPeak = now;
-        }
+    long seconds = 0;
+    auto runUntil = [&](long hours) {
+      for (; seconds < hours * 3600; ++seconds) {
+        engine::Time::inFixedStep = true;
+        engine::Time::deltaTime = step;
+        for (long i = 2; i < stepsPerSecond; ++i) battle->FixedUpdate();
+        engine::Time::inFixedStep = false;
+        eng.Frame(2.0 * step);  // the second's last two fixed steps, then the frame work
+        if (seconds % 600 == 0) rssPeak = std::max(rssPeak, RssKb());
       }
     };
     runUntil(1);
     rss1h = RssKb();
     runUntil(24);
     rssEnd = RssKb();
-    simulated = engine::Time::time - start;
+    simulated = static_cast<double>(seconds);
   }
   state.counters["game_x"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
   state.counters["rss_1h_kb"] = static_cast<double>(rss1h);

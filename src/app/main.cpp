@@ -218,6 +218,8 @@ int main(int argc, char** argv) {
     takeScreenshot();
   }
   renderer.reset();
+  // The event system goes with the window, while everything it points at still exists.
+  if (engine::EventSystem* es = engine::EventSystem::current()) engine::GameObject::DestroyImmediate(es->gameObject());
   GameBoot::Quit();
   if (engine::Audio::IsOpen()) engine::Audio::Close();
   WriteStateJson(o.stateJson);

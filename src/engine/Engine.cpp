@@ -55,6 +55,7 @@ Engine& Engine::Get() {
 }
 
 void Engine::Track(Component* c) {
+  if (!c->frameCallbacks_) return;
   c->liveIndex_ = live_.size();
   live_.push_back(c);
 }

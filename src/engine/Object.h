@@ -135,6 +135,14 @@ class Component {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
 
+ protected:
+  // Pure data components (drawn shapes, colliders, paths) call this in their constructor: the frame
+  // loop then never visits them, so thousands of them cost nothing per frame. They get Awake,
+  // OnEnable, OnDisable and OnDestroy, but no Start, updates or application events.
+  void SkipFrameCallbacks() { frameCallbacks_ = false; }
+
+ public:
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -146,6 +154,7 @@ class Component {
   bool destroyed_ = false;
   bool destroyPending_ = false;  // Destroy() was called; it goes at the end of the frame
   size_t liveIndex_ = SIZE_MAX;
+  bool frameCallbacks_ = true;
   std::shared_ptr<LifeToken> token_;
   // The template entry this component was built from, kept alive by sourceDoc_.
   std::shared_ptr<const nlohmann::json> sourceDoc_;

@@ -369,7 +369,7 @@ Vec3 VertexPath::GetClosestPointOnPath(Vec3 p) const {
 // ---------------------------------------------------------------------------------------------
 // PathCreator
 
-PathCreator::PathCreator() : path_(std::make_shared<const VertexPath>()) {}
+PathCreator::PathCreator() : path_(std::make_shared<const VertexPath>()) { SkipFrameCallbacks(); }
 
 void PathCreator::Deserialize(const nlohmann::json& fields) {
   id_.clear();

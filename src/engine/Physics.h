@@ -37,6 +37,7 @@ class LayerMask {
 class BoxCollider : public Component {
   ZR_COMPONENT(BoxCollider)
  public:
+  BoxCollider() { SkipFrameCallbacks(); }
   Vec3 center{0, 0, 0};
   Vec3 size{1, 1, 1};
 

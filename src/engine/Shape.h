@@ -37,6 +37,7 @@ struct Material;
 class Shape : public Component {
   ZR_COMPONENT(Shape)
  public:
+  Shape() { SkipFrameCallbacks(); }
   MeshParams params;
   Vec3 center{0, 0, 0};
   Vec3 rotation{0, 0, 0};

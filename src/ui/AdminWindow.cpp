@@ -11,6 +11,7 @@
 #include "economy/GradeMgr.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/BigNumber.h"
 #include "framework/EngineExt.h"
 #include "framework/LocalSave.h"
@@ -42,7 +43,11 @@ void AdminWindow::InitCtrl() {
   goldInput.Reset(EngineExt::GetChildControl<engine::InputField>(root, "scroll/plane/gold/InputField"));
   colorPrefab.Reset(root->Find("scroll/plane/color/grass"));
   plane.Reset(root->Find("scroll/plane"));
-  if (engine::GameObject* p = plane.Get()) planePosY = p->transform().localPosition.y;
+  if (engine::GameObject* p = plane.Get()) {
+    // Reading the anchored position settles the template placement into the local position first.
+    if (auto* rt = p->GetComponent<engine::RectTransform>()) rt->anchoredPosition();
+    planePosY = p->transform().localPosition.y;
+  }
   WindowKit::SetActive(colorPrefab.Get(), false);
   std::vector<AdminButton*> found;
   root->GetComponentsInChildren(found, true);

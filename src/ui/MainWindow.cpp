@@ -346,6 +346,13 @@ void MainWindow::PlayRewardEffect(int mask) {
   SetActive(effect_Coin.Get(), (mask & 1) != 0);
   SetActive(effect_Cash.Get(), (mask & 2) != 0);
   SetActive(effect_PP.Get(), (mask & 4) != 0);
+  // The bursts pop out from their centres.
+  for (GameObject* fx : {effect_Coin.Get(), effect_Cash.Get(), effect_PP.Get()}) {
+    if (!fx || !fx->activeSelf()) continue;
+    engine::Tweens::Kill(fx);
+    fx->transform().localScale = {0.3f, 0.3f, 0.3f};
+    engine::DOScale(fx->transform(), 1.0f, 0.35f).SetEase(engine::Ease::OutBack);
+  }
   // A new reward restarts the wait, so an earlier one does not cut this one short.
   if (coDelay.Valid() && !coDelay.IsDone()) StopCoroutine(coDelay);
   if (gameObject()->activeInHierarchy()) coDelay = StartCoroutine(RewardEffect(), "RewardEffect");

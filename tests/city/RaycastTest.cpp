@@ -1,6 +1,7 @@
 // Ray casts against box colliders, the camera's screen-to-world mapping, and taps on stations.
 #include "city/CameraProxy.h"
 #include "city/CityFixture.h"
+#include "city/SceneCtrl.h"
 #include "economy/StationMgr.h"
 #include "engine/Camera.h"
 #include "engine/Physics.h"
@@ -178,6 +179,17 @@ TEST_F(StationTapTest, ATapDismissesAShowingHintForGood) {
   EXPECT_TRUE(LocalSave::GetBool(StationMgr::STATION_TIP_KEY, false));
   Tap(kSpot + Vec3{0, 0.5f, 0});
   EXPECT_EQ(rec.Count(SendType::HideStationTip), 1);
+}
+
+TEST_F(StationTapTest, TheShippedStationsOfTheCurrentCityCanBeTapped) {
+  SceneGo* city = SceneCtrl::Instance()->GetSceneGo(1);
+  ASSERT_NE(city, nullptr);
+  GameObject* collider = city->scene->Find("Track/Track_1/Station_1/Collider");
+  ASSERT_NE(collider, nullptr);
+  EXPECT_TRUE(Hits(collider->transform().position()));
+  GameObject* hidden = city->scene->Find("Track/Track_2/Station_1/Collider");  // another road level
+  ASSERT_NE(hidden, nullptr);
+  ASSERT_FALSE(hidden->activeInHierarchy());
 }
 
 TEST_F(StationTapTest, TapsThatHitNoStation) {

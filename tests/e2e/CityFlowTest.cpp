@@ -104,6 +104,13 @@ class Recorder {
   static bool IsColour(int c) { return c >= 1 && c <= 4; }
 };
 
+
+// What one run of the first city came to, checked against what its passengers owe.
+struct Outcome {
+  int fares = 0;
+  double gold = 0;
+};
+
 class CityFlowTest : public zrtest::GameTest {
  protected:
   BootOptions Options() const override {
@@ -115,31 +122,55 @@ class CityFlowTest : public zrtest::GameTest {
     rec.Detach();
     GameTest::TearDown();
   }
+  // Starts the game again from nothing (same seed) with a fresh recorder.
+  void Reboot() {
+    rec.Detach();
+    zrtest::ResetProcessState();
+    ASSERT_TRUE(GameBoot::Start(Options()));
+    ASSERT_TRUE(WaitForStartUp());
+    rec = Recorder{};
+  }
+  // Plays kRunSeconds in the first city, the player pressing on the city view every `pressEvery`
+  // seconds (0: never), and checks the pay against the recorded boardings and unloadings.
+  Outcome PlayAndCheck(double pressEvery);
+
   Recorder rec;
 };
 
-TEST_F(CityFlowTest, TwoMinutesInTheFirstCityPayExactlyWhatTheRecordedPassengersOwe) {
-  ASSERT_EQ(SceneMgr::Instance().CurSceneID(), kCity);
-  ASSERT_EQ(SceneMgr::Instance().GetUnlockNum(), 1);
+Outcome CityFlowTest::PlayAndCheck(double pressEvery) {
+  Outcome out;
+  EXPECT_EQ(SceneMgr::Instance().CurSceneID(), kCity);
+  EXPECT_EQ(SceneMgr::Instance().GetUnlockNum(), 1);
   const UpgradeInfo* city = UpgradeMgr::Instance().GetUpgradeInfo(kCity);
-  ASSERT_NE(city, nullptr);
+  if (!city) {
+    ADD_FAILURE() << "no train upgrades for city " << kCity;
+    return out;
+  }
   const double price = Value(city->GetPriceValue());
-  ASSERT_GT(price, 0);
-  ASSERT_FLOAT_EQ(AdHooks::GoldMultiple(), 1.0f);  // no ad reward is running
+  EXPECT_GT(price, 0);
+  EXPECT_FLOAT_EQ(AdHooks::GoldMultiple(), 1.0f);  // no ad reward is running
   const double goldBefore = Value(CurrencyMgr::Instance().CurGold());
   const int expBefore = GradeMgr::Instance().CurExp();
   const int levelBefore = GradeMgr::Instance().CurGrade();
-  ASSERT_FALSE(GradeMgr::Instance().canLvUp);
+  EXPECT_FALSE(GradeMgr::Instance().canLvUp);
 
   rec.Attach();
-  RunFor(kRunSeconds);
+  if (pressEvery > 0) {
+    for (double t = 0; t < kRunSeconds; t += pressEvery) {
+      Send::SendMsg(SendType::TrainAcc);
+      Send::SendMsg(SendType::PeopleAcc);
+      RunFor(pressEvery);
+    }
+  } else {
+    RunFor(kRunSeconds);
+  }
   rec.Detach();
 
   EXPECT_EQ(rec.badPayloads, 0);
   const int boarded = rec.boardings[kCity];
   const int unloaded = rec.unloadings[kCity];
   const int fares = boarded + unloaded;
-  // Six rounds of a two-car train with passengers waiting from the start: both kinds happen.
+  // Several rounds of a two-car train with passengers waiting from the start: both kinds happen.
   EXPECT_GT(boarded, 0);
   EXPECT_GT(unloaded, 0);
   EXPECT_LE(unloaded, boarded);
@@ -148,7 +179,10 @@ TEST_F(CityFlowTest, TwoMinutesInTheFirstCityPayExactlyWhatTheRecordedPassengers
   EXPECT_LE(rec.unloadings.size(), 1u);
   // Nobody rides in a car the train does not have.
   const GroupInfo* train = MovePointMgr::Instance().GetGroup(kCity);
-  ASSERT_NE(train, nullptr);
+  if (!train) {
+    ADD_FAILURE() << "no train for city " << kCity;
+    return out;
+  }
   for (const auto& [car, n] : rec.boardedPerCar) {
     EXPECT_GE(car, 0);
     EXPECT_LT(car, train->CarCount());
@@ -173,8 +207,29 @@ TEST_F(CityFlowTest, TwoMinutesInTheFirstCityPayExactlyWhatTheRecordedPassengers
     while (50 * level * (level + 3) <= 5 * fares) ++level;
     EXPECT_EQ(grade.CurGrade(), level);
   }
-  std::printf("city %d, %g s: %d boarded, %d alighted, price %g, gold +%g, %d level-ups, level %d, exp %d\n", kCity,
-              kRunSeconds, boarded, unloaded, price, gained, rec.levelUps, grade.CurGrade(), grade.CurExp());
+  std::printf("city %d, %g s, press every %g s: %d boarded, %d alighted, price %g, gold +%g, level %d, exp %d\n",
+              kCity, kRunSeconds, pressEvery, boarded, unloaded, price, gained, grade.CurGrade(), grade.CurExp());
+  out.fares = fares;
+  out.gold = gained;
+  return out;
+}
+
+TEST_F(CityFlowTest, TwoMinutesInTheFirstCityPayExactlyWhatTheRecordedPassengersOwe) { PlayAndCheck(0); }
+
+TEST_F(CityFlowTest, TheSameSeedPlaysTheSameTwoMinutes) {
+  const Outcome first = PlayAndCheck(0);
+  Reboot();
+  const Outcome second = PlayAndCheck(0);
+  EXPECT_EQ(second.fares, first.fares);
+  EXPECT_DOUBLE_EQ(second.gold, first.gold);
+}
+
+// Presses 0.3 s apart keep the current city stepping twice per fixed step for the whole run.
+TEST_F(CityFlowTest, HoldingTheBoostCarriesMorePassengersAndStillPaysEachOnce) {
+  const Outcome plain = PlayAndCheck(0);
+  Reboot();
+  const Outcome boosted = PlayAndCheck(0.3);
+  EXPECT_GT(boosted.fares, plain.fares);
 }
 
 }  // namespace

@@ -139,8 +139,9 @@ TEST_F(StartUpLogTest, TheSnapshotListsTheOpenWindowsOfBothLayersInOpeningOrder)
   EXPECT_EQ(StateReport::Build()["windows"], nlohmann::json(Names{"MainWindow", "BankWindow"}));
 }
 
-TEST(WindowReportTest, ALayerWhoseManagerWasNeverMadeReportsNoWindows) {
-  zrtest::ResetProcessState();
+class WindowReportTest : public zrtest::EngineTest {};
+
+TEST_F(WindowReportTest, ALayerWhoseManagerWasNeverMadeReportsNoWindows) {
   nlohmann::json j = nlohmann::json::object();
   WindowReport::Fill(j);
   EXPECT_EQ(j["windows"], nlohmann::json::array());

@@ -1,4 +1,4 @@
-// Meshes of the drawn shapes: every kind builds, solids are closed with outward faces, flat pieces
+// RenderMeshes of the drawn shapes: every kind builds, solids are closed with outward faces, flat pieces
 // lie in the ground plane, bad parameters build nothing.
 #include <gtest/gtest.h>
 
@@ -39,9 +39,9 @@ struct KindCase {
   float taper;
 };
 
-class ShapeKinds : public ::testing::TestWithParam<KindCase> {};
+class RenderShapeKinds : public ::testing::TestWithParam<KindCase> {};
 
-TEST_P(ShapeKinds, ParsesItsName) {
+TEST_P(RenderShapeKinds, ParsesItsName) {
   ShapeKind k = ShapeKind::Quad;
   float taper = 1;
   ASSERT_TRUE(engine::ParseShapeKind(GetParam().name, k, taper));
@@ -49,7 +49,7 @@ TEST_P(ShapeKinds, ParsesItsName) {
   EXPECT_FLOAT_EQ(taper, GetParam().taper);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, ShapeKinds,
+INSTANTIATE_TEST_SUITE_P(All, RenderShapeKinds,
                          ::testing::Values(KindCase{"box", ShapeKind::Box, 1}, KindCase{"cylinder", ShapeKind::Cylinder, 1},
                                            KindCase{"cone", ShapeKind::Cylinder, 0}, KindCase{"sphere", ShapeKind::Sphere, 1},
                                            KindCase{"blob", ShapeKind::Sphere, 1}, KindCase{"roof", ShapeKind::Roof, 1},
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(All, ShapeKinds,
                                            KindCase{"polygon", ShapeKind::Polygon, 1}, KindCase{"ribbon", ShapeKind::Ribbon, 1},
                                            KindCase{"sleepers", ShapeKind::Sleepers, 1}));
 
-TEST(ShapeKindNames, AnUnknownNameIsRefused) {
+TEST(RenderShapeKindNames, AnUnknownNameIsRefused) {
   ShapeKind k = ShapeKind::Quad;
   float taper = 1;
   EXPECT_FALSE(engine::ParseShapeKind("teapot", k, taper));
@@ -66,10 +66,10 @@ TEST(ShapeKindNames, AnUnknownNameIsRefused) {
   EXPECT_EQ(k, ShapeKind::Quad);
 }
 
-// Solids: closed, every face looking away from the middle, bounds equal to the size.
-class Solids : public ::testing::TestWithParam<KindCase> {};
+// RenderSolids: closed, every face looking away from the middle, bounds equal to the size.
+class RenderSolids : public ::testing::TestWithParam<KindCase> {};
 
-TEST_P(Solids, AreClosedWithOutwardFacesAndFitTheirSize) {
+TEST_P(RenderSolids, AreClosedWithOutwardFacesAndFitTheirSize) {
   MeshParams p;
   ASSERT_TRUE(engine::ParseShapeKind(GetParam().name, p.kind, p.taper));
   p.size = {2, 1, 3};
@@ -87,18 +87,18 @@ TEST_P(Solids, AreClosedWithOutwardFacesAndFitTheirSize) {
   EXPECT_NEAR(m.boundsMax.z - m.boundsMin.z, 3.0f, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, Solids,
+INSTANTIATE_TEST_SUITE_P(All, RenderSolids,
                          ::testing::Values(KindCase{"box", ShapeKind::Box, 1}, KindCase{"cylinder", ShapeKind::Cylinder, 1},
                                            KindCase{"cone", ShapeKind::Cylinder, 0}, KindCase{"sphere", ShapeKind::Sphere, 1},
                                            KindCase{"roof", ShapeKind::Roof, 1}, KindCase{"pyramid", ShapeKind::Pyramid, 1}));
 
-TEST(Meshes, ABoxHasSixFaces) {
+TEST(RenderMeshes, ABoxHasSixFaces) {
   const MeshData m = BuildMesh({});
   EXPECT_EQ(m.faces.size(), 6u);
   EXPECT_EQ(m.TriangleCount(), 12u);
 }
 
-TEST(Meshes, ARingIsDrawnFarToNearInsteadOfRelyingOnItsShape) {
+TEST(RenderMeshes, ARingIsDrawnFarToNearInsteadOfRelyingOnItsShape) {
   MeshParams p;
   p.kind = ShapeKind::Ring;
   p.size = {2, 0.2f, 2};
@@ -115,7 +115,7 @@ TEST(Meshes, ARingIsDrawnFarToNearInsteadOfRelyingOnItsShape) {
   EXPECT_TRUE(inward);
 }
 
-TEST(Meshes, FlatPiecesLieInTheGroundPlaneAndShowBothSides) {
+TEST(RenderMeshes, FlatPiecesLieInTheGroundPlaneAndShowBothSides) {
   for (ShapeKind k : {ShapeKind::Quad, ShapeKind::Disc}) {
     MeshParams p;
     p.kind = k;
@@ -132,7 +132,7 @@ TEST(Meshes, FlatPiecesLieInTheGroundPlaneAndShowBothSides) {
   EXPECT_NEAR(TopArea(BuildMesh(quad)) / 2, 8.0, 1e-4);
 }
 
-TEST(Meshes, AConcavePolygonIsCutIntoTrianglesThatCoverItExactly) {
+TEST(RenderMeshes, AConcavePolygonIsCutIntoTrianglesThatCoverItExactly) {
   // An L: 3 × 3 with the 2 × 2 top-right corner missing (area 5), wound clockwise.
   MeshParams p;
   p.kind = ShapeKind::Polygon;
@@ -142,7 +142,7 @@ TEST(Meshes, AConcavePolygonIsCutIntoTrianglesThatCoverItExactly) {
   EXPECT_NEAR(TopArea(m) / 2, 5.0, 1e-4);
 }
 
-TEST(Meshes, PolygonTriangulationTable) {
+TEST(RenderMeshes, PolygonTriangulationTable) {
   struct Case {
     const char* what;
     std::vector<Vec3> points;
@@ -157,7 +157,7 @@ TEST(Meshes, PolygonTriangulationTable) {
   for (const Case& c : cases) EXPECT_EQ(engine::TriangulatePolygon(c.points).size() / 3, c.triangles) << c.what;
 }
 
-TEST(Meshes, ARibbonIsAsWideAsAskedAndShiftedSideways) {
+TEST(RenderMeshes, ARibbonIsAsWideAsAskedAndShiftedSideways) {
   MeshParams p;
   p.kind = ShapeKind::Ribbon;
   p.points = {{0, 0, 0}, {10, 0, 0}};
@@ -170,7 +170,7 @@ TEST(Meshes, ARibbonIsAsWideAsAskedAndShiftedSideways) {
   EXPECT_NEAR(m.boundsMax.z, 2.0f, 1e-5f);
 }
 
-TEST(Meshes, AClosedRibbonJoinsItsEnds) {
+TEST(RenderMeshes, AClosedRibbonJoinsItsEnds) {
   MeshParams p;
   p.kind = ShapeKind::Ribbon;
   p.points = {{0, 0, 0}, {4, 0, 0}, {4, 0, 4}, {0, 0, 4}};
@@ -181,7 +181,7 @@ TEST(Meshes, AClosedRibbonJoinsItsEnds) {
   EXPECT_EQ(BuildMesh(p).faces.size(), 3u);
 }
 
-TEST(Meshes, SleepersComeAtTheirSpacing) {
+TEST(RenderMeshes, SleepersComeAtTheirSpacing) {
   MeshParams p;
   p.kind = ShapeKind::Sleepers;
   p.points = {{0, 0, 0}, {10, 0, 0}};
@@ -191,7 +191,7 @@ TEST(Meshes, SleepersComeAtTheirSpacing) {
   EXPECT_EQ(BuildMesh(p).faces.size(), 10u);  // at 0.5, 1.5, … 9.5
 }
 
-TEST(Meshes, BadParametersBuildNothing) {
+TEST(RenderMeshes, BadParametersBuildNothing) {
   MeshParams nan;
   nan.size = {std::nanf(""), 1, 1};
   EXPECT_TRUE(BuildMesh(nan).empty());
@@ -208,7 +208,7 @@ TEST(Meshes, BadParametersBuildNothing) {
   EXPECT_TRUE(BuildMesh(repeated).empty());
 }
 
-TEST(Meshes, ANegativeSizeIsTakenAsItsMagnitude) {
+TEST(RenderMeshes, ANegativeSizeIsTakenAsItsMagnitude) {
   MeshParams p;
   p.size = {-2, 1, 1};
   const MeshData m = BuildMesh(p);

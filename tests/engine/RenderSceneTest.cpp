@@ -21,7 +21,7 @@ using rendertest::Rgb;
 
 namespace {
 
-class SceneListTest : public rendertest::RenderTest {
+class RenderSceneList : public rendertest::RenderTest {
  protected:
   engine::SceneDrawList Build(const engine::Camera& cam, double now = 0) {
     engine::SceneDrawList list;
@@ -62,9 +62,9 @@ struct Pose {
   bool ortho;
 };
 
-class ProjectionTest : public SceneListTest, public ::testing::WithParamInterface<Pose> {};
+class RenderProjection : public RenderSceneList, public ::testing::WithParamInterface<Pose> {};
 
-TEST_P(ProjectionTest, TheRendererProjectsLikeTheCameraAndTheRayOfAPixelHitsThePoint) {
+TEST_P(RenderProjection, TheRendererProjectsLikeTheCameraAndTheRayOfAPixelHitsThePoint) {
   engine::Camera* cam = MakeCamera(GetParam().pos, GetParam().euler);
   cam->orthographic = GetParam().ortho;
   cam->orthographicSize = 15;
@@ -96,13 +96,13 @@ TEST_P(ProjectionTest, TheRendererProjectsLikeTheCameraAndTheRayOfAPixelHitsTheP
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Poses, ProjectionTest,
+INSTANTIATE_TEST_SUITE_P(Poses, RenderProjection,
                          ::testing::Values(Pose{{0, 20, -20}, {45, 0, 0}, false},
                                            Pose{{17, 59.9f, -45.5f}, {52, 340, 0}, false},
                                            Pose{{28.9f, 68.9f, -52.1f}, {50, 330, 0}, false},
                                            Pose{{10, 30, -30}, {40, 330, 0}, true}));
 
-TEST_F(SceneListTest, PointsBehindTheCameraHaveNoPixel) {
+TEST_F(RenderSceneList, PointsBehindTheCameraHaveNoPixel) {
   engine::Camera* cam = MakeCamera({0, 10, 0}, {0, 0, 0});
   const engine::Projector proj(*cam, kW, kH);
   Vec2 px;
@@ -114,7 +114,7 @@ TEST_F(SceneListTest, PointsBehindTheCameraHaveNoPixel) {
   EXPECT_NEAR(px.y, kH / 2.0f, 1e-3f);
 }
 
-TEST(FaceLight, AFaceLookingUpKeepsItsColourAndWallsAreDarker) {
+TEST(RenderLight, AFaceLookingUpKeepsItsColourAndWallsAreDarker) {
   EXPECT_FLOAT_EQ(engine::FaceBrightness({0, 1, 0}), 1.0f);
   const float south = engine::FaceBrightness({0, 0, -1}), east = engine::FaceBrightness({1, 0, 0});
   EXPECT_LT(south, 1.0f);
@@ -125,7 +125,7 @@ TEST(FaceLight, AFaceLookingUpKeepsItsColourAndWallsAreDarker) {
 // ------------------------------------------------------------------------------------------------
 // Drawing order
 
-TEST_F(SceneListTest, GroundPiecesComeFirstWhereverTheyAreListed) {
+TEST_F(RenderSceneList, GroundPiecesComeFirstWhereverTheyAreListed) {
   engine::Camera* cam = MakeCamera();
   ShapeObject("House", R"({"kind": "box", "size": [1, 1, 1], "center": [0, 0.5, 0], "color": "#FF0000"})");
   ShapeObject("Lawn", R"({"kind": "quad", "size": [4, 0, 4], "color": "#00FF00"})");
@@ -140,7 +140,7 @@ TEST_F(SceneListTest, GroundPiecesComeFirstWhereverTheyAreListed) {
   EXPECT_LT(road, house);
 }
 
-TEST_F(SceneListTest, FarObjectsAreDrawnBeforeNearOnes) {
+TEST_F(RenderSceneList, FarObjectsAreDrawnBeforeNearOnes) {
   engine::Camera* cam = MakeCamera();  // at z = -20, looking north
   ShapeObject("Near", R"({"kind": "box", "size": [1, 1, 1], "center": [0, 0.5, 0], "color": "#FF0000"})", {0, 0, -4});
   ShapeObject("Far", R"({"kind": "box", "size": [1, 1, 1], "center": [0, 0.5, 0], "color": "#0000FF"})", {0, 0, 4});
@@ -148,7 +148,7 @@ TEST_F(SceneListTest, FarObjectsAreDrawnBeforeNearOnes) {
   EXPECT_LT(FirstIndexOf(order, Hex("#0000FF")), FirstIndexOf(order, Hex("#FF0000")));
 }
 
-TEST_F(SceneListTest, LowSolidsComeBeforeUprightOnesStandingOnThem) {
+TEST_F(RenderSceneList, LowSolidsComeBeforeUprightOnesStandingOnThem) {
   engine::Camera* cam = MakeCamera();
   // A long platform and a figure at its far end: by centre the figure is farther, yet it stands on top.
   ShapeObject("Platform", R"({"kind": "box", "size": [1.4, 0.2, 6], "center": [0, 0.1, 0], "color": "#888888"})");
@@ -157,7 +157,7 @@ TEST_F(SceneListTest, LowSolidsComeBeforeUprightOnesStandingOnThem) {
   EXPECT_LT(FirstIndexOf(order, Hex("#888888")), FirstIndexOf(order, Hex("#FF0000")));
 }
 
-TEST_F(SceneListTest, TheShapesOfOneObjectAreDrawnInTheOrderListed) {
+TEST_F(RenderSceneList, TheShapesOfOneObjectAreDrawnInTheOrderListed) {
   engine::Camera* cam = MakeCamera();
   engine::GameObject* go = engine::GameObject::Create("Car");
   AddShape(go, R"({"kind": "box", "size": [1, 1, 1], "center": [0, 0.5, 0.2], "color": "#FF0000"})");
@@ -166,7 +166,7 @@ TEST_F(SceneListTest, TheShapesOfOneObjectAreDrawnInTheOrderListed) {
   EXPECT_LT(FirstIndexOf(order, Hex("#FF0000")), FirstIndexOf(order, Hex("#0000FF")));
 }
 
-TEST_F(SceneListTest, AChildInsideItsParentIsDrawnRightAfterTheParent) {
+TEST_F(RenderSceneList, AChildInsideItsParentIsDrawnRightAfterTheParent) {
   engine::Camera* cam = MakeCamera();
   engine::GameObject* body =
       ShapeObject("model", R"({"kind": "box", "size": [0.75, 0.55, 0.95], "color": "#FF0000"})", {0, 0.33f, 0});
@@ -186,7 +186,7 @@ TEST_F(SceneListTest, AChildInsideItsParentIsDrawnRightAfterTheParent) {
 // ------------------------------------------------------------------------------------------------
 // Faces
 
-TEST_F(SceneListTest, OnlyTheFacesTurnedToTheCameraAreDrawn) {
+TEST_F(RenderSceneList, OnlyTheFacesTurnedToTheCameraAreDrawn) {
   engine::Camera* cam = MakeCamera({0, 20, -20}, {45, 0, 0});
   ShapeObject("Crate", R"({"kind": "box", "size": [0.5, 0.5, 0.5], "center": [0, 0.25, 0], "color": "#FFFFFF"})");
   const engine::SceneDrawList l = Build(*cam);
@@ -195,7 +195,7 @@ TEST_F(SceneListTest, OnlyTheFacesTurnedToTheCameraAreDrawn) {
   EXPECT_EQ(TrianglesOf(l, Hex("#FFFFFF")), 2);  // the top keeps its colour, the south wall is shaded
 }
 
-TEST_F(SceneListTest, GroundReachingBehindTheCameraIsClippedNotDropped) {
+TEST_F(RenderSceneList, GroundReachingBehindTheCameraIsClippedNotDropped) {
   engine::Camera* cam = MakeCamera({0, 5, 0}, {30, 0, 0});
   ShapeObject("Grass", R"({"kind": "quad", "size": [2000, 0, 2000], "color": "#7CC36B"})");
   const engine::SceneDrawList l = Build(*cam);
@@ -204,7 +204,7 @@ TEST_F(SceneListTest, GroundReachingBehindTheCameraIsClippedNotDropped) {
   EXPECT_GT(l.stats.spanPolygons, 0);  // a face that big is filled row by row
 }
 
-TEST_F(SceneListTest, PiecesOffTheScreenAreSkipped) {
+TEST_F(RenderSceneList, PiecesOffTheScreenAreSkipped) {
   engine::Camera* cam = MakeCamera();
   ShapeObject("FarAway", R"({"kind": "box", "size": [1, 1, 1], "color": "#FF0000"})", {500, 0, 0});
   ShapeObject("Behind", R"({"kind": "box", "size": [1, 1, 1], "color": "#FF0000"})", {0, 20, -60});
@@ -213,7 +213,7 @@ TEST_F(SceneListTest, PiecesOffTheScreenAreSkipped) {
   EXPECT_EQ(l.stats.triangles, 0);
 }
 
-TEST_F(SceneListTest, HiddenObjectsDisabledShapesAndCanvasesDrawNothing) {
+TEST_F(RenderSceneList, HiddenObjectsDisabledShapesAndCanvasesDrawNothing) {
   engine::Camera* cam = MakeCamera();
   ShapeObject("Hidden", R"({"kind": "box", "color": "#FF0000"})")->SetActive(false);
   engine::GameObject* parent = engine::GameObject::Create("Parent");
@@ -226,7 +226,7 @@ TEST_F(SceneListTest, HiddenObjectsDisabledShapesAndCanvasesDrawNothing) {
   EXPECT_EQ(Build(*cam).stats.triangles, 0);
 }
 
-TEST_F(SceneListTest, SeeThroughColoursAreBlended) {
+TEST_F(RenderSceneList, SeeThroughColoursAreBlended) {
   engine::Camera* cam = MakeCamera();
   ShapeObject("Glass", R"({"kind": "box", "size": [0.5, 0.5, 0.5], "color": "#FFFFFF80"})");
   const engine::SceneDrawList l = Build(*cam);
@@ -237,7 +237,7 @@ TEST_F(SceneListTest, SeeThroughColoursAreBlended) {
 // ------------------------------------------------------------------------------------------------
 // Shadows, trails, texts
 
-TEST_F(SceneListTest, AShapeWithAShadowPutsADarkSpotOnTheGround) {
+TEST_F(RenderSceneList, AShapeWithAShadowPutsADarkSpotOnTheGround) {
   engine::Camera* cam = MakeCamera();
   ShapeObject("Tree", R"({"kind": "sphere", "size": [1, 1, 1], "center": [0, 1.2, 0], "color": "#00FF00", "shadow": true})");
   const engine::SceneDrawList l = Build(*cam);
@@ -247,7 +247,7 @@ TEST_F(SceneListTest, AShapeWithAShadowPutsADarkSpotOnTheGround) {
   EXPECT_LT(shadow, FirstIndexOf(order, Hex("#00FF00")));
 }
 
-TEST_F(SceneListTest, ATrailIsAFadingBlendedStripBehindTheObject) {
+TEST_F(RenderSceneList, ATrailIsAFadingBlendedStripBehindTheObject) {
   engine::Camera* cam = MakeCamera();
   engine::GameObject* car = engine::GameObject::Create("Trail");
   auto* trail = car->AddComponent<engine::TrailRenderer>();
@@ -270,7 +270,7 @@ TEST_F(SceneListTest, ATrailIsAFadingBlendedStripBehindTheObject) {
   EXPECT_LT(minA, maxA);
 }
 
-TEST_F(SceneListTest, AWorldTextIsPlacedAtItsObjectAndSizedByItsCharacterSize) {
+TEST_F(RenderSceneList, AWorldTextIsPlacedAtItsObjectAndSizedByItsCharacterSize) {
   engine::Camera* cam = MakeCamera();
   engine::GameObject* go = engine::GameObject::Create("Text");
   go->transform().localPosition = {1, 2, 3};
@@ -296,7 +296,7 @@ TEST_F(SceneListTest, AWorldTextIsPlacedAtItsObjectAndSizedByItsCharacterSize) {
 // ------------------------------------------------------------------------------------------------
 // The Shape component
 
-TEST_F(SceneListTest, AShapesColourComesFromItselfItsMaterialOrItsObjectsMaterialSlot) {
+TEST_F(RenderSceneList, AShapesColourComesFromItselfItsMaterialOrItsObjectsMaterialSlot) {
   engine::GameObject* go = engine::GameObject::Create("model");
   auto* slot = go->AddComponent<engine::MeshRenderer>();
   slot->SetSharedMaterial(engine::Material::Load("Race_1"));
@@ -315,7 +315,7 @@ TEST_F(SceneListTest, AShapesColourComesFromItselfItsMaterialOrItsObjectsMateria
   EXPECT_EQ(own->ResolveColor().r, 0x11 / 255.0f);
 }
 
-TEST_F(SceneListTest, BadShapeEntriesAreNamedInTheLogAndStillDraw) {
+TEST_F(RenderSceneList, BadShapeEntriesAreNamedInTheLogAndStillDraw) {
   engine::LogCapture cap;
   engine::GameObject* go = engine::GameObject::Create("Odd");
   auto* s = AddShape(go, R"({"kind": "teapot", "color": "red", "material": "NoSuchMaterial"})");
@@ -326,7 +326,7 @@ TEST_F(SceneListTest, BadShapeEntriesAreNamedInTheLogAndStillDraw) {
   EXPECT_EQ(s->ResolveColor(), engine::Color::White());
 }
 
-TEST_F(SceneListTest, TwoNumberPointsLieAtTheCentresHeight) {
+TEST_F(RenderSceneList, TwoNumberPointsLieAtTheCentresHeight) {
   auto* s = AddShape(engine::GameObject::Create("Road"),
                      R"({"kind": "ribbon", "points": [[0, 1], [2, 3, 4], "bad", [5]], "center": [0, 0.5, 0]})");
   ASSERT_EQ(s->params.points.size(), 2u);
@@ -334,7 +334,7 @@ TEST_F(SceneListTest, TwoNumberPointsLieAtTheCentresHeight) {
   EXPECT_EQ(s->params.points[1], (Vec3{2, 3, 4}));
 }
 
-TEST_F(SceneListTest, GrowFadeBobAndSpinFollowTheTimeSinceShown) {
+TEST_F(RenderSceneList, GrowFadeBobAndSpinFollowTheTimeSinceShown) {
   auto* s = AddShape(engine::GameObject::Create("Puff"),
                      R"({"kind": "sphere", "grow": [0.2, 1.0, 0.5], "fade": 1.0, "bob": [0.1, 2.0], "spin": [0, 90, 0]})");
   const double t0 = engine::Time::time;

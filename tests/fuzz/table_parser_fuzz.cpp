@@ -188,9 +188,13 @@ K ExpectedKey(const std::string& cell) {
   }
 }
 
+// The key type of a row class, read off its table (a row class may have a field named Key).
+template <class K, class R>
+K KeyTypeOf(const RefTable<K, R>&);
+
 template <class R>
 void CheckStageTwo(const ParsedTable& parsed) {
-  using K = typename R::Key;
+  using K = decltype(KeyTypeOf(R::cacheMap));
   R::cacheMap.Clear();
   engine::LogCapture cap;
   Check(D2TableMgr::LoadByTable(R::cacheMap, parsed), "LoadByTable did not complete");

@@ -1,8 +1,8 @@
 #pragma once
 // The booted game for the game's own windows, with the SDK answered by hand.
 //
-// GameWindowTest waits until the simulated SDK has started (the cash-out program on, the account
-// record loaded), then replaces the plug-in side with a recorder: every SDK call a window makes is
+// GameWindowTest waits until the simulated SDK has started (the cash-out program on unless CashOut()
+// says otherwise, the account record loaded), then replaces the plug-in side with a recorder: every SDK call a window makes is
 // kept, and a test answers the ad requests it cares about (AnswerAd). Sounds, vibrations and bus
 // messages are recorded from the moment SetUp ends.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/GameSDKStart.h"
 #include "engine/Haptics.h"
 #include "engine/NativeBridge.h"
 #include "engine/Object.h"
@@ -65,8 +66,14 @@ class BusLog {
 
 class GameWindowTest : public zrtest::GameTest {
  protected:
+  // Whether the SDK switches the cash-out program on when it starts.
+  virtual bool CashOut() const { return true; }
+
   void SetUp() override {
-    zrtest::GameTest::SetUp();
+    zrtest::EngineTest::SetUp();
+    ASSERT_TRUE(GameBoot::Start(Options()));
+    if (!CashOut()) Vuxa::PelkoSDK::Instance()->displaySDK = false;  // before the SDK can answer its start
+    ASSERT_TRUE(WaitForStartUp());
     for (int i = 0; i < 300 && !SdkSettled(); ++i) Step();
     ASSERT_TRUE(SdkSettled()) << "the simulated SDK never finished its start";
     engine::NativeBridge::Get().SetPlugin(std::make_unique<sdktest::RecordingPlugin>(&sent));
@@ -78,9 +85,10 @@ class GameWindowTest : public zrtest::GameTest {
     zrtest::GameTest::TearDown();
   }
 
-  static bool SdkSettled() {
-    return Vuxa::PelkoSDK::HasInstance() && Vuxa::PelkoSDK::Instance()->showPPEntrance() && Vuxa::GameSDK::user() &&
-           Vuxa::SDK_API_Caller::PendingCount() == 0 && Vuxa::SDKSimulator::simuList().empty();
+  bool SdkSettled() const {
+    if (!GameSDKStart::Started() || !Vuxa::GameSDK::user()) return false;
+    if (Vuxa::SDK_API_Caller::PendingCount() != 0 || !Vuxa::SDKSimulator::simuList().empty()) return false;
+    return Vuxa::PelkoSDK::Instance()->showPPEntrance() == CashOut();
   }
 
   // ---- windows ----

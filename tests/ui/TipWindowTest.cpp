@@ -21,7 +21,17 @@ double Value(const BigNumber& n) {
 
 class TipWindowTest : public GameWindowTest {
  protected:
-  BusLog bus{SendType::ShowCoin, SendType::OrnamentUnlock, SendType::FacilityUnlock, SendType::NewSceneCanBuy};
+  void SetUp() override {
+    GameWindowTest::SetUp();
+    log = std::make_unique<BusLog>(std::initializer_list<SendType>{SendType::ShowCoin, SendType::OrnamentUnlock,
+                                                                   SendType::FacilityUnlock, SendType::NewSceneCanBuy});
+  }
+  void TearDown() override {
+    log.reset();
+    GameWindowTest::TearDown();
+  }
+  BusLog& bus() { return *log; }
+  std::unique_ptr<BusLog> log;
 };
 
 TEST_F(TipWindowTest, EachTipShowsItsTitleDescriptionAndIcon) {
@@ -59,12 +69,12 @@ TEST_F(TipWindowTest, ClosingAFacilityTipTellsTheCityAndAsksForTheUpgradeOffer) 
   SceneMgr::Instance().ChangeScene(2);
   TipWindow* tip = Open<TipWindow>(MsgArgs::Of(TipType::FacilityUnlock, std::string("fac_bridge"), FacType::Bridge));
   ASSERT_NE(tip, nullptr);
-  EXPECT_EQ(bus.Count(SendType::FacilityUnlock), 0u);  // nothing before it closes
+  EXPECT_EQ(bus().Count(SendType::FacilityUnlock), 0u);  // nothing before it closes
   ClearSounds();
   ASSERT_TRUE(tip->btnOK.Get()->Click());
   EXPECT_TRUE(Played("click"));
   EXPECT_FALSE(IsOpen("TipWindow"));
-  auto sentUnlock = bus.Of(SendType::FacilityUnlock);
+  auto sentUnlock = bus().Of(SendType::FacilityUnlock);
   ASSERT_EQ(sentUnlock.size(), 1u);
   EXPECT_EQ(sentUnlock[0].Int(0), 2);
   EXPECT_EQ(sentUnlock[0].Enum<FacType>(1), FacType::Bridge);
@@ -76,7 +86,7 @@ TEST_F(TipWindowTest, ClosingAnOrnamentTipTellsTheCityItsKind) {
   TipWindow* tip = Open<TipWindow>(MsgArgs::Of(TipType::OrnamentUnlock, std::string("orn_flower"), OrnType::Flower));
   ASSERT_NE(tip, nullptr);
   WindowMgr::Instance().CloseWindow<TipWindow>();  // any way of closing counts
-  auto sentUnlock = bus.Of(SendType::OrnamentUnlock);
+  auto sentUnlock = bus().Of(SendType::OrnamentUnlock);
   ASSERT_EQ(sentUnlock.size(), 1u);
   EXPECT_EQ(sentUnlock[0].Int(0), SceneMgr::Instance().CurSceneID());
   EXPECT_EQ(sentUnlock[0].Enum<OrnType>(1), OrnType::Flower);
@@ -92,7 +102,7 @@ TEST_F(TipWindowTest, ClosingABalloonTipPaysTheRewardOnce) {
   ASSERT_GT(reward, 0);
   ASSERT_TRUE(Click(TipWindow::Instance(), "tip/btnOK"));
   EXPECT_NEAR(Value(CurrencyMgr::Instance().CurGold()) - before, reward, 1e-6);
-  auto coins = bus.Of(SendType::ShowCoin);
+  auto coins = bus().Of(SendType::ShowCoin);
   ASSERT_EQ(coins.size(), 1u);
   EXPECT_EQ(coins[0].Int(0), 1);
   ASSERT_FALSE(Click(TipWindow::Instance(), "tip/btnOK"));  // closed: nothing more to press
@@ -104,11 +114,11 @@ TEST_F(TipWindowTest, TheTipStaysUntilTheNextFillSoReopeningRepeatsItsClosing) {
   WindowMgr::Instance().CloseWindow<TipWindow>();
   Open<TipWindow>();
   WindowMgr::Instance().CloseWindow<TipWindow>();
-  EXPECT_EQ(bus.Count(SendType::NewSceneCanBuy), 2u);
+  EXPECT_EQ(bus().Count(SendType::NewSceneCanBuy), 2u);
   Open<TipWindow>(MsgArgs::Of(TipType::OrbitUp, std::string("StationPeople")));
   WindowMgr::Instance().CloseWindow<TipWindow>();
-  EXPECT_EQ(bus.Count(SendType::NewSceneCanBuy), 2u);
-  EXPECT_EQ(bus.Count(SendType::ShowCoin), 0u);
+  EXPECT_EQ(bus().Count(SendType::NewSceneCanBuy), 2u);
+  EXPECT_EQ(bus().Count(SendType::ShowCoin), 0u);
 }
 
 TEST_F(TipWindowTest, AMissingIconLogsAndTheTipStillWorks) {

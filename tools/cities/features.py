@@ -70,17 +70,15 @@ def donut_stand(plot):
     c = (plot["center"][0], plot["center"][2])
     w, h, d = plot["size"]
     pink = "#E86A92"
-    ring = shape("ring", (1.5, 0.35, 1.5), (0, h * 0.75 + 0.95, 0), "#D9A25F", width=0.55, segments=16)
-    ring["rotation"] = [90.0, 0.0, 0.0]
-    icing = shape("ring", (1.52, 0.1, 1.52), (0, h * 0.75 + 0.95, -0.2), pink, width=0.5, segments=16)
-    icing["rotation"] = [90.0, 0.0, 0.0]
+    # A big donut lying on the roof, read from above: dough, then the icing on its top.
+    ring = shape("ring", (1.7, 0.4, 1.7), (0, h * 0.75 + 0.32, 0), "#D9A25F", width=0.6, segments=16)
+    icing = shape("ring", (1.56, 0.06, 1.56), (0, h * 0.75 + 0.55, 0), pink, width=0.46, segments=16)
     return node("Stand", pos=at(c), shapes=[
         shape("box", (w, h * 0.75, d), (0, h * 0.375, 0), "#FCE4EC"),
         shape("box", (w + 0.04, 0.3, d + 0.04), (0, h * 0.75 - 0.15, 0), pink),
         shape("box", (0.05, 0.7, d * 0.6), (-w / 2 - 0.01, h * 0.42, 0), GLASS_LIGHT),
         shape("box", (w * 0.7, 0.6, 0.05), (0, h * 0.4, -d / 2 - 0.01), GLASS_LIGHT),
         shape("box", (w + 0.2, 0.1, d + 0.2), (0, h * 0.75 + 0.05, 0), shade(pink, 0.8)),
-        shape("box", (0.2, 0.5, 0.2), (0, h * 0.75 + 0.35, 0), DARK),
         ring, icing,
     ])
 

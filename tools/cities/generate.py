@@ -31,7 +31,36 @@ FAC_TYPES = ["BusStop", "Bridge", "FastFood", "Donut", "Park"]
 ISLAND = 24.0          # half the side of the land
 TOWN = 22.5            # buildings stay inside this
 VIEW_CENTRE = (0.0, -2.0)   # what the city camera looks at
-VIEW_FORWARD = g.unit((-0.5, 0.866))  # the camera's heading on the ground (north-north-west)
+VIEW_FORWARD = g.unit((-0.34, 0.94))  # the camera's heading on the ground (north-north-west)
+# The city camera (position, pitch, yaw, vertical field of view, aspect) for placing things where
+# the player sees them between the HUD bars.
+CAMERA = ((17.0, 59.9, -45.5), 52.0, 340.0, 40.0, 9.0 / 16.0)
+
+
+def screen_point(pt, y=0.0):
+    """Where a ground point shows on the phone screen: (x, y) from 0 to 1, y from the top."""
+    (cx, cy, cz), pitch, yaw, fov, aspect = CAMERA
+    p, w = math.radians(pitch), math.radians(yaw)
+    fwd = (math.sin(w) * math.cos(p), -math.sin(p), math.cos(w) * math.cos(p))
+    right = (math.cos(w), 0.0, -math.sin(w))
+    up = (fwd[1] * right[2] - fwd[2] * right[1], fwd[2] * right[0] - fwd[0] * right[2], fwd[0] * right[1] - fwd[1] * right[0])
+    d = (pt[0] - cx, y - cy, pt[1] - cz)
+    z = sum(a * b for a, b in zip(d, fwd))
+    if z <= 0.1:
+        return (9.0, 9.0)
+    half_h = z * math.tan(math.radians(fov) / 2)
+    sx = sum(a * b for a, b in zip(d, right)) / (half_h * aspect)
+    sy = sum(a * b for a, b in zip(d, up)) / half_h
+    return ((sx + 1) / 2, (1 - sy) / 2)
+
+
+def in_view_score(pt, want=(0.62, 0.5)):
+    """Lower for spots the player sees well: clear of the HUD bars and the buttons on the left."""
+    sx, sy = screen_point(pt)
+    score = abs(sx - want[0]) * 1.5 + abs(sy - want[1])
+    if not (0.15 < sx < 0.95 and 0.2 < sy < 0.7):
+        score += 5
+    return score
 
 
 def load_json(*parts_):
@@ -362,7 +391,7 @@ class City:
         bs = self.lay["busStop"]["plot"]
         bpos = (bs["position"][0], bs["position"][2])
         grades = self.fac_max.get("BusStop", 4)
-        kids.append(p.node("BusStop", children=[f.bus_stop(min(k, 4), g.add(bpos, g.rotate_local((0, -0.55), bs["yaw"])),
+        kids.append(p.node("BusStop", children=[f.bus_stop(min(k, 4), g.add(bpos, g.rotate_local((0, -0.9), bs["yaw"])),
                                                            bs["yaw"], self.roof) for k in range(1, grades + 1)]))
         if "bridge" in self.lay:
             kids.append(p.node("Bridge", children=[f.footbridge(self.lay["bridge"]["plot"])]))
@@ -375,15 +404,19 @@ class City:
                            ([p.node("Path", shapes=[ff])] if ff else [])))
         kids.append(p.node("Donut", active=False, children=[f.donut_stand(stands["Donut"]["plot"])] +
                            ([p.node("Path", shapes=[dn])] if dn else [])))
-        park_size = (7.0, 5.5)
-        centre = self.find_plot(park_size, lambda c: g.dist(c, (2.0, -2.0)) + 0.3 * max(0.0, farness(c)), margin=0.3)
-        if centre is None:
-            park_size = (5.5, 4.5)
-            centre = self.find_plot(park_size, lambda c: g.dist(c, (2.0, -2.0)), margin=0.2)
-        if centre is None:
+        # The park goes where the player sees it; a smaller park in view beats a big one out of it.
+        best = None
+        for size, penalty in (((7.0, 5.5), 0.0), ((6.0, 5.0), 0.08), ((5.5, 4.5), 0.16), ((5.0, 4.0), 0.3)):
+            centre = self.find_plot(size, in_view_score, margin=0.3)
+            if centre is not None:
+                score = in_view_score(centre) + penalty
+                if best is None or score < best[0]:
+                    best = (score, centre, size)
+        if best is None:
             self.problems.append("%s: no room for the park" % self.scene)
             kids.append(p.node("Park"))
         else:
+            _, centre, park_size = best
             self.take_box(centre, park_size, 0, 0.3)
             pieces = f.park_pieces(centre, park_size, self.rng)
             kids.append(p.node("Park", children=pieces[:self.fac_max.get("Park", 5)]))
@@ -479,7 +512,7 @@ class City:
                 road_d = g.distance_to_polyline(c, self.road)
                 if road_d < 4.5:
                     kind = "shop"
-                elif far > 7 and rng.random() < 0.4:
+                elif far > 9 and rng.random() < 0.3:
                     kind = "block"
                 else:
                     kind = "house"
@@ -502,7 +535,7 @@ class City:
                     roof = p.shade(self.roof, rng.uniform(0.85, 1.15))
                     name = "%s%d" % (kind.capitalize(), count)
                     if kind == "block":
-                        h = rng.uniform(2.2, 3.0) + min(2.0, max(0.0, far - 7) * 0.2)
+                        h = rng.uniform(2.0, 2.8) + min(1.6, max(0.0, far - 9) * 0.15)
                         b = p.block(name, c, w, d, h, wall, p.shade(self.roof, 0.7), rng)
                     elif kind == "shop":
                         b = p.shop(name, c, w, d, rng.uniform(1.2, 1.5), wall, roof, rng)

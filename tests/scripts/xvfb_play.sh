@@ -1,0 +1,266 @@
+#!/usr/bin/env bash
+# Plays the game for real in a window on a virtual X display: taps the city three times, opens and
+# closes the city list, opens the administrator window (three quick taps on the top-right corner,
+# --gm), adds gold there, closes it, buys the first city's TRAIN upgrade, then closes the game and
+# checks its snapshot (--state-json) and saved state.
+#
+# Usage: xvfb_play.sh <path to zanbury-rails>
+#
+# Click positions come from the window templates (assets/ui/Win_*.json) and the window's real size,
+# so a moved button moves the click with it. Skips (exit 0) when xvfb-run or xdotool is missing.
+set -euo pipefail
+
+fail() {
+  echo "xvfb-play: FAIL: $*" >&2
+  exit 1
+}
+
+[ $# -ge 1 ] || fail "usage: $0 <path to zanbury-rails>"
+BIN=$(realpath "$1")
+[ -x "$BIN" ] || fail "no game binary at $1"
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+ASSETS=$(cd "$HERE/../../assets" && pwd)
+
+for tool in xvfb-run xdotool python3; do
+  if ! command -v "$tool" > /dev/null 2>&1; then
+    echo "skipped: $tool is not installed (bash scripts/install-deps.sh installs it)"
+    exit 0
+  fi
+done
+
+# The rest runs inside the virtual display.
+if [ -z "${ZR_XVFB_INNER:-}" ]; then
+  exec env ZR_XVFB_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "${BASH_SOURCE[0]}" "$BIN"
+fi
+
+dir=$(mktemp -d)
+game=""
+cleanup() {
+  if [ -n "$game" ] && kill -0 "$game" 2> /dev/null; then kill -KILL "$game" 2> /dev/null || true; fi
+  rm -rf "$dir"
+}
+trap cleanup EXIT
+show_log() {
+  echo "--- game output (last lines) ---" >&2
+  grep -v "onMessage\|callId=" "$dir/out.txt" | tail -n 25 | cut -c1-240 >&2 || true
+}
+
+started=$(date +%s.%N)
+unset SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy
+# Under the sanitizers the X11 and D-Bus libraries behind the window leak a few blocks of their own
+# at exit; leaks in the game's code are the headless runs' and the suites' business.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+"$BIN" --gm --seed 7 --data-dir "$dir/data" --state-json "$dir/state.json" > "$dir/out.txt" 2>&1 &
+game=$!
+
+win=$(timeout 30 xdotool search --sync --name "Zanbury Rails" | head -n 1) || { show_log; fail "no game window appeared"; }
+# The main window is up once it has asked for the banner (it does so when it opens).
+for _ in $(seq 1 600); do
+  grep -q "showBannerAds" "$dir/out.txt" && break
+  kill -0 "$game" 2> /dev/null || { show_log; fail "the game ended during start-up"; }
+  sleep 0.1
+done
+grep -q "showBannerAds" "$dir/out.txt" || { show_log; fail "the main window did not open within 60 s"; }
+sleep 1
+
+# Window pixels of the controls, from the templates and the window's size.
+geometry=$(xdotool getwindowgeometry --shell "$win")
+width=$(sed -n 's/^WIDTH=//p' <<< "$geometry")
+height=$(sed -n 's/^HEIGHT=//p' <<< "$geometry")
+eval "$(python3 - "$ASSETS/ui" "$width" "$height" << 'PY'
+import json, sys
+
+ui, W, H = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
+REF = (1080.0, 1920.0)
+scale = min(W / REF[0], H / REF[1])
+off = ((W - REF[0] * scale) / 2, (H - REF[1] * scale) / 2)
+
+
+def load(name):
+    with open(f"{ui}/{name}.json") as f:
+        return json.load(f)
+
+
+def comp(node, kind):
+    return next((c for c in node.get("components", []) if c.get("type") == kind), None)
+
+
+def rt(node):
+    c = comp(node, "RectTransform") or {}
+    return {
+        "amin": c.get("anchorMin", [0.5, 0.5]), "amax": c.get("anchorMax", [0.5, 0.5]),
+        "pivot": c.get("pivot", [0.5, 0.5]), "size": c.get("sizeDelta", [100, 100]),
+        "pos": c.get("anchoredPosition", [0, 0]),
+    }
+
+
+def place(node, parent):
+    """Rectangle (x0, y0, x1, y1) on the canvas, y up, of a node inside its parent's rectangle."""
+    r = rt(node)
+    pw, ph = parent[2] - parent[0], parent[3] - parent[1]
+    w = (r["amax"][0] - r["amin"][0]) * pw + r["size"][0]
+    h = (r["amax"][1] - r["amin"][1]) * ph + r["size"][1]
+    px = parent[0] + pw * (r["amin"][0] + (r["amax"][0] - r["amin"][0]) * r["pivot"][0]) + r["pos"][0]
+    py = parent[1] + ph * (r["amin"][1] + (r["amax"][1] - r["amin"][1]) * r["pivot"][1]) + r["pos"][1]
+    x0, y0 = px - r["pivot"][0] * w, py - r["pivot"][1] * h
+    return (x0, y0, x0 + w, y0 + h)
+
+
+ALIGN = ["UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+         "LowerLeft", "LowerCenter", "LowerRight"]
+
+
+def arrange(node, area, items):
+    """Rectangles of a layout group's items (a row or a column), as the game's layout places them."""
+    lg = comp(node, "LayoutGroup")
+    sp = lg.get("spacing", 0)
+    sp = sp if isinstance(sp, (int, float)) else sp[0 if lg.get("direction") == "Horizontal" else 1]
+    pad = (lg.get("padding", [0, 0, 0, 0]) + [0, 0, 0, 0])[:4]
+    a = ALIGN.index(lg.get("childAlignment", "UpperLeft"))
+    ax, ay = (a % 3) * 0.5, (a // 3) * 0.5
+    horizontal = lg.get("direction") == "Horizontal"
+    sizes = [rt(i)["size"] for i in items]
+    used_main = sum(s[0 if horizontal else 1] for s in sizes) + sp * max(len(sizes) - 1, 0)
+    used_cross = max((s[1 if horizontal else 0] for s in sizes), default=0)
+    left, top = area[0], area[3]
+    inner_w = area[2] - area[0] - pad[0] - pad[1]
+    inner_h = area[3] - area[1] - pad[2] - pad[3]
+    if lg.get("fitContent"):
+        if horizontal:
+            inner_w = used_main
+        else:
+            inner_h = used_main
+    out, cursor = [], 0.0
+    for w, h in sizes:
+        if horizontal:
+            x = pad[0] + (inner_w - used_main) * ax + cursor
+            y = pad[2] + (inner_h - h) * ay
+            cursor += w + sp
+        else:
+            x = pad[0] + (inner_w - w) * ax
+            y = pad[2] + (inner_h - used_main) * ay + cursor
+            cursor += h + sp
+        out.append((left + x, top - y - h, left + x + w, top - y))
+    return out
+
+
+def rect_of(template, path, copies=None):
+    """Canvas rectangle of the object at `path` in a window template. `copies` = (layout path, template
+    child, count, index): that layout shows `count` copies of an inactive template child made at run
+    time, and the path's last step means copy number `index`."""
+    node, area = load(template), (0.0, 0.0) + REF
+    parts = path.split("/")
+    here = ""
+    for step in parts:
+        kids = node.get("children", [])
+        if copies and here == copies[0]:
+            child = next(k for k in kids if k["name"] == copies[1])
+            area = arrange(node, area, [child] * copies[2])[copies[3]]
+            node = child
+        elif comp(node, "LayoutGroup"):
+            shown = [k for k in kids if k.get("active", True)]
+            child = next(k for k in shown if k["name"] == step)
+            area = arrange(node, area, shown)[shown.index(child)]
+            node = child
+        else:
+            node = next(k for k in kids if k["name"] == step)
+            area = place(node, area)
+        here = f"{here}/{step}" if here else step
+    return area
+
+
+def px(r):
+    cx, cy = (r[0] + r[2]) / 2, (r[1] + r[3]) / 2
+    return f"{round(off[0] + cx * scale)} {round(H - (off[1] + cy * scale))}"
+
+
+def find(node, pred, path=""):
+    for k in node.get("children", []):
+        p = f"{path}/{k['name']}" if path else k["name"]
+        if pred(k):
+            yield p, k
+        yield from find(k, pred, p)
+
+
+admin = load("Win_AdminWindow")
+gold = sorted(((comp(k, "AdminButton")["value"], p) for p, k in find(admin, lambda k: (comp(k, "AdminButton") or {}).get("action") == "AddGold")))
+gold = [g for g in gold if g[0] >= 100000] or gold
+if not gold:
+    sys.exit("the administrator window has no AddGold button")
+print(f"P_CITY='{round(off[0] + 760 * scale)} {round(H - (off[1] + 1000 * scale))}'")
+print(f"P_CITIES='{px(rect_of('Win_MainWindow', 'ingame/bt_cities'))}'")
+print(f"P_CITIES_CLOSE='{px(rect_of('Win_SceneWindow', 'cities/bt_close'))}'")
+print(f"P_ADMIN='{px(rect_of('Win_MainWindow', 'ingame/top_container/btnAdmin'))}'")
+print(f"P_ADD_GOLD='{px(rect_of('Win_AdminWindow', gold[0][1]))}'")
+print(f"GOLD_ADDED={int(gold[0][0])}")
+print(f"P_ADMIN_CLOSE='{px(rect_of('Win_AdminWindow', 'btnClose'))}'")
+print(f"P_TRAIN='{px(rect_of('Win_MainWindow', 'ingame/UpgradePanel/btnUpgrade', ('ingame/UpgradePanel', 'btnUpgrade', 3, 2)))}'")
+PY
+)" || fail "cannot work out the click positions from the templates"
+
+tap() {  # tap <x y> [pause]
+  kill -0 "$game" 2> /dev/null || { show_log; fail "the game ended unexpectedly"; }
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "$win" $1 click 1
+  sleep "${2:-0.3}"
+}
+
+# Three taps on the city speed it up (the first one also ends the "tap to speed up" hint).
+for _ in 1 2 3; do tap "$P_CITY" 0.3; done
+# The city list opens (with its 0.3 s animation) and closes.
+tap "$P_CITIES" 1.0
+tap "$P_CITIES_CLOSE" 0.6
+# Three quick taps on the hidden corner button open the administrator window.
+for _ in 1 2 3; do tap "$P_ADMIN" 0.25; done
+sleep 0.8
+tap "$P_ADD_GOLD" 0.4
+tap "$P_ADMIN_CLOSE" 0.8
+# The TRAIN card buys the first city's next train car.
+tap "$P_TRAIN" 0.8
+
+kill -TERM "$game"
+rc=0
+timeout 20 tail --pid="$game" -f /dev/null || fail "the game did not end within 20 s of SIGTERM"
+wait "$game" || rc=$?
+game=""
+[ "$rc" -eq 0 ] || { show_log; fail "the game exited with $rc"; }
+grep -q "Zanbury Rails stopped after" "$dir/out.txt" || { show_log; fail "the game did not stop cleanly"; }
+[ -s "$dir/state.json" ] || { show_log; fail "no state snapshot written"; }
+
+python3 - "$dir/state.json" "$dir/data/prefs.db" "$dir/data/zanbury-rails.log" "$GOLD_ADDED" << 'PY' || { show_log; fail "the snapshot does not show the play"; }
+import json, sqlite3, sys
+
+state = json.load(open(sys.argv[1]))
+added = float(sys.argv[4])
+problems = []
+city = next((c for c in state["cities"] if c["id"] == 1), None)
+if state["state"] != "Main":
+    problems.append(f"state {state['state']}, not Main")
+if state["windows"] != ["MainWindow"]:
+    problems.append(f"open windows {state['windows']}: the city list or the administrator window stayed open")
+if city is None:
+    problems.append("no city 1 in the snapshot")
+else:
+    if city["upgrades"] != {"Price": 1, "Speed": 1, "Train": 2}:
+        problems.append(f"city 1 upgrades {city['upgrades']}, expected only Train bought (level 2)")
+g = state["gold"]
+gold = g["number"] * 1000.0 ** g["units"]
+# The first train car of the first city costs 5 000; the few seconds of play earn far less than that.
+cost = 5000
+if not (added - cost - 1 <= gold < added):
+    problems.append(f"gold {g['text']} ({gold:.0f}): expected {added:.0f} added and {cost} spent, plus a little income")
+db = sqlite3.connect(sys.argv[2])
+row = db.execute("SELECT ival FROM prefs WHERE key = 'Tutorial'").fetchone()
+if not row or row[0] != 1:
+    problems.append("the taps on the city did not reach it (the first tap sets 'Tutorial')")
+log = open(sys.argv[3], encoding="utf-8", errors="replace").read()
+if "closeWindow" not in log:
+    problems.append("the city list's close button never ran (it fires the 'closeWindow' trigger)")
+if problems:
+    print("\n".join(problems), file=sys.stderr)
+    sys.exit(1)
+print(f"train level 2 in city 1, gold {g['text']} after adding {added:.0f} and paying {cost}")
+PY
+
+echo "xvfb play ok ($(python3 -c "import sys; print(f'{float(sys.argv[2]) - float(sys.argv[1]):.1f}')" "$started" "$(date +%s.%N)") s)"
