@@ -16,5 +16,11 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 echo "== build (address + undefined-behaviour sanitizers)"
 bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF
 echo "== tests under the sanitizers"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+# The tests that open SDL's off-screen video driver run without the leak check: the driver's
+# graphics libraries keep a few kilobytes they never free, in modules unloaded before the report.
+display_tests='RenderScreenshotFlag|RenderFrameTest|xvfb_play'
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -E "$display_tests"
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -R "$display_tests"

@@ -320,37 +320,54 @@ std::string BigNumber::FormatFixed(double value, int decimals, bool grouping) {
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
   decimals = std::clamp(decimals, 0, 15);
 
-  // 15 significant digits d0..d14 with the decimal point after `point` of them.
-  const std::string sci = fmt::format("{:.14e}", std::fabs(value));
-  std::string sig;
-  sig.push_back(sci[0]);
-  sig.append(sci, 2, 14);
-  const int point = std::stoi(sci.substr(sci.find('e') + 1)) + 1;
+  // 15 significant digits d0..d14 with the decimal point after `point` of them. Formatting runs
+  // for every price on screen, so it stays on the stack: to_chars, then digit arrays.
+  char sci[40];
+  const auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, 14);
+  const char* e = std::find(sci, res.ptr, 'e');
+  char sig[15];
+  sig[0] = sci[0];
+  std::copy(sci + 2, sci + 16, sig + 1);
+  int exponent = 0;
+  std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), res.ptr, exponent);
+  const int point = exponent + 1;
   // The digit of the power of ten `pos`.
   auto digitAt = [&](int pos) {
     const int idx = point - 1 - pos;
-    return (value != 0 && idx >= 0 && idx < static_cast<int>(sig.size())) ? sig[idx] - '0' : 0;
+    return (value != 0 && idx >= 0 && idx < 15) ? sig[idx] - '0' : 0;
   };
 
   const int top = std::max(point - 1, 0);
-  std::vector<int> digits;
-  digits.reserve(static_cast<size_t>(top + 1 + decimals));
-  for (int pos = top; pos >= -decimals; --pos) digits.push_back(digitAt(pos));
+  // Amounts are normalised below 10^6 before display; anything larger still formats, on the heap.
+  const size_t count = static_cast<size_t>(top + 2 + decimals);
+  char stackDigits[64];
+  std::string heapDigits;
+  char* digits = stackDigits + 1;  // one spare place in front for a carry
+  if (count + 1 > sizeof stackDigits) {
+    heapDigits.assign(count + 1, 0);
+    digits = heapDigits.data() + 1;
+  }
+  size_t n = 0;
+  for (int pos = top; pos >= -decimals; --pos) digits[n++] = static_cast<char>(digitAt(pos));
   if (digitAt(-decimals - 1) >= 5) {
-    size_t i = digits.size();
+    size_t i = n;
     while (i > 0 && digits[i - 1] == 9) digits[--i] = 0;
-    if (i == 0)
-      digits.insert(digits.begin(), 1);
-    else
+    if (i == 0) {
+      --digits;
+      digits[0] = 1;
+      ++n;
+    } else {
       ++digits[i - 1];
+    }
   }
 
-  const size_t intCount = digits.size() - static_cast<size_t>(decimals);
+  const size_t intCount = n - static_cast<size_t>(decimals);
   size_t first = 0;
   while (first + 1 < intCount && digits[first] == 0) ++first;
-  const bool allZero = std::all_of(digits.begin(), digits.end(), [](int d) { return d == 0; });
+  const bool allZero = std::all_of(digits, digits + n, [](char d) { return d == 0; });
 
   std::string out;
+  out.reserve(n + n / 3 + 3);
   if (value < 0 && !allZero) out.push_back('-');
   for (size_t i = first; i < intCount; ++i) {
     out.push_back(static_cast<char>('0' + digits[i]));
@@ -359,7 +376,7 @@ std::string BigNumber::FormatFixed(double value, int decimals, bool grouping) {
   }
   if (decimals > 0) {
     out.push_back('.');
-    for (size_t i = intCount; i < digits.size(); ++i) out.push_back(static_cast<char>('0' + digits[i]));
+    for (size_t i = intCount; i < n; ++i) out.push_back(static_cast<char>('0' + digits[i]));
   }
   return out;
 }
