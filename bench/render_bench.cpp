@@ -1,14 +1,22 @@
 // Frame cost of the renderer on the booted game: the starting city with its HUD, drawn by the
 // software renderer into an off-screen surface. Reported per frame: the whole frame, the city's
-// triangle list alone (no pixels), and the city at road level 5 (the biggest loop).
+// triangle list alone (no pixels), the city at road level 5 (the biggest loop), and the busy city:
+// every upgrade of city 1 at its maximum, road level 5, a minute of play and a window open, with
+// the median and 99th percentile of 300 frames (simulation step plus drawing) as counters.
 //
 //   bench_render_bench                      # 540 × 960 (the desktop window) and 1080 × 1920
+//   bench_render_bench --benchmark_filter=BM_FrameBusyCity
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "city/SceneInfo.h"
 #include "city/SceneMgr.h"
+#include "economy/StationInfo.h"
+#include "economy/UpgradeInfo.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -18,6 +26,9 @@
 #include "engine/ui/Screen.h"
 #include "framework/GameBoot.h"
 #include "framework/Launch.h"
+#include "framework/LocalSave.h"
+#include "framework/Send.h"
+#include "framework/WindowMgr.h"
 
 namespace {
 
@@ -93,6 +104,68 @@ void BM_FrameRoadLevel5(benchmark::State& state) {
   engine::Screen::Set(1080, 1920);
 }
 BENCHMARK(BM_FrameRoadLevel5)->Unit(benchmark::kMillisecond);
+
+// City 1 with every train and station upgrade at its maximum, road level 5, a minute of play so
+// that the cars and passengers fill the loop, and the settings window open over it.
+void MakeCityBusy() {
+  static bool busy = false;
+  if (busy) return;
+  busy = true;
+  BootOnce();
+  constexpr int kCity = 1;
+  const UpgradeInfo upgrades(kCity);
+  for (UpgradeType t : kUpgradeTypes) LocalSave::SetInt(upgrades.LevelKey(t), GetUpgradeRule(t).maxLevel);
+  const StationInfo stations(kCity);
+  for (StationType t : kStationTypes) LocalSave::SetInt(stations.LevelKey(t), GetStationRule(t).maxLevel);
+  Send::SendMsgWith(SendType::Upgrade, kCity);
+  Send::SendMsgWith(SendType::StationLvUp, kCity);
+  if (SceneInfo* info = SceneMgr::Instance().GetInfo(kCity); info && info->RoadLv() < 5) info->RefreshRoadLv(5, false);
+  engine::Engine::Get().RunFor(60.0);
+  WindowMgr::Instance().OpenWindow("SettingWindow");
+  engine::Engine::Get().RunFor(1.0);  // the opening animation has finished
+}
+
+// Value at fraction q of the sorted sample (nearest rank).
+double Percentile(std::vector<double> ms, double q) {
+  if (ms.empty()) return 0;
+  std::sort(ms.begin(), ms.end());
+  const size_t rank = static_cast<size_t>(q * static_cast<double>(ms.size()) + 0.999999);
+  return ms[std::clamp<size_t>(rank, 1, ms.size()) - 1];
+}
+
+void BM_FrameBusyCity(benchmark::State& state) {
+  MakeCityBusy();
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  engine::SurfaceTarget target(w, h);
+  if (!target.ok()) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  engine::Renderer r(target.renderer());
+  r.DrawFrame();
+  std::vector<double> frameMs;
+  frameMs.reserve(static_cast<size_t>(state.max_iterations));
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    engine::Engine::Get().Frame(1.0 / 60);
+    r.DrawFrame();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(took.count());
+    frameMs.push_back(took.count() * 1000.0);
+  }
+  state.counters["median_ms"] = Percentile(frameMs, 0.5);
+  state.counters["p99_ms"] = Percentile(frameMs, 0.99);
+  state.counters["triangles"] = r.stats().scene.triangles;
+  state.counters["shapes"] = r.stats().scene.shapes;
+  state.counters["ui_items"] = r.stats().uiItems;
+  engine::Screen::Set(1080, 1920);
+}
+BENCHMARK(BM_FrameBusyCity)
+    ->Args({1280, 720})
+    ->Args({1080, 1920})
+    ->Iterations(300)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
