@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -54,6 +56,98 @@ double RoundedTo4(double v) {
   if (diff > 0.5) return down + 1;
   if (diff < 0.5) return down;
   return std::fmod(down, 2.0) == 0 ? down : down + 1;
+}
+
+
+// The shown form of a positive amount in [0.001, 10^15) rounded to `decimals` (0…3) places, written
+// (at most 32 chars): the same digits as the general path below, without its string work.
+// The amount is first taken to 15 significant digits exactly (the double split into an integer times
+// a power of two, scaled by a power of ten in 128-bit integers, rounded half to even as printf does),
+// then rounded half away from zero at the shown place. Gives 0 when the amount is out of that range.
+constexpr uint64_t kPow10[] = {1ULL,
+                               10ULL,
+                               100ULL,
+                               1000ULL,
+                               10000ULL,
+                               100000ULL,
+                               1000000ULL,
+                               10000000ULL,
+                               100000000ULL,
+                               1000000000ULL,
+                               10000000000ULL,
+                               100000000000ULL,
+                               1000000000000ULL,
+                               10000000000000ULL,
+                               100000000000000ULL,
+                               1000000000000000ULL,
+                               10000000000000000ULL,
+                               100000000000000000ULL};
+constexpr double kPow10Double[] = {1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5, 1e6,
+                                   1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// x / 10^n for n < 18, with a constant divisor per case so that no hardware division is needed.
+uint64_t DivPow10(uint64_t x, int n) {
+  switch (n) {
+#define ZR_DIV_CASE(k) \
+  case k:              \
+    return x / kPow10[k];
+    ZR_DIV_CASE(0) ZR_DIV_CASE(1) ZR_DIV_CASE(2) ZR_DIV_CASE(3) ZR_DIV_CASE(4) ZR_DIV_CASE(5)
+    ZR_DIV_CASE(6) ZR_DIV_CASE(7) ZR_DIV_CASE(8) ZR_DIV_CASE(9) ZR_DIV_CASE(10) ZR_DIV_CASE(11)
+    ZR_DIV_CASE(12) ZR_DIV_CASE(13) ZR_DIV_CASE(14) ZR_DIV_CASE(15) ZR_DIV_CASE(16) ZR_DIV_CASE(17)
+#undef ZR_DIV_CASE
+    default:
+      return 0;
+  }
+}
+
+// Writes the text backwards so that it ends just before `end`; returns its first character, or
+// nullptr when the amount is out of range (see above).
+char* FastFixed(double value, int decimals, bool grouping, char* end) {
+  if (!(value >= 1e-3 && value < 1e15) || decimals < 0 || decimals > 3) return nullptr;
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+  const int shift = 1075 - static_cast<int>((bits >> 52) & 0x7ff);  // value = mantissa / 2^shift
+  // The power of ten of the first digit: one of two neighbours of the binary exponent's estimate.
+  int p = static_cast<int>(std::floor((52 - shift) * 0.30102999566398120));
+  if (p < -3) p = -3;
+  while (p < 14 && value >= kPow10Double[p + 4]) ++p;
+  while (p > -3 && value < kPow10Double[p + 3]) --p;
+
+  __extension__ typedef unsigned __int128 u128;
+  const u128 scaled = u128{mantissa} * kPow10[14 - p];
+  uint64_t digits = static_cast<uint64_t>(scaled >> shift);
+  const u128 rest = scaled & ((u128{1} << shift) - 1);
+  const u128 half = u128{1} << (shift - 1);
+  if (rest > half || (rest == half && (digits & 1))) ++digits;
+  if (digits == kPow10[15]) {
+    digits = kPow10[14];
+    ++p;
+  }
+  // digits × 10^(p−14), shown with `decimals` places.
+  const int dropped = 14 - p - decimals;
+  uint64_t shown = 0;
+  if (dropped <= 0)
+    shown = digits * kPow10[-dropped];
+  else if (dropped < 18)
+    shown = DivPow10(digits + 5 * kPow10[dropped - 1], dropped);
+
+  char* w = end;
+  for (int i = 0; i < decimals; ++i) {
+    *--w = static_cast<char>('0' + shown % 10);
+    shown /= 10;
+  }
+  if (decimals > 0) *--w = '.';
+  int group = 0;
+  do {
+    if (grouping && group == 3) {
+      *--w = ',';
+      group = 0;
+    }
+    *--w = static_cast<char>('0' + shown % 10);
+    shown /= 10;
+    ++group;
+  } while (shown != 0);
+  return w;
 }
 
 }  // namespace
@@ -251,7 +345,7 @@ BigNumber BigNumber::Power(double count) {
 
 // ---- comparisons ------------------------------------------------------------------------------
 
-bool BigNumber::IsBiggerThan(const BigNumber& other) const {
+bool BigNumber::IsBiggerThanFixing(const BigNumber& other) const {
   FixNumber();
   other.FixNumber();
   if (m_units != other.m_units) return m_units > other.m_units;
@@ -281,11 +375,16 @@ float BigNumber::Divide01(const BigNumber& _divide) const {
 
 // ---- text -------------------------------------------------------------------------------------
 
-std::string BigNumber::GetUnit() const {
-  if (m_units < 1) return "";
-  if (static_cast<size_t>(m_units) >= RefUnits::cacheMap.size()) return "";
+const std::string* BigNumber::UnitText() const {
+  if (m_units < 1) return nullptr;
+  if (static_cast<size_t>(m_units) >= RefUnits::cacheMap.size()) return nullptr;
   const RefUnits* row = RefUnits::GetRef(m_units - 1);
-  return row ? row->Part : "";
+  return row ? &row->Part : nullptr;
+}
+
+std::string BigNumber::GetUnit() const {
+  const std::string* unit = UnitText();
+  return unit ? *unit : std::string();
 }
 
 std::string BigNumber::ToString() const {
@@ -297,14 +396,18 @@ std::string BigNumber::ToString() const {
 std::string BigNumber::ToRoundString() const {
   Balance();
   FixNumberLowerThan1000();
-  std::string text;
-  if (m_number < 10)
-    text = FormatFixed(m_number, 2, true);
-  else if (m_number < 100)
-    text = FormatFixed(m_number, 1, true);
-  else
-    text = FormatFixed(m_number, 0, false);
-  return text + GetUnit();
+  const int decimals = m_number < 10 ? 2 : m_number < 100 ? 1 : 0;
+  const bool grouping = decimals > 0;
+  char buf[96];
+  char* const digitsEnd = buf + 32;
+  if (char* first = FastFixed(m_number, decimals, grouping, digitsEnd)) {
+    const std::string* unit = UnitText();
+    if (!unit) return std::string(first, digitsEnd);
+    if (unit->size() > sizeof buf - 32) return std::string(first, digitsEnd) + *unit;
+    std::memcpy(digitsEnd, unit->data(), unit->size());
+    return std::string(first, digitsEnd + unit->size());
+  }
+  return FormatFixed(m_number, decimals, grouping) + GetUnit();
 }
 
 std::string BigNumber::ToSimpleString() const {
@@ -319,6 +422,8 @@ std::string BigNumber::FormatFixed(double value, int decimals, bool grouping) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
   decimals = std::clamp(decimals, 0, 15);
+  if (char fast[32]; char* first = FastFixed(value, decimals, grouping, fast + sizeof fast))
+    return std::string(first, fast + sizeof fast);
 
   // 15 significant digits d0..d14 with the decimal point after `point` of them. Formatting runs
   // for every price on screen, so it stays on the stack: to_chars, then digit arrays.
@@ -440,7 +545,5 @@ BigNumber operator/(const BigNumber& a, float x) {
   return r;
 }
 
-bool operator>=(const BigNumber& a, const BigNumber& b) { return a.IsBiggerThan(b); }
-bool operator<=(const BigNumber& a, const BigNumber& b) { return b.IsBiggerThan(a); }
 bool operator>(const BigNumber& a, const BigNumber& b) { return !a.ExactEquals(b) && a.IsBiggerThan(b); }
 bool operator<(const BigNumber& a, const BigNumber& b) { return !b.ExactEquals(a) && b.IsBiggerThan(a); }

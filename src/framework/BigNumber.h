@@ -63,7 +63,11 @@ class BigNumber {
   void FixNumberLowerThan1000() const;  // while mantissa > 1000: ÷1000, units + 1
 
   // Comparisons (normalise both operands first).
-  bool IsBiggerThan(const BigNumber& other) const;  // this >= other
+  bool IsBiggerThan(const BigNumber& other) const {  // this >= other
+    // Numbers already in fixed form (the usual case) compare without a call.
+    if (NeedsFix() || other.NeedsFix()) return IsBiggerThanFixing(other);
+    return m_units != other.m_units ? m_units > other.m_units : m_number >= other.m_number;
+  }
   bool ExactEquals(const BigNumber& value) const;   // same units, mantissas equal to 4 decimals
   // this ÷ divisor as a ratio in [0, 1]; 1 when the divisor is zero or of a larger thousand-group.
   float Divide01(const BigNumber& _divide) const;
@@ -82,6 +86,11 @@ class BigNumber {
 
  private:
   void LoadSaved(double _num);
+  // Whether `FixNumber` would change the parts.
+  bool NeedsFix() const { return m_number < 1000.0 && m_units > 0; }
+  bool IsBiggerThanFixing(const BigNumber& other) const;
+  // The suffix row's text for the current units, or nullptr.
+  const std::string* UnitText() const;
   // The part setters; const because normalisation goes through them.
   void StoreNumber(double value) const;
   void StoreUnits(int value) const;
@@ -100,7 +109,7 @@ BigNumber operator*(const BigNumber& a, double x);
 BigNumber operator*(const BigNumber& a, const BigNumber& b);
 double operator/(const BigNumber& a, const BigNumber& b);  // Divide01, widened
 BigNumber operator/(const BigNumber& a, float x);
-bool operator>=(const BigNumber& a, const BigNumber& b);
-bool operator<=(const BigNumber& a, const BigNumber& b);
+inline bool operator>=(const BigNumber& a, const BigNumber& b) { return a.IsBiggerThan(b); }
+inline bool operator<=(const BigNumber& a, const BigNumber& b) { return b.IsBiggerThan(a); }
 bool operator>(const BigNumber& a, const BigNumber& b);
 bool operator<(const BigNumber& a, const BigNumber& b);

@@ -2,9 +2,14 @@
 // with their rounding and grouping, suffixes from the units table, and the keyed write-through.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -348,6 +353,69 @@ TEST_F(BigNumberTest, FormatFixedRoundsHalfAwayFromZeroAndGroups) {
   for (const auto& c : cases)
     EXPECT_EQ(BigNumber::FormatFixed(c.value, c.decimals, c.grouping), c.want)
         << c.value << " /" << c.decimals << (c.grouping ? " grouped" : "");
+}
+
+// The shown text the slow way: 15 significant digits from printf's exponent form, then half away
+// from zero on the next digit, then "," groups.
+std::string ReferenceFixed(double value, int decimals, bool grouping) {
+  const std::string sci = fmt::format("{:.14e}", value);
+  std::string sig = sci.substr(0, 1) + sci.substr(2, 14);
+  const int point = std::stoi(sci.substr(sci.find('e') + 1)) + 1;  // digits before the point
+  // Place the digits on a grid from 10^max(point-1, 0) down to 10^-(decimals+1).
+  const int top = std::max(point - 1, 0);
+  std::string grid;
+  for (int pos = top; pos >= -decimals - 1; --pos) {
+    const int idx = point - 1 - pos;
+    grid.push_back(idx >= 0 && idx < 15 ? sig[static_cast<size_t>(idx)] : '0');
+  }
+  const bool up = grid.back() >= '5';
+  grid.pop_back();
+  if (up) {
+    size_t i = grid.size();
+    while (i > 0 && grid[i - 1] == '9') grid[--i] = '0';
+    if (i == 0)
+      grid.insert(grid.begin(), '1');
+    else
+      ++grid[i - 1];
+  }
+  std::string whole = grid.substr(0, grid.size() - static_cast<size_t>(decimals));
+  whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size() - 1));
+  std::string out;
+  for (size_t i = 0; i < whole.size(); ++i) {
+    out.push_back(whole[i]);
+    const size_t left = whole.size() - 1 - i;
+    if (grouping && left > 0 && left % 3 == 0) out.push_back(',');
+  }
+  if (decimals > 0) out += "." + grid.substr(whole.size() + (grid.size() - whole.size() - decimals));
+  return out;
+}
+
+TEST_F(BigNumberTest, FormatFixedMatchesTheDecimalFormAcrossTheRange) {
+  // Edges of the exact fast path: powers of ten and their neighbours, ties in the 15th digit and at
+  // the shown place, the ends of the range.
+  std::vector<double> values = {1e-3,     0.0015,  0.0095,          0.995,   1,          9.995,
+                                9.999999999999999,   99.95,           99.99999999999999,
+                                999.5,    999.9995, 100 + 1.0 / 8192, 1000.0005, 123456.785,
+                                999999.5, 1e14,    999999999999999.9, 1e15 - 1};
+  for (double v : {1e-3, 1.0, 10.0, 100.0, 1000.0, 1e6, 1e9, 1e14})
+    values.insert(values.end(), {std::nextafter(v, 0.0), std::nextafter(v, 1e300)});
+  std::mt19937_64 gen(20261223);
+  std::uniform_real_distribution<double> exponent(-3.0, 15.0);
+  for (int i = 0; i < 20000; ++i) values.push_back(std::pow(10.0, exponent(gen)));
+  // Amounts with few decimals, as prices are, hit the halfway cases.
+  std::uniform_int_distribution<int> cents(0, 99999999);
+  for (int i = 0; i < 20000; ++i) values.push_back(cents(gen) / 1000.0);
+  int wrong = 0;
+  for (double v : values)
+    for (int decimals = 0; decimals <= 3; ++decimals)
+      for (bool grouping : {false, true}) {
+        const std::string got = BigNumber::FormatFixed(v, decimals, grouping);
+        const std::string want = ReferenceFixed(v, decimals, grouping);
+        if (got != want && ++wrong <= 10)
+          ADD_FAILURE() << fmt::format("{:.17g} /{}{}: got {} want {}", v, decimals, grouping ? " grouped" : "", got,
+                                       want);
+      }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(BigNumberTest, ToStringGroupsAndAddsTheSuffix) {
