@@ -16,6 +16,7 @@
 #include "framework/BigNumber.h"
 #include "framework/GameBoot.h"
 #include "framework/Launch.h"
+#include "framework/WindowMgr.h"
 
 ZR_REGISTER_COMPONENT(TestProxy)
 
@@ -38,6 +39,18 @@ void TestProxy::Update() {
   if (!Launch::HasInstance() || !Launch::Instance()->init) return;  // the managers are not up yet
   time += engine::Time::deltaTime;
   if (GradeMgr::Instance().canLvUp) InComeMgr::Instance().LevelUp(1);
+  // An announcement covers the screen the way it would for a player: it is read for a second and
+  // dismissed before anything else is bought, so that its closing action (the city showing what was
+  // unlocked) runs and is not overwritten by the next announcement.
+  if (WindowMgr::Instance().IsOpen("TipWindow")) {
+    tipShownFor += engine::Time::deltaTime;
+    if (tipShownFor >= kTipReadSeconds) {
+      tipShownFor = 0;
+      WindowMgr::Instance().CloseWindow("TipWindow");
+    }
+    return;
+  }
+  tipShownFor = 0;
   BuyOne();
 }
 

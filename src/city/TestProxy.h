@@ -1,13 +1,16 @@
 #pragma once
 // The automatic player (`--autoplay`): every frame it collects a waiting level-up and makes at most
 // one purchase, the first that applies of: a train upgrade, an ornament, a facility, a station
-// upgrade, a new city. It logs how long each city took to afford.
+// upgrade, a new city. It logs how long each city took to afford. An open announcement (TipWindow)
+// is closed after a second of game time, and nothing is bought while it shows.
 #include "framework/Singleton.h"
 
 class TestProxy : public SingletonMonoBehavior<TestProxy> {
   ZR_COMPONENT(TestProxy)
  public:
   float time = 0;  // seconds since the last city purchase
+  static constexpr float kTipReadSeconds = 1.0f;
+  float tipShownFor = 0;  // game seconds the open announcement has been showing
 
   void Update() override;
   // The purchase step alone; true when something was bought.

@@ -1,5 +1,9 @@
 #include "framework/EngineExt.h"
 
+#include <fmt/format.h>
+
+#include "engine/Log.h"
+
 #include <vector>
 
 engine::Routine EngineExt::InvokeCoroutine(std::function<void()> func, float delayTime) {
@@ -41,4 +45,12 @@ void EngineExt::RemoveListener(engine::EventTrigger* eventTrigger, engine::Event
 
 void EngineExt::RemoveListener(engine::EventTrigger* eventTrigger, engine::EventTriggerType eventType, int id) {
   if (eventTrigger) eventTrigger->RemoveListenerById(eventType, id);
+}
+
+void EngineExt::ReportMissingControl(engine::GameObject* _obj, std::string_view _target, std::string_view owner,
+                                     std::string_view what) {
+  if (_obj && _obj->Find(_target))
+    engine::log::Warn(fmt::format("{0}: control {1} has no {2}", owner, _target, what));
+  else
+    engine::log::Warn(fmt::format("{0}: missing control {1}", owner, _target));
 }

@@ -31,6 +31,19 @@ class EngineExt {
       return go->GetComponent<T>();
   }
 
+  // GetChildControl for a control that `owner` (a window or row class name) needs: when it is not
+  // there, logs "<owner>: missing control <path>" (or "<owner>: control <path> has no <what>" when the
+  // object is there without the component) so that a broken template is found, and gives nullptr.
+  template <class T>
+  static T* NeedChildControl(engine::GameObject* _obj, std::string_view _target, std::string_view owner,
+                             std::string_view what = "component") {
+    if (T* found = GetChildControl<T>(_obj, _target)) return found;
+    ReportMissingControl(_obj, _target, owner, what);
+    return nullptr;
+  }
+  static void ReportMissingControl(engine::GameObject* _obj, std::string_view _target, std::string_view owner,
+                                   std::string_view what);
+
   // The object's component T, added first when it has none; nullptr without an object.
   template <class T>
   static T* AddMissingComponent(engine::GameObject* go) {

@@ -37,12 +37,12 @@ std::optional<int64_t> WholeNumber(std::string_view s) {
 
 void AdminWindow::InitCtrl() {
   engine::GameObject* root = gameObject();
-  txtScene.Reset(EngineExt::GetChildControl<engine::Text>(root, "scroll/plane/txtScene"));
-  btnClose.Reset(EngineExt::GetChildControl<engine::Button>(root, "btnClose"));
-  levelInput.Reset(EngineExt::GetChildControl<engine::InputField>(root, "scroll/plane/level/InputField"));
-  goldInput.Reset(EngineExt::GetChildControl<engine::InputField>(root, "scroll/plane/gold/InputField"));
-  colorPrefab.Reset(root->Find("scroll/plane/color/grass"));
-  plane.Reset(root->Find("scroll/plane"));
+  txtScene.Reset(EngineExt::NeedChildControl<engine::Text>(root, "scroll/plane/txtScene", "AdminWindow", "Text"));
+  btnClose.Reset(EngineExt::NeedChildControl<engine::Button>(root, "btnClose", "AdminWindow", "Button"));
+  levelInput.Reset(EngineExt::NeedChildControl<engine::InputField>(root, "scroll/plane/level/InputField", "AdminWindow", "InputField"));
+  goldInput.Reset(EngineExt::NeedChildControl<engine::InputField>(root, "scroll/plane/gold/InputField", "AdminWindow", "InputField"));
+  colorPrefab.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "scroll/plane/color/grass", "AdminWindow"));
+  plane.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "scroll/plane", "AdminWindow"));
   if (engine::GameObject* p = plane.Get()) {
     // Reading the anchored position settles the template placement into the local position first.
     if (auto* rt = p->GetComponent<engine::RectTransform>()) rt->anchoredPosition();

@@ -8,7 +8,7 @@
 
 FacListView::FacListView(engine::GameObject* row) : ListInfoProxy(row) {
   InitCtrl();
-  txtAdd.Reset(EngineExt::GetChildControl<engine::Text>(row, "txtAdd"));
+  txtAdd.Reset(EngineExt::NeedChildControl<engine::Text>(row, "txtAdd", "FacListView", "Text"));
 }
 
 void FacListView::SetData(FacilityInfo* facility) {

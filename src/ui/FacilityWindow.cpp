@@ -12,9 +12,9 @@ ZR_REGISTER_COMPONENT(FacilityWindow)
 
 void FacilityWindow::InitCtrl() {
   engine::GameObject* root = gameObject();
-  btnClose.Reset(EngineExt::GetChildControl<engine::Button>(root, "facilities/bt_close"));
-  prefab.Reset(root->Find("facilities/plane/sr/list/prefab"));
-  list.Reset(root->Find("facilities/plane/sr/list"));
+  btnClose.Reset(EngineExt::NeedChildControl<engine::Button>(root, "facilities/bt_close", "FacilityWindow", "Button"));
+  prefab.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "facilities/plane/sr/list/prefab", "FacilityWindow"));
+  list.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "facilities/plane/sr/list", "FacilityWindow"));
   sizeY = ListWindowKit::HeightOf(prefab.Get());
   WindowKit::SetActive(prefab.Get(), false);
 }

@@ -14,7 +14,7 @@ ZR_REGISTER_COMPONENT(GradeUI)
 void GradeUI::Awake() {
   imgFill.Reset(EngineExt::GetChildControl<engine::Image>(gameObject(), "exp_empty/exp_fill"));
   txtLv.Reset(EngineExt::GetChildControl<engine::Text>(gameObject(), "txtLv"));
-  txtDouble.Reset(gameObject()->Find("exp_empty/txtDouble"));
+  txtDouble.Reset(EngineExt::NeedChildControl<engine::GameObject>(gameObject(), "exp_empty/txtDouble", "GradeUI"));
   if (engine::GameObject* d = txtDouble.Get()) d->SetActive(false);
   Send::RegisterMsg(SendType::ExpChange, BroadcastCallBack(this, &GradeUI::ExpChange));
   Send::RegisterMsg(SendType::GradeChange, BroadcastCallBack(this, &GradeUI::GradeChange));

@@ -14,13 +14,13 @@ void ListInfoProxy::InitCtrl() {
   engine::GameObject* row = go.Get();
   if (!row) return;
   imgBG.Reset(row->GetComponent<engine::Image>());
-  imgIcon.Reset(EngineExt::GetChildControl<engine::Image>(row, "imgIcon"));
-  txtTitle.Reset(EngineExt::GetChildControl<engine::Text>(row, "txtTitle"));
-  txtDesc.Reset(EngineExt::GetChildControl<engine::Text>(row, "txtDesc"));
-  button.Reset(EngineExt::GetChildControl<engine::Button>(row, "button"));
-  txtCost.Reset(EngineExt::GetChildControl<engine::Text>(row, "button/txtCost"));
-  txtBtnDesc.Reset(EngineExt::GetChildControl<engine::Text>(row, "button/txtDesc"));
-  imgCoin.Reset(EngineExt::GetChildControl<engine::Image>(row, "button/txtCost/imgCoin"));
+  imgIcon.Reset(EngineExt::NeedChildControl<engine::Image>(row, "imgIcon", "ListInfoProxy", "Image"));
+  txtTitle.Reset(EngineExt::NeedChildControl<engine::Text>(row, "txtTitle", "ListInfoProxy", "Text"));
+  txtDesc.Reset(EngineExt::NeedChildControl<engine::Text>(row, "txtDesc", "ListInfoProxy", "Text"));
+  button.Reset(EngineExt::NeedChildControl<engine::Button>(row, "button", "ListInfoProxy", "Button"));
+  txtCost.Reset(EngineExt::NeedChildControl<engine::Text>(row, "button/txtCost", "ListInfoProxy", "Text"));
+  txtBtnDesc.Reset(EngineExt::NeedChildControl<engine::Text>(row, "button/txtDesc", "ListInfoProxy", "Text"));
+  imgCoin.Reset(EngineExt::NeedChildControl<engine::Image>(row, "button/txtCost/imgCoin", "ListInfoProxy", "Image"));
   WindowKit::Unhook(button.Get(), this);
   WindowKit::Hook(button.Get(), this, [this] { OnClick(); });
 }

@@ -8,7 +8,7 @@
 
 OrnListView::OrnListView(engine::GameObject* row) : ListInfoProxy(row) {
   InitCtrl();
-  txtAdd.Reset(EngineExt::GetChildControl<engine::Text>(row, "txtAdd"));
+  txtAdd.Reset(EngineExt::NeedChildControl<engine::Text>(row, "txtAdd", "OrnListView", "Text"));
 }
 
 void OrnListView::SetData(OrnamentInfo* ornament) {

@@ -12,9 +12,9 @@ ZR_REGISTER_COMPONENT(OrnamentWindow)
 
 void OrnamentWindow::InitCtrl() {
   engine::GameObject* root = gameObject();
-  btnClose.Reset(EngineExt::GetChildControl<engine::Button>(root, "ornaments/bt_close"));
-  prefab.Reset(root->Find("ornaments/plane/sr/list/prefab"));
-  list.Reset(root->Find("ornaments/plane/sr/list"));
+  btnClose.Reset(EngineExt::NeedChildControl<engine::Button>(root, "ornaments/bt_close", "OrnamentWindow", "Button"));
+  prefab.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "ornaments/plane/sr/list/prefab", "OrnamentWindow"));
+  list.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "ornaments/plane/sr/list", "OrnamentWindow"));
   sizeY = ListWindowKit::HeightOf(prefab.Get());
   WindowKit::SetActive(prefab.Get(), false);
 }

@@ -11,9 +11,9 @@ ZR_REGISTER_COMPONENT(RatingWindow)
 
 void RatingWindow::InitCtrl() {
   engine::GameObject* root = gameObject();
-  txtDesc.Reset(EngineExt::GetChildControl<engine::Text>(root, "tip/txtDesc"));
-  btnYes.Reset(EngineExt::GetChildControl<engine::Button>(root, "tip/btnYes"));
-  btnClose.Reset(EngineExt::GetChildControl<engine::Button>(root, "tip/btnClose"));
+  txtDesc.Reset(EngineExt::NeedChildControl<engine::Text>(root, "tip/txtDesc", "RatingWindow", "Text"));
+  btnYes.Reset(EngineExt::NeedChildControl<engine::Button>(root, "tip/btnYes", "RatingWindow", "Button"));
+  btnClose.Reset(EngineExt::NeedChildControl<engine::Button>(root, "tip/btnClose", "RatingWindow", "Button"));
 }
 
 void RatingWindow::OnPreOpen() {

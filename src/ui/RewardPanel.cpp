@@ -7,11 +7,11 @@
 
 void RewardPanel::Bind(engine::GameObject* root) {
   root_.Reset(root);
-  btnClose.Reset(EngineExt::GetChildControl<engine::Button>(root, "offlineearnings/btnClose"));
-  btnAD.Reset(EngineExt::GetChildControl<engine::Button>(root, "offlineearnings/bt_collect"));
-  txtCoin.Reset(EngineExt::GetChildControl<engine::Text>(root, "offlineearnings/txtCoin"));
-  txtTitle.Reset(EngineExt::GetChildControl<engine::Text>(root, "offlineearnings/txtTitle"));
-  imgIcon.Reset(EngineExt::GetChildControl<engine::Image>(root, "offlineearnings/imgIcon"));
+  btnClose.Reset(EngineExt::NeedChildControl<engine::Button>(root, "offlineearnings/btnClose", "RewardPanel", "Button"));
+  btnAD.Reset(EngineExt::NeedChildControl<engine::Button>(root, "offlineearnings/bt_collect", "RewardPanel", "Button"));
+  txtCoin.Reset(EngineExt::NeedChildControl<engine::Text>(root, "offlineearnings/txtCoin", "RewardPanel", "Text"));
+  txtTitle.Reset(EngineExt::NeedChildControl<engine::Text>(root, "offlineearnings/txtTitle", "RewardPanel", "Text"));
+  imgIcon.Reset(EngineExt::NeedChildControl<engine::Image>(root, "offlineearnings/imgIcon", "RewardPanel", "Image"));
   closeDelay.Bind(btnClose.Get());
 }
 

@@ -11,9 +11,9 @@ ZR_REGISTER_COMPONENT(SceneWindow)
 
 void SceneWindow::InitCtrl() {
   engine::GameObject* root = gameObject();
-  btnClose.Reset(EngineExt::GetChildControl<engine::Button>(root, "cities/bt_close"));
-  scene.Reset(root->Find("cities/plane/sr/list/scene"));
-  list.Reset(root->Find("cities/plane/sr/list"));
+  btnClose.Reset(EngineExt::NeedChildControl<engine::Button>(root, "cities/bt_close", "SceneWindow", "Button"));
+  scene.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "cities/plane/sr/list/scene", "SceneWindow"));
+  list.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "cities/plane/sr/list", "SceneWindow"));
   sizeY = ListWindowKit::HeightOf(scene.Get());
   WindowKit::SetActive(scene.Get(), false);
 }

@@ -8,10 +8,10 @@
 #include "ui/WindowKit.h"
 
 SettingButton::SettingButton(engine::GameObject* row, SettingType type) : go(row), type(type) {
-  imgIcon.Reset(EngineExt::GetChildControl<engine::Image>(row, "imgIcon"));
-  txtTitle.Reset(EngineExt::GetChildControl<engine::Text>(row, "txtTitle"));
-  button.Reset(EngineExt::GetChildControl<engine::Button>(row, "button"));
-  imgToggle.Reset(EngineExt::GetChildControl<engine::Image>(row, "button/toggle"));
+  imgIcon.Reset(EngineExt::NeedChildControl<engine::Image>(row, "imgIcon", "SettingButton", "Image"));
+  txtTitle.Reset(EngineExt::NeedChildControl<engine::Text>(row, "txtTitle", "SettingButton", "Text"));
+  button.Reset(EngineExt::NeedChildControl<engine::Button>(row, "button", "SettingButton", "Button"));
+  imgToggle.Reset(EngineExt::NeedChildControl<engine::Image>(row, "button/toggle", "SettingButton", "Image"));
   WindowKit::Hook(button.Get(), this, [this] { OnClick(); });
   if (row) row->SetActive(true);
 }

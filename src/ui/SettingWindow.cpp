@@ -12,8 +12,8 @@ constexpr SettingType kSettingTypes[] = {SettingType::Vibrate, SettingType::Soun
 
 void SettingWindow::InitCtrl() {
   engine::GameObject* root = gameObject();
-  prefab.Reset(root->Find("setting/plane/prefab"));
-  btnClose.Reset(EngineExt::GetChildControl<engine::Button>(root, "setting/bt_close"));
+  prefab.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "setting/plane/prefab", "SettingWindow"));
+  btnClose.Reset(EngineExt::NeedChildControl<engine::Button>(root, "setting/bt_close", "SettingWindow", "Button"));
   engine::GameObject* row = prefab.Get();
   if (!row) return;
   row->SetActive(false);

@@ -12,9 +12,9 @@ ZR_REGISTER_COMPONENT(StationWindow)
 
 void StationWindow::InitCtrl() {
   engine::GameObject* root = gameObject();
-  btnClose.Reset(EngineExt::GetChildControl<engine::Button>(root, "station/bt_close"));
-  prefab.Reset(root->Find("station/plane/sr/list/prefab"));
-  list.Reset(root->Find("station/plane/sr/list"));
+  btnClose.Reset(EngineExt::NeedChildControl<engine::Button>(root, "station/bt_close", "StationWindow", "Button"));
+  prefab.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "station/plane/sr/list/prefab", "StationWindow"));
+  list.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "station/plane/sr/list", "StationWindow"));
   sizeY = ListWindowKit::HeightOf(prefab.Get());
   WindowKit::SetActive(prefab.Get(), false);
 }

@@ -32,11 +32,11 @@ constexpr TipText kTexts[] = {
 
 void TipWindow::InitCtrl() {
   engine::GameObject* root = gameObject();
-  txtTitle.Reset(EngineExt::GetChildControl<engine::Text>(root, "tip/txtTitle"));
-  txtCoin.Reset(EngineExt::GetChildControl<engine::Text>(root, "tip/txtCoin"));
-  txtDesc.Reset(EngineExt::GetChildControl<engine::Text>(root, "tip/txtDesc"));
-  imgIcon.Reset(EngineExt::GetChildControl<engine::Image>(root, "tip/imgIcon"));
-  btnOK.Reset(EngineExt::GetChildControl<engine::Button>(root, "tip/btnOK"));
+  txtTitle.Reset(EngineExt::NeedChildControl<engine::Text>(root, "tip/txtTitle", "TipWindow", "Text"));
+  txtCoin.Reset(EngineExt::NeedChildControl<engine::Text>(root, "tip/txtCoin", "TipWindow", "Text"));
+  txtDesc.Reset(EngineExt::NeedChildControl<engine::Text>(root, "tip/txtDesc", "TipWindow", "Text"));
+  imgIcon.Reset(EngineExt::NeedChildControl<engine::Image>(root, "tip/imgIcon", "TipWindow", "Image"));
+  btnOK.Reset(EngineExt::NeedChildControl<engine::Button>(root, "tip/btnOK", "TipWindow", "Button"));
 }
 
 void TipWindow::RefreshDate(TipType type, const std::string& iconStr, int obj) {

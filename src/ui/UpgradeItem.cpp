@@ -19,7 +19,7 @@ std::string_view EnumName(TagType t) { return t == TagType::PARK ? "PARK" : "Und
 namespace {
 template <class T>
 T* Bind(engine::GameObject* root, std::string_view path) {
-  return EngineExt::GetChildControl<T>(root, path);
+  return EngineExt::NeedChildControl<T>(root, path, "UpgradeItem");
 }
 void Show(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
@@ -45,7 +45,7 @@ void UpgradeBtn::InitCtrl() {
   imgBG.Reset(Bind<engine::Image>(root, "imgBG"));
   imgIcon.Reset(Bind<engine::Image>(root, "imgBG/imgIcon"));
   imgCoin.Reset(Bind<engine::Image>(root, "imgBG/txtCost/imgCoin"));
-  imgCantBuy.Reset(root->Find("imgBG/imgCantBuy"));
+  imgCantBuy.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "imgBG/imgCantBuy", "UpgradeItem"));
   txtTitle.Reset(Bind<engine::Text>(root, "imgBG/txtTitle"));
   txtDesc.Reset(Bind<engine::Text>(root, "imgBG/txtDesc"));
   txtAdd.Reset(Bind<engine::Text>(root, "imgBG/txtAdd"));

@@ -1,5 +1,7 @@
 #include "ui/UpgradeItemPark.h"
 
+#include "framework/EngineExt.h"
+
 #include "city/SceneMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/UpgradeMgr.h"
@@ -35,7 +37,7 @@ const char* ParkUpgrade::IconOf(UpgradeType type) {
 
 void ParkUpgrade::InitCtrl() {
   UpgradeBtn::InitCtrl();
-  imgCanUp.Reset(gameObject()->Find("imgBG/imgCanUp"));
+  imgCanUp.Reset(EngineExt::NeedChildControl<engine::GameObject>(gameObject(), "imgBG/imgCanUp", "UpgradeItemPark"));
 }
 
 void ParkUpgrade::Refresh() {

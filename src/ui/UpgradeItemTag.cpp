@@ -13,9 +13,9 @@ ZR_REGISTER_COMPONENT(TagButton)
 void TagButton::Awake() {
   engine::GameObject* root = gameObject();
   button.Reset(root->GetComponent<engine::Button>());
-  imgBG.Reset(EngineExt::GetChildControl<engine::Image>(root, "imgBG"));
-  imgTip.Reset(root->Find("imgTip"));
-  txtTitle.Reset(EngineExt::GetChildControl<engine::Text>(root, "txtTitle"));
+  imgBG.Reset(EngineExt::NeedChildControl<engine::Image>(root, "imgBG", "UpgradeItemTag", "Image"));
+  imgTip.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "imgTip", "UpgradeItemTag"));
+  txtTitle.Reset(EngineExt::NeedChildControl<engine::Text>(root, "txtTitle", "UpgradeItemTag", "Text"));
   if (engine::GameObject* tip = imgTip.Get()) tip->SetActive(false);
   Util::SetText(txtTitle.Get(), std::string(EnumName(tagType)));
   if (engine::Button* b = button.Get()) b->onClick.AddListener([this] { OnClick(); }, this);

@@ -9,6 +9,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Button.h"
 #include "framework/EngineExt.h"
 #include "support/GameFixture.h"
 
@@ -38,6 +39,21 @@ TEST_F(EngineExtTest, GetChildControlResolvesFromTheGivenObject) {
   EXPECT_EQ(EngineExt::GetChildControl<GameObject>(win, "bankReward"), bank);
   EXPECT_EQ(EngineExt::GetChildControl<engine::Transform>(win, "bankReward/txtBank"), &label->transform());
   EXPECT_TRUE(cap.Lines().empty());
+}
+
+TEST_F(EngineExtTest, NeedChildControlSaysWhatIsMissing) {
+  GameObject* win = GameObject::Create("Win");
+  auto* text = GameObject::Create("txtBank", GameObject::Create("bankReward", win))->AddComponent<engine::Text>();
+
+  LogCapture cap;
+  EXPECT_EQ(EngineExt::NeedChildControl<engine::Text>(win, "bankReward/txtBank", "BankWindow"), text);
+  EXPECT_TRUE(cap.Lines().empty());
+  EXPECT_EQ(EngineExt::NeedChildControl<engine::Text>(win, "bankReward/none", "BankWindow"), nullptr);
+  EXPECT_EQ(EngineExt::NeedChildControl<engine::Button>(win, "bankReward/txtBank", "BankWindow", "Button"), nullptr);
+  EXPECT_EQ(EngineExt::NeedChildControl<engine::Text>(nullptr, "txtBank", "BankWindow"), nullptr);
+  EXPECT_EQ(cap.Count("BankWindow: missing control bankReward/none"), 1);
+  EXPECT_EQ(cap.Count("BankWindow: control bankReward/txtBank has no Button"), 1);
+  EXPECT_EQ(cap.Count("BankWindow: missing control txtBank"), 1);
 }
 
 TEST_F(EngineExtTest, AddMissingComponentAddsOnlyOnce) {

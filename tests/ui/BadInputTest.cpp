@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
@@ -48,6 +49,7 @@ TEST_F(BadInputTest, SettingWindowWithoutItsControlsOpensAndCloses) {
       << R"({"name":"Win_SettingWindow","components":[{"type":"WindowInfo"},{"type":"SettingWindow"}]})";
   {
     ScopedAssetRoot root(dir.path());
+    engine::LogCapture cap;
     WindowMgr::Instance().OpenWindow("SettingWindow");
     Step(30);
     auto* win = WindowMgr::Instance().GetWindow<SettingWindow>();
@@ -55,6 +57,8 @@ TEST_F(BadInputTest, SettingWindowWithoutItsControlsOpensAndCloses) {
     EXPECT_TRUE(WindowMgr::Instance().IsOpen("SettingWindow"));
     EXPECT_EQ(win->GetButton(SettingType::Sound), nullptr);
     EXPECT_EQ(win->GetButton(SettingType::Vibrate), nullptr);
+    EXPECT_EQ(cap.Count("SettingWindow: missing control setting/bt_close"), 1);
+    EXPECT_EQ(cap.Count("SettingWindow: missing control setting/plane/prefab"), 1);
     WindowMgr::Instance().CloseWindow("SettingWindow");
     Step(30);
     EXPECT_FALSE(WindowMgr::Instance().IsOpen("SettingWindow"));
