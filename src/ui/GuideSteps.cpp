@@ -1,0 +1,43 @@
+#include "ui/GuideSteps.h"
+
+#include <nlohmann/json.hpp>
+
+#include "city/GuideMgr.h"
+#include "engine/ComponentRegistry.h"
+#include "framework/EngineExt.h"
+#include "framework/GameStateMgr.h"
+#include "framework/Send.h"
+#include "framework/WindowMgr.h"
+
+ZR_REGISTER_COMPONENT(GuideSteps)
+
+void GuideSteps::Deserialize(const nlohmann::json& fields) {
+  if (auto it = fields.find("hints"); it != fields.end() && it->is_string()) hintsPath_ = it->get<std::string>();
+}
+
+void GuideSteps::Awake() {
+  hints_.Reset(EngineExt::NeedChildControl<engine::GameObject>(gameObject(), hintsPath_, "GuideSteps"));
+  Send::RegisterMsg(SendType::Upgrade, BroadcastCallBack(this, &GuideSteps::OnUpgrade));
+  registered_ = true;
+}
+
+void GuideSteps::OnDestroy() {
+  if (registered_) Send::UnregisterMsg(SendType::Upgrade, BroadcastCallBack(this, &GuideSteps::OnUpgrade));
+  registered_ = false;
+}
+
+void GuideSteps::Update() {
+  GuideMgr* guide = GuideMgr::Instance();
+  if (!guide || GameStateMgr::Instance().curState != GameState::Main) return;
+  const WindowMgr& windows = WindowMgr::Instance();
+  const bool mainOnly = windows.IsOpen("MainWindow") && windows.openList.size() == 1;
+  if (engine::GameObject* h = hints_.Get(); h && h->activeSelf() != mainOnly) h->SetActive(mainOnly);
+  if (started_ || !mainOnly) return;
+  started_ = true;
+  guide->Init();
+  guide->CheckAndShowGuide(guide->CurStep());
+}
+
+void GuideSteps::OnUpgrade(const MsgArgs&) {
+  if (GuideMgr* guide = GuideMgr::Instance()) guide->OnGuideFinish(kUpgradeStep, nullptr);
+}
