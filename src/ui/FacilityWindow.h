@@ -1,31 +1,15 @@
 #pragma once
 // The facilities of the current city, in table order.
-// Controls: "facilities/bt_close", the hidden row template "facilities/plane/sr/list/prefab" and the list
-// "facilities/plane/sr/list" that holds the rows. The list is rebuilt before every opening and on every
-// `GoldChange` while the window is open.
-#include <memory>
-#include <vector>
-
-#include "engine/Object.h"
-#include "engine/ui/Button.h"
-#include "framework/BaseWindow.h"
-#include "framework/MsgArgs.h"
+// Controls and refresh: see ListWindow ("facilities/bt_close", "facilities/plane/sr/list/prefab",
+// "facilities/plane/sr/list").
+#include "ui/ListWindow.h"
 #include "ui/FacListView.h"
 
-class FacilityWindow : public BaseWindowWrapper<FacilityWindow> {
+class FacilityWindow : public ListWindow<FacilityWindow, FacListView> {
   ZR_COMPONENT(FacilityWindow)
  public:
-  engine::Weak<engine::Button> btnClose;
-  engine::Weak<engine::GameObject> prefab;
-  engine::Weak<engine::GameObject> list;
-  std::vector<std::unique_ptr<FacListView>> rows;
-  float sizeY = 0;
+  static constexpr const char* kPanel = "facilities";
+  static constexpr const char* kRowName = "prefab";
 
-  void InitCtrl() override;
-  void OnPreOpen() override;
   void RefreshList();
-  void InitMsg() override;
-  void ClearMsg() override;
-  void RefrshMsg(const MsgArgs& args);
-  void OnCloseClick();
 };

@@ -1,31 +1,15 @@
 #pragma once
 // The station upgrades of the current city, one row per upgrade kind.
-// Controls: "station/bt_close", the hidden row template "station/plane/sr/list/prefab" and the list
-// "station/plane/sr/list" that holds the rows. The list is rebuilt before every opening and on every
-// `GoldChange` while the window is open.
-#include <memory>
-#include <vector>
-
-#include "engine/Object.h"
-#include "engine/ui/Button.h"
-#include "framework/BaseWindow.h"
-#include "framework/MsgArgs.h"
+// Controls and refresh: see ListWindow ("station/bt_close", "station/plane/sr/list/prefab",
+// "station/plane/sr/list").
+#include "ui/ListWindow.h"
 #include "ui/StationView.h"
 
-class StationWindow : public BaseWindowWrapper<StationWindow> {
+class StationWindow : public ListWindow<StationWindow, StationView> {
   ZR_COMPONENT(StationWindow)
  public:
-  engine::Weak<engine::Button> btnClose;
-  engine::Weak<engine::GameObject> prefab;
-  engine::Weak<engine::GameObject> list;
-  std::vector<std::unique_ptr<StationView>> rows;
-  float sizeY = 0;
+  static constexpr const char* kPanel = "station";
+  static constexpr const char* kRowName = "prefab";
 
-  void InitCtrl() override;
-  void OnPreOpen() override;
   void RefreshList();
-  void InitMsg() override;
-  void ClearMsg() override;
-  void RefrshMsg(const MsgArgs& args);
-  void OnCloseClick();
 };
