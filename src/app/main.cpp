@@ -17,9 +17,11 @@
 #include "engine/Renderer.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
+#include "framework/ConfigFile.h"
 #include "framework/GameBoot.h"
 #include "framework/Launch.h"
 #include "framework/StateReport.h"
+#include "sdk/SDKSimulator.h"
 
 namespace {
 
@@ -111,6 +113,17 @@ int main(int argc, char** argv) {
       ->group("");
   CLI11_PARSE(app, argc, argv);
 
+  // The settings file fills in what the command line left out.
+  ConfigSettings config;
+  if (!o.config.empty()) {
+    config = ConfigFile::Load(o.config);
+    auto given = [&](const char* flag) { return app.count(flag) > 0; };
+    if (config.seed && !given("--seed")) o.seed = *config.seed;
+    if (config.dataDir && !given("--data-dir")) o.dataDir = *config.dataDir;
+    if (config.gm && !given("--gm")) o.gm = *config.gm;
+    if (config.autoplay && !given("--autoplay")) o.autoplay = *config.autoplay;
+  }
+
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   bool windowed = !o.headless && HasDisplay();
   if (!windowed && o.runSeconds <= 0 && !o.headless) {
@@ -125,6 +138,7 @@ int main(int argc, char** argv) {
   boot.gm = o.gm;
   boot.autoplay = o.autoplay;
   if (!GameBoot::Start(boot)) return 1;
+  if (config.sdkAnswerDelay) Vuxa::SDKSimulator::SetDelay(*config.sdkAnswerDelay);
   auto& eng = engine::Engine::Get();
   if (o.debugPrefWriter) eng.AddSystem(engine::FrameStage::EndOfFrame, DebugPrefWriter);
 

@@ -1,0 +1,90 @@
+#include "framework/ConfigFile.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <toml++/toml.h>
+
+#include "engine/Log.h"
+
+namespace {
+
+void Unknown(const std::string& key, const std::string& origin) {
+  engine::log::Warn(fmt::format("config: unknown setting {0} in {1}; ignored", key, origin));
+}
+
+void WrongKind(const std::string& key, const std::string& origin, std::string_view kind) {
+  engine::log::Warn(fmt::format("config: {0} in {1} must be {2}; ignored", key, origin, kind));
+}
+
+template <class T>
+std::optional<T> Read(const toml::node& node, const std::string& key, const std::string& origin,
+                      std::string_view kind) {
+  if (auto v = node.value_exact<T>()) return v;
+  WrongKind(key, origin, kind);
+  return std::nullopt;
+}
+
+}  // namespace
+
+ConfigSettings ConfigFile::Load(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    engine::log::Error(fmt::format("config: cannot read {0}; using the defaults", path));
+    return {};
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), path);
+}
+
+ConfigSettings ConfigFile::Parse(const std::string& text, const std::string& origin) {
+  ConfigSettings out;
+  // The parser reports a malformed file by throwing; it is caught here and nowhere else.
+  toml::table root;
+  try {
+    root = toml::parse(text, origin);
+  } catch (const toml::parse_error& err) {
+    engine::log::Error(fmt::format("config: {0} line {1}: {2}; using the defaults", origin,
+                                   err.source().begin.line, err.description()));
+    return out;
+  }
+  for (const auto& [sectionKey, sectionNode] : root) {
+    const std::string section(sectionKey.str());
+    const toml::table* table = sectionNode.as_table();
+    if (!table || (section != "game" && section != "sdk")) {
+      Unknown(section, origin);
+      continue;
+    }
+    for (const auto& [k, node] : *table) {
+      const std::string key = section + "." + std::string(k.str());
+      if (key == "game.seed") {
+        if (auto v = Read<int64_t>(node, key, origin, "a whole number of at least 0"); v && *v >= 0)
+          out.seed = static_cast<uint64_t>(*v);
+        else if (v)
+          WrongKind(key, origin, "a whole number of at least 0");
+      } else if (key == "game.data_dir") {
+        if (auto v = Read<std::string>(node, key, origin, "a text")) {
+          std::filesystem::path dir(*v);
+          if (dir.is_relative()) dir = std::filesystem::path(origin).parent_path() / dir;
+          out.dataDir = dir.lexically_normal().string();
+        }
+      } else if (key == "game.gm") {
+        out.gm = Read<bool>(node, key, origin, "true or false");
+      } else if (key == "game.autoplay") {
+        out.autoplay = Read<bool>(node, key, origin, "true or false");
+      } else if (key == "sdk.answer_delay") {
+        std::optional<double> v = node.value<double>();  // a whole number of seconds is fine too
+        if (v && *v >= 0 && *v <= 60)
+          out.sdkAnswerDelay = v;
+        else
+          WrongKind(key, origin, "a number of seconds from 0 to 60");
+      } else {
+        Unknown(key, origin);
+      }
+    }
+  }
+  return out;
+}

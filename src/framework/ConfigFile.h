@@ -1,0 +1,32 @@
+#pragma once
+// Settings kept in a TOML file (`--config FILE`), so that a setup need not be typed again:
+//
+//   [game]
+//   seed = 42            # seed of the random generator
+//   data_dir = "saves"   # where the saved state and the log live (relative to the file's folder)
+//   gm = true            # the administrator window
+//   autoplay = false     # the automatic player
+//
+//   [sdk]
+//   answer_delay = 0.3   # seconds of real time before the simulated SDK answers
+//
+// Flags given on the command line win over the file. A file that cannot be read or parsed logs why
+// and changes nothing; an unknown key or a value of the wrong kind is logged and skipped.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct ConfigSettings {
+  std::optional<uint64_t> seed;
+  std::optional<std::string> dataDir;
+  std::optional<bool> gm;
+  std::optional<bool> autoplay;
+  std::optional<double> sdkAnswerDelay;
+};
+
+class ConfigFile {
+ public:
+  static ConfigSettings Load(const std::string& path);
+  // The same from text; `origin` names the file in the log lines and anchors relative paths.
+  static ConfigSettings Parse(const std::string& text, const std::string& origin);
+};

@@ -1,0 +1,73 @@
+// The settings file: what it sets, and what a broken one logs while changing nothing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/Log.h"
+#include "framework/ConfigFile.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+TEST(ConfigFileTest, ReadsEverySettingAndAnchorsTheDataDirAtTheFile) {
+  engine::LogCapture cap;
+  const ConfigSettings s = ConfigFile::Parse(R"(
+[game]
+seed = 42
+data_dir = "saves"
+gm = true
+autoplay = false
+
+[sdk]
+answer_delay = 0
+)",
+                                             "/home/p/zr/play.toml");
+  EXPECT_EQ(s.seed, 42u);
+  EXPECT_EQ(s.dataDir, "/home/p/zr/saves");
+  EXPECT_EQ(s.gm, true);
+  EXPECT_EQ(s.autoplay, false);
+  EXPECT_EQ(s.sdkAnswerDelay, 0.0);
+  EXPECT_TRUE(cap.Lines().empty());
+  EXPECT_EQ(ConfigFile::Parse("[game]\ndata_dir = \"/var/zr\"\n", "a.toml").dataDir, "/var/zr");
+}
+
+TEST(ConfigFileTest, BadValuesAreLoggedAndSkipped) {
+  struct Case {
+    const char* text;
+    const char* log;
+  };
+  const Case cases[] = {
+      {"[game]\nseed = -1\n", "config: game.seed in c.toml must be a whole number of at least 0; ignored"},
+      {"[game]\nseed = \"42\"\n", "config: game.seed in c.toml must be a whole number of at least 0; ignored"},
+      {"[game]\ngm = 1\n", "config: game.gm in c.toml must be true or false; ignored"},
+      {"[game]\ndata_dir = 3\n", "config: game.data_dir in c.toml must be a text; ignored"},
+      {"[sdk]\nanswer_delay = 600\n", "config: sdk.answer_delay in c.toml must be a number of seconds from 0 to 60; ignored"},
+      {"[game]\nspeed = 2\n", "config: unknown setting game.speed in c.toml; ignored"},
+      {"[graphics]\nvsync = true\n", "config: unknown setting graphics in c.toml; ignored"},
+      {"seed = 42\n", "config: unknown setting seed in c.toml; ignored"},
+  };
+  for (const auto& c : cases) {
+    engine::LogCapture cap;
+    const ConfigSettings s = ConfigFile::Parse(c.text, "c.toml");
+    EXPECT_EQ(cap.Count(c.log), 1) << c.text;
+    EXPECT_FALSE(s.seed || s.dataDir || s.gm || s.autoplay || s.sdkAnswerDelay) << c.text;
+  }
+}
+
+TEST(ConfigFileTest, AFileThatCannotBeReadOrParsedChangesNothing) {
+  zrtest::TempDir dir;
+  const std::string broken = (dir.path() / "broken.toml").string();
+  std::ofstream(broken) << "[game]\nseed = 42\ngm = tru\n";
+  engine::LogCapture cap;
+  const ConfigSettings s = ConfigFile::Load(broken);
+  EXPECT_FALSE(s.seed || s.gm);
+  ASSERT_EQ(cap.Lines().size(), 1u);
+  EXPECT_NE(cap.Lines()[0].text.find("config: " + broken + " line 3: "), std::string::npos) << cap.Lines()[0].text;
+  EXPECT_NE(cap.Lines()[0].text.find("; using the defaults"), std::string::npos);
+
+  const std::string missing = (dir.path() / "none.toml").string();
+  EXPECT_FALSE(ConfigFile::Load(missing).seed);
+  EXPECT_EQ(cap.Count("config: cannot read " + missing + "; using the defaults"), 1);
+}
+
+}  // namespace
