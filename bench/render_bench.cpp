@@ -2,7 +2,9 @@
 // software renderer into an off-screen surface. Reported per frame: the whole frame, the city's
 // triangle list alone (no pixels), the city at road level 5 (the biggest loop), and the busy city:
 // every upgrade of city 1 at its maximum, road level 5, a minute of play and a window open, with
-// the median and 99th percentile of 300 frames (simulation step plus drawing) as counters.
+// the median and 99th percentile of 300 frames (simulation step plus drawing) as counters, and the
+// share of those frames that copied the kept ground (ground_kept) and left it out of the triangle
+// list (ground_unbuilt).
 //
 //   bench_render_bench                      # 540 × 960 (the desktop window) and 1080 × 1920
 //   bench_render_bench --benchmark_filter=BM_FrameBusyCity
@@ -145,6 +147,7 @@ void BM_FrameBusyCity(benchmark::State& state) {
   r.DrawFrame();
   std::vector<double> frameMs;
   frameMs.reserve(static_cast<size_t>(state.max_iterations));
+  int groundKept = 0, groundReused = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     engine::Engine::Get().Frame(1.0 / 60);
@@ -152,9 +155,14 @@ void BM_FrameBusyCity(benchmark::State& state) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     state.SetIterationTime(took.count());
     frameMs.push_back(took.count() * 1000.0);
+    groundKept += r.stats().ground == engine::GroundLayer::Use::Kept ? 1 : 0;
+    groundReused += r.sceneList().ground.reused ? 1 : 0;
   }
   state.counters["median_ms"] = Percentile(frameMs, 0.5);
   state.counters["p99_ms"] = Percentile(frameMs, 0.99);
+  const double frames = std::max<double>(1, static_cast<double>(frameMs.size()));
+  state.counters["ground_kept"] = groundKept / frames;
+  state.counters["ground_unbuilt"] = groundReused / frames;
   state.counters["triangles"] = r.stats().scene.triangles;
   state.counters["shapes"] = r.stats().scene.shapes;
   state.counters["ui_items"] = r.stats().uiItems;

@@ -255,6 +255,35 @@ void Polygon(Builder& b, const std::vector<Vec3>& points) {
   for (size_t i = 0; i + 2 < tris.size(); i += 3) b.FlatFace({ids[tris[i]], ids[tris[i + 1]], ids[tris[i + 2]]});
 }
 
+// FNV-1a over the bytes of the mesh.
+struct Fingerprint {
+  uint64_t h = 1469598103934665603ull;
+  void Add(const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void AddAll(const std::vector<T>& v) {
+    const uint64_t n = v.size();
+    Add(&n, sizeof n);
+    if (!v.empty()) Add(v.data(), v.size() * sizeof(T));
+  }
+};
+
+uint64_t MeshFingerprint(const MeshData& m) {
+  Fingerprint f;
+  f.AddAll(m.vertices);
+  f.AddAll(m.corners);
+  for (const MeshFace& face : m.faces) {
+    f.Add(&face.first, sizeof face.first);
+    f.Add(&face.count, sizeof face.count);
+    f.Add(&face.normal, sizeof face.normal);
+  }
+  const unsigned char flags = static_cast<unsigned char>((m.twoSided ? 1 : 0) | (m.convex ? 2 : 0));
+  f.Add(&flags, 1);
+  return f.h;
+}
+
 float Cross2(Vec3 o, Vec3 a, Vec3 b) { return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x); }
 
 }  // namespace
@@ -370,6 +399,7 @@ MeshData BuildMesh(const MeshParams& p) {
   }
   b.m.boundsMin = lo;
   b.m.boundsMax = hi;
+  b.m.fingerprint = MeshFingerprint(b.m);
   return std::move(b.m);
 }
 

@@ -48,6 +48,8 @@ struct MeshData {
   bool convex = true;
   Vec3 boundsMin{0, 0, 0};
   Vec3 boundsMax{0, 0, 0};
+  // Set by BuildMesh from everything above: meshes with the same one draw the same.
+  uint64_t fingerprint = 0;
 
   bool empty() const { return faces.empty(); }
   size_t TriangleCount() const;

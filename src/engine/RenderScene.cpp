@@ -94,7 +94,21 @@ void SceneDrawList::Clear() {
   spans.clear();
   batches.clear();
   labels.clear();
+  ground = {};
   stats = {};
+}
+
+void SceneDrawList::MarkGroundEnd() {
+  ground.batches = static_cast<uint32_t>(batches.size());
+  ground.vertices = static_cast<uint32_t>(vertices.size());
+  ground.indices = static_cast<uint32_t>(indices.size());
+  ground.spans = static_cast<uint32_t>(spans.size());
+}
+
+DrawBatch* SceneDrawList::OpenTriangleBatch(bool blend) {
+  if (batches.size() <= ground.batches) return nullptr;
+  DrawBatch& last = batches.back();
+  return last.spans || last.blend != blend ? nullptr : &last;
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -287,8 +301,8 @@ void SceneRenderer::Polygon(SceneDrawList& out, const Projector& proj, std::vect
     Spans(out, std::max(y0, 0.0f), std::min(y1, H), W, MakeVertex({0, 0}, c), blend);
     return;
   }
-  DrawBatch* batch = out.batches.empty() ? nullptr : &out.batches.back();
-  if (!batch || batch->spans || batch->blend != blend) {
+  DrawBatch* batch = out.OpenTriangleBatch(blend);
+  if (!batch) {
     DrawBatch b;
     b.blend = blend;
     b.first = static_cast<uint32_t>(out.indices.size());
@@ -353,7 +367,7 @@ void SceneRenderer::Spans(SceneDrawList& out, float y0, float y1, float width, c
 
 void SceneRenderer::Triangle(SceneDrawList& out, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
                              bool blend) {
-  if (out.batches.empty() || out.batches.back().spans || out.batches.back().blend != blend) {
+  if (!out.OpenTriangleBatch(blend)) {
     DrawBatch batch;
     batch.blend = blend;
     batch.first = static_cast<uint32_t>(out.indices.size());
@@ -464,8 +478,31 @@ void SceneRenderer::EmitUnit(const Unit& u, const Projector& proj, SceneDrawList
   }
 }
 
+void SceneRenderer::GroundKey(const Camera& camera, int width, int height) {
+  groundValues_.clear();
+  groundIds_.clear();
+  auto put = [this](std::initializer_list<float> v) { groundValues_.insert(groundValues_.end(), v); };
+  const Vec3 eye = camera.transform().position();
+  const Quat look = camera.transform().rotation();
+  put({eye.x, eye.y, eye.z, look.x, look.y, look.z, look.w, camera.fieldOfView, camera.orthographicSize,
+       camera.nearClipPlane, camera.orthographic ? 1.0f : 0.0f, static_cast<float>(width), static_cast<float>(height),
+       camera.background.r, camera.background.g, camera.background.b});
+  for (uint32_t ui : sorted_) {
+    const Unit& u = units_[ui];
+    if (u.bucket != 0) break;
+    for (size_t i = u.first; i < u.first + u.count; ++i) {
+      const Piece& p = pieces_[i];
+      groundIds_.push_back(p.shape->mesh().fingerprint);
+      put({p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w,
+           p.scale.x, p.scale.y, p.scale.z, p.localRotation.x, p.localRotation.y, p.localRotation.z,
+           p.localRotation.w, p.localOffset.x, p.localOffset.y, p.localOffset.z, p.localScale, p.spin.x, p.spin.y,
+           p.spin.z, p.spin.w, p.bob.x, p.bob.y, p.bob.z, p.color.r, p.color.g, p.color.b, p.color.a});
+    }
+  }
+}
+
 void SceneRenderer::Build(const Scene& scene, const Camera& camera, int width, int height, double now,
-                          SceneDrawList& out) {
+                          SceneDrawList& out, bool groundKept) {
   out.Clear();
   pieces_.clear();
   units_.clear();
@@ -484,10 +521,28 @@ void SceneRenderer::Build(const Scene& scene, const Camera& camera, int width, i
     if (a.bucket == 0) return a.key != b.key ? a.key < b.key : a.order < b.order;
     return a.key > b.key;
   });
+  GroundKey(camera, width, height);
+  const bool sameGround = groundIds_ == lastGroundIds_ && groundValues_ == lastGroundValues_;
+  std::swap(groundIds_, lastGroundIds_);
+  std::swap(groundValues_, lastGroundValues_);
+  const bool skipGround = groundKept && sameGround;
+  if (skipGround) {
+    out.ground.reused = true;
+    out.stats.triangles += groundTriangles_;
+    out.stats.spanPolygons += groundSpanPolygons_;
+  }
+  auto endGround = [&] {
+    out.MarkGroundEnd();
+    if (skipGround) return;
+    groundTriangles_ = out.stats.triangles;
+    groundSpanPolygons_ = out.stats.spanPolygons;
+  };
   bool shadowsDone = false, trailsDone = false;
   for (uint32_t ui : sorted_) {
     const Unit& u = units_[ui];
+    if (u.bucket == 0 && skipGround) continue;
     if (u.bucket >= 1 && !shadowsDone) {
+      endGround();
       for (const Piece& p : pieces_)
         if (p.shape->shadow) EmitShadow(p, proj, out);
       shadowsDone = true;
@@ -498,9 +553,11 @@ void SceneRenderer::Build(const Scene& scene, const Camera& camera, int width, i
     }
     EmitUnit(u, proj, out);
   }
-  if (!shadowsDone)
+  if (!shadowsDone) {
+    endGround();
     for (const Piece& p : pieces_)
       if (p.shape->shadow) EmitShadow(p, proj, out);
+  }
   if (!trailsDone) EmitTrails(proj, now, out);
   std::stable_sort(out.labels.begin(), out.labels.end(),
                    [](const WorldLabel& a, const WorldLabel& b) { return a.depth > b.depth; });

@@ -93,14 +93,28 @@ struct SceneStats {
   int culledShapes = 0;
 };
 
+// Where the ground pass ends: the batches before it draw only the ground pieces, and use only the
+// vertices, indices and spans before these counts. No batch runs across the boundary, so the ground
+// can be drawn on its own (and kept while it stays the same).
+struct GroundMark {
+  uint32_t batches = 0, vertices = 0, indices = 0, spans = 0;
+  // Left out: the ground is the one of the previous Build (see SceneRenderer::Build).
+  bool reused = false;
+};
+
 struct SceneDrawList {
   std::vector<DrawVertex> vertices;
   std::vector<int> indices;
   std::vector<DrawSpan> spans;
   std::vector<DrawBatch> batches;
   std::vector<WorldLabel> labels;
+  GroundMark ground;
   SceneStats stats;
   void Clear();
+  // Ends the ground pass: what follows starts a batch of its own.
+  void MarkGroundEnd();
+  // A batch of triangles that the next polygon may extend, or nothing.
+  DrawBatch* OpenTriangleBatch(bool blend);
 };
 
 // Brightness of a face with this world normal under the fixed light (1 for a face looking up).
@@ -113,8 +127,11 @@ class TrailRenderer;
 
 class SceneRenderer {
  public:
-  // Fills `out` (cleared first) for the camera at game time `now`.
-  void Build(const Scene& scene, const Camera& camera, int width, int height, double now, SceneDrawList& out);
+  // Fills `out` (cleared first) for the camera at game time `now`. With `groundKept` (the caller
+  // still shows the ground of the previous call), a ground pass that would come out the same as
+  // the previous one is left out and `out.ground.reused` is set.
+  void Build(const Scene& scene, const Camera& camera, int width, int height, double now, SceneDrawList& out,
+             bool groundKept = false);
 
  private:
   // One Shape placed in the world this frame.
@@ -161,6 +178,12 @@ class SceneRenderer {
   std::vector<Piece> pieces_;
   std::vector<Unit> units_;
   std::vector<uint32_t> sorted_;
+  // What the ground pass is drawn from (camera, size, and every ground piece in drawing order),
+  // this call's and the previous one's, and what the previous ground pass added to the stats.
+  void GroundKey(const Camera& camera, int width, int height);
+  std::vector<float> groundValues_, lastGroundValues_;
+  std::vector<uint64_t> groundIds_, lastGroundIds_;
+  int groundTriangles_ = 0, groundSpanPolygons_ = 0;
   std::vector<const TrailRenderer*> trails_;
   std::vector<Vec3> cam_, poly_, clipped_;
   std::vector<Vec2> screen_;

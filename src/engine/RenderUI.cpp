@@ -130,8 +130,17 @@ UIRenderer::~UIRenderer() {
 
 void UIRenderer::FillRect(const Rect& wr, Color c) {
   if (c.a <= 0.002f || wr.width <= 0 || wr.height <= 0) return;
-  SDL_SetRenderDrawBlendMode(r_, c.a < 0.999f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+  const uint8_t r = Byte(c.r), g = Byte(c.g), b = Byte(c.b), a = Byte(c.a);
+  if (a < 255 && r == 0 && g == 0 && b == 0) {
+    // A see-through black (the dimming behind a window) only darkens: multiplying by the grey of
+    // its transparency gives the very same pixels as blending, in less time.
+    const uint8_t keep = static_cast<uint8_t>(255 - a);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_MOD);
+    SDL_SetRenderDrawColor(r_, keep, keep, keep, 255);
+  } else {
+    SDL_SetRenderDrawBlendMode(r_, c.a < 0.999f ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, r, g, b, a);
+  }
   const SDL_FRect fr = ToSdl(wr);
   SDL_RenderFillRectF(r_, &fr);
 }

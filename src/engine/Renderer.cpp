@@ -44,7 +44,8 @@ Renderer::Renderer(SDL_Renderer* target)
     : r_(target),
       fonts_(std::make_unique<FontCache>(target)),
       sprites_(std::make_unique<SpriteTextures>(target)),
-      ui_(std::make_unique<UIRenderer>(target, *fonts_, *sprites_)) {
+      ui_(std::make_unique<UIRenderer>(target, *fonts_, *sprites_)),
+      ground_(target) {
   RegisterSpriteLoader();
 }
 
@@ -61,11 +62,12 @@ void Renderer::Detach() {
   systemId_ = 0;
 }
 
-void Renderer::DrawScene() {
+void Renderer::DrawBatches(uint32_t first, uint32_t end) {
   const auto* verts = reinterpret_cast<const SDL_Vertex*>(list_.vertices.data());
   static_assert(sizeof(DrawSpan) == sizeof(SDL_FRect));
   const auto* spans = reinterpret_cast<const SDL_FRect*>(list_.spans.data());
-  for (const DrawBatch& b : list_.batches) {
+  for (uint32_t i = first; i < end && i < list_.batches.size(); ++i) {
+    const DrawBatch& b = list_.batches[i];
     if (b.count == 0) continue;
     SDL_SetRenderDrawBlendMode(r_, b.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     if (b.spans) {
@@ -90,17 +92,20 @@ void Renderer::DrawFrame() {
   const Camera* cam = Camera::main();
   const Color bg = cam ? cam->background : Color{0.486f, 0.765f, 0.42f, 1};
   SDL_RenderSetClipRect(r_, nullptr);
-  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-  SDL_RenderClear(r_);
   if (cam) {
     stats_.hasCamera = true;
-    scene_.Build(scene, *cam, w, h, Time::time, list_);
-    DrawScene();
+    scene_.Build(scene, *cam, w, h, Time::time, list_, ground_.Holds(w, h, Byte(bg.r), Byte(bg.g), Byte(bg.b)));
+    stats_.ground = ground_.Draw(list_, Byte(bg.r), Byte(bg.g), Byte(bg.b), w, h,
+                                 [this](uint32_t first, uint32_t end) { DrawBatches(first, end); });
+    DrawBatches(list_.ground.batches, static_cast<uint32_t>(list_.batches.size()));
     ui_->DrawLabels(list_.labels);
     stats_.scene = list_.stats;
   } else {
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderClear(r_);
     list_.Clear();
+    ground_.Drop();
   }
   const auto items = CollectUI(scene);
   stats_.uiItems = static_cast<int>(items.size());

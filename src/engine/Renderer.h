@@ -2,13 +2,15 @@
 // The frame renderer: clears to the city camera's background, draws the city through the first
 // active Camera (RenderScene.h), the floating world texts, then the UI layers bottom to top
 // (RenderUI.h). It draws into any SDL renderer: a window's, or one over an off-screen surface for
-// headless screenshots (MakeSurfaceTarget).
+// headless screenshots (SurfaceTarget). The ground of the city is copied from a texture while
+// it stays the same (RenderGroundLayer.h); everything over it is drawn anew every frame.
 //
 // Attach() draws every frame in the engine's Render stage; DrawFrame() draws once on demand.
 // The screen size the game sees (Screen::Set) follows the target's output size.
 #include <memory>
 #include <string>
 
+#include "engine/RenderGroundLayer.h"
 #include "engine/RenderScene.h"
 #include "engine/RenderUI.h"
 
@@ -25,6 +27,7 @@ struct FrameStats {
   UIStats ui;
   int uiItems = 0;
   bool hasCamera = false;
+  GroundLayer::Use ground = GroundLayer::Use::Direct;
 };
 
 // An SDL software renderer over a surface of its own: draws without any window or video driver.
@@ -65,12 +68,14 @@ class Renderer {
   int height() const { return h_; }
 
  private:
-  void DrawScene();
+  // Draws batches [first, end) of the city's draw list.
+  void DrawBatches(uint32_t first, uint32_t end);
   SDL_Renderer* r_;
   std::unique_ptr<FontCache> fonts_;
   std::unique_ptr<SpriteTextures> sprites_;
   std::unique_ptr<UIRenderer> ui_;
   SceneRenderer scene_;
+  GroundLayer ground_;
   SceneDrawList list_;
   FrameStats stats_;
   int systemId_ = 0;

@@ -15,12 +15,15 @@
 #include <vector>
 
 #include "RenderFixture.h"
+#include "city/SceneInfo.h"
+#include "city/SceneMgr.h"
 #include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
 #include "engine/Shape.h"
 #include "engine/Template.h"
+#include "engine/ui/Canvas.h"
 
 using nlohmann::json;
 using rendertest::Hex;
@@ -213,6 +216,48 @@ TEST_F(RenderBootedCity, TheFrameShowsTheCityOnItsGroundUnderTheHud) {
   ASSERT_TRUE(r.stats().hasCamera);
   EXPECT_GT(r.stats().scene.triangles, 500);
   EXPECT_GT(rendertest::CountPixels(target.surface(), Hex("#7CC36B")), 270 * 480 / 20);
+}
+
+// The ground of the city is kept between frames; a bigger road loop is new ground and shows on the
+// very next frame, exactly as a renderer drawing from scratch shows it.
+TEST_F(RenderBootedCity, ARoadLevelBoughtShowsOnTheNextFrameOverTheKeptGround) {
+  RunFor(2.0);
+  SceneInfo* info = SceneMgr::Instance().GetCurInfo();
+  ASSERT_NE(info, nullptr);
+  ASSERT_LT(info->RoadLv(), info->maxRoadLv);
+  // The city alone: the HUD's textures depend on what the renderer drew before.
+  std::vector<engine::Canvas*> canvases;
+  for (auto& root : engine::Engine::Get().scene().roots()) root->GetComponentsInChildren(canvases);
+  for (engine::Canvas* c : canvases) c->gameObject()->SetActive(false);
+  engine::SurfaceTarget target(270, 480);
+  engine::Renderer r(target.renderer());
+  for (int i = 0; i < 4; ++i) {
+    Step();
+    r.DrawFrame();
+  }
+  ASSERT_EQ(r.stats().ground, engine::GroundLayer::Use::Kept);
+  SDL_RenderFlush(target.renderer());
+  SDL_Surface* before = SDL_DuplicateSurface(target.surface());
+  ASSERT_NE(before, nullptr);
+  info->RefreshRoadLv(info->RoadLv() + 1, false);
+  Step();
+  r.DrawFrame();
+  SDL_RenderFlush(target.renderer());
+  EXPECT_EQ(r.stats().ground, engine::GroundLayer::Use::Direct);
+  engine::SurfaceTarget fresh(270, 480);
+  engine::Renderer scratch(fresh.renderer());
+  scratch.DrawFrame();
+  SDL_RenderFlush(fresh.renderer());
+  int changed = 0, unlikeScratch = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 270; ++x) {
+      const rendertest::Rgb now = rendertest::PixelAt(target.surface(), x, y);
+      changed += now == rendertest::PixelAt(before, x, y) ? 0 : 1;
+      unlikeScratch += now == rendertest::PixelAt(fresh.surface(), x, y) ? 0 : 1;
+    }
+  SDL_FreeSurface(before);
+  EXPECT_GT(changed, 100);
+  EXPECT_EQ(unlikeScratch, 0);
 }
 
 TEST_F(RenderBootedCity, ARayThroughAStationsPixelFindsItsCollider) {
