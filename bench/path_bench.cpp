@@ -60,6 +60,25 @@ void BM_CarStepQueries(benchmark::State& state) {
 }
 BENCHMARK(BM_CarStepQueries);
 
+// The same from one sample with the follower's hint, as a car on display does it; with `angles`
+// off, what a car of a city off display needs (its position alone).
+void BM_CarStepSample(benchmark::State& state) {
+  const bool angles = state.range(0) != 0;
+  VertexPath path(CityLoop());
+  const float step = path.length() / 1000.0f;
+  float d = 0;
+  size_t hint = 0;
+  for (auto _ : state) {
+    const auto at = path.SampleAtDistance(d, engine::EndOfPathInstruction::Stop, angles, &hint);
+    benchmark::DoNotOptimize(at);
+    if (angles) benchmark::DoNotOptimize(engine::Quat::LookRotation(at.direction, Vec3::Up()).ToEuler());
+    d += step;
+    if (d > path.length()) d = -1;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CarStepSample)->ArgName("angles")->Arg(1)->Arg(0);
+
 void BM_ClosestTimeOnPath(benchmark::State& state) {
   VertexPath path(CityLoop());
   for (auto _ : state) benchmark::DoNotOptimize(path.GetClosestTimeOnPath({1, 0, -11.3f}));

@@ -7,6 +7,10 @@
 //   BM_SimMemory24h     24 simulated hours at full load; resident memory after the first hour and
 //                       at the end
 //
+// Counters `points` and `points_shown`: the moving points (cars, arriving and departing passengers)
+// of every city and of the current one at the end of the run; only the current city's points work
+// out angles and send display messages, so the step's cost follows both.
+//
 // Loads: 0 = city 1 alone at its start-up upgrades, 1 = all 8 cities at their start-up upgrades,
 // 2 = all 8 cities at maximum train and station upgrades (11 cars, largest bus loads and stations).
 // The counter `game_x` is simulated game seconds per wall second (50 fixed steps per game second).
@@ -20,6 +24,9 @@
 #include <string>
 
 #include "city/BattleCtrl.h"
+#include "city/LeaveMgr.h"
+#include "city/MovePointMgr.h"
+#include "city/PeopleMgr.h"
 #include "city/SceneInfo.h"
 #include "city/SceneMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -101,9 +108,24 @@ int Cars(int city) {
   return up ? up->GetCarCount() : 0;
 }
 
+// Moving points (cars, arriving and departing passengers) over every city, and in the current one.
+template <class Dic>
+void CountPoints(const Dic& dic, size_t& all, size_t& shown) {
+  for (const auto& [id, group] : dic) {
+    all += group->pointList.size();
+    if (SceneMgr::Instance().IsThisScene(id)) shown += group->pointList.size();
+  }
+}
+
 void Label(benchmark::State& state) {
   state.counters["cities"] = SceneMgr::Instance().GetUnlockNum();
   state.counters["cars_city1"] = Cars(1);
+  size_t all = 0, shown = 0;
+  CountPoints(MovePointMgr::Instance().pointDic, all, shown);
+  CountPoints(PeopleMgr::Instance().peopleDic, all, shown);
+  CountPoints(LeaveMgr::Instance().pointDic, all, shown);
+  state.counters["points"] = static_cast<double>(all);
+  state.counters["points_shown"] = static_cast<double>(shown);
 }
 
 void BM_SimStep(benchmark::State& state) {

@@ -57,8 +57,9 @@ void BusCtrl::BusMove(const MsgArgs& args) {
   engine::GameObject* b = Bus();
   if (!b) return;
   const float d = PathFraction(args.Float(0), stationTime) * path->length();
-  b->transform().SetPosition(path->GetPointAtDistance(d, engine::EndOfPathInstruction::Stop));
-  b->transform().SetRotation(path->GetRotationAtDistance(d, engine::EndOfPathInstruction::Stop));
+  const auto at = path->SampleAtDistance(d, engine::EndOfPathInstruction::Stop, true, &pathHint_);
+  b->transform().SetPosition(at.point);
+  b->transform().SetRotation(engine::Quat::LookRotation(at.direction, engine::Vec3::Up()));
 }
 
 void BusCtrl::BusSpawnPeople(const MsgArgs&) {

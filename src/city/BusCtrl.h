@@ -27,4 +27,6 @@ class BusCtrl : public engine::Component {
 
  private:
   engine::GameObject* Bus();
+
+  size_t pathHint_ = 0;  // where on the path the bus was last placed
 };

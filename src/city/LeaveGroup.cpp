@@ -14,6 +14,6 @@ void LeaveGroup::AddPeople(float delay, int colorNum) {
 
 void LeaveGroup::Remove(LeaveInfo* info) {
   if (IsThisScene()) Send::SendMsgWith(SendType::RemoveLeave, info->index);
-  std::erase_if(pointList, [info](const auto& p) { return p.get() == info; });
+  RemovePoints([info](const PointInfo* p) { return p == info; });
   RefreshIndex();
 }

@@ -30,12 +30,15 @@ void LeaveInfo::RandomPos() {
 
 void LeaveInfo::Update() {
   Move();
-  if (curTime > 0) CountPos();
+  const bool shown = group->IsThisScene();
+  if (curTime > 0) CountPos(shown);
   const float len = path ? path->length() : 0;
   const float t = len > 0 ? engine::Clamp01(curTime / len) : 1.0f;
   pos = curPos = engine::Vec3::Lerp(curPos, pos, t);
-  if (group->IsThisScene() && !remove)
+  if (group->IsThisScene() && !remove) {
+    if (!shown && curTime > 0) CountAngles();
     Send::SendMsgWith(SendType::LeaveMove, index, pos, euler, speed, curTime <= 0, colorNum);
+  }
 }
 
 void LeaveInfo::ArriveFinal() {

@@ -34,9 +34,11 @@ MovePointInfo::MovePointInfo(GroupInfo* g, int idx) : group(g) {
 void MovePointInfo::Update() {
   if (isFinish) return;
   Move();
-  CountPos();
+  const bool shown = group->IsThisScene();
+  CountPos(shown);
   Check();
   if (group->IsThisScene() && curTime > 0) {
+    if (!shown) CountAngles();
     const bool isLast = index + 1 == group->CarCount();
     Send::SendMsgWith(SendType::MovePoint, index, pos, euler, isLast, m_dir, colorList);
   }
@@ -48,7 +50,8 @@ void MovePointInfo::Check() {
       for (const auto& [id, station] : people->stationDic) {
         if (id == curStationID) continue;
         const float dx = pos.x - station->finalPos.x, dz = pos.z - station->finalPos.z;
-        if (std::sqrt(dx * dx + dz * dz) > kBoardingReach || station->GetWaittingPeople() < 1) continue;
+        // Squared, which decides exactly as the distance itself would (the reach squares exactly).
+        if (dx * dx + dz * dz > kBoardingReach * kBoardingReach || station->GetWaittingPeople() < 1) continue;
         curStationID = id;
         const auto& list = station->peopleList;
         const int gold = static_cast<int>(

@@ -78,7 +78,7 @@ void PeopleGroup::StationBoarding(int stationID, int trainIndex, int free) {
       ++i;
       continue;
     }
-    std::erase(pointList, std::static_pointer_cast<PointInfo>(p));
+    RemovePoints([&p](const PointInfo* q) { return q == p.get(); });
     if (IsThisScene()) Send::SendMsgWith(SendType::RemovePeople, p->index, trainIndex);
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     RefreshIndex();

@@ -18,9 +18,10 @@ PeopleInfo::PeopleInfo(int idx, PeopleGroup* g, PathPtr p, float progress) : gro
 }
 
 void PeopleInfo::Update() {
+  const bool shown = group->IsThisScene();
   if (path) {
     Move();
-    CountPos();
+    CountPos(shown);
   } else if (!waiting) {
     curTime += StepTime();
     if (curTime >= targetTime) {
@@ -31,8 +32,10 @@ void PeopleInfo::Update() {
     pos = engine::Vec3::Lerp(lastPos, targetPos, t);
     euler = engine::Vec3::Lerp(lastDir, targetDir, t);
   }
-  if (group->IsThisScene() && curTime >= 0)
+  if (group->IsThisScene() && curTime >= 0) {
+    if (!shown) CountAngles();
     Send::SendMsgWith(SendType::PeopleMove, index, pos, euler, waiting, speed, typeNum, colorNum);
+  }
 }
 
 void PeopleInfo::ArriveFinal() {

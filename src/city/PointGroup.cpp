@@ -4,11 +4,13 @@
 
 void PointGroup::Update() {
   if (!IsUnlock()) return;
-  const auto points = pointList;
-  for (const auto& p : points) p->Update();
+  stepPoints_.clear();
+  for (const auto& p : pointList) stepPoints_.push_back(p.get());
+  stepping_ = true;
+  for (PointInfo* p : stepPoints_) p->Update();
+  stepping_ = false;
+  retired_.clear();
 }
-
-bool PointGroup::IsThisScene() const { return SceneMgr::Instance().IsThisScene(sceneID); }
 
 bool PointGroup::IsUnlock() const {
   const SceneInfo* info = SceneMgr::Instance().GetInfo(sceneID);

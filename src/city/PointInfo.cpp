@@ -15,10 +15,18 @@ void PointInfo::Move() {
   if (curTime >= path->length()) ArriveFinal();
 }
 
-void PointInfo::CountPos() {
+void PointInfo::CountPos(bool withAngles) {
   if (!path) return;
-  using engine::EndOfPathInstruction;
-  pos = path->GetPointAtDistance(curTime, EndOfPathInstruction::Stop);
-  euler = path->GetRotationAtDistance(curTime, EndOfPathInstruction::Stop).ToEuler();
-  m_dir = path->GetDirectionAtDistance(curTime, EndOfPathInstruction::Stop);
+  const auto at = path->SampleAtDistance(curTime, engine::EndOfPathInstruction::Stop, withAngles, &pathHint_);
+  pos = at.point;
+  if (withAngles) SetAngles(at.direction);
+}
+
+void PointInfo::CountAngles() {
+  if (path) SetAngles(path->GetDirectionAtDistance(curTime, engine::EndOfPathInstruction::Stop));
+}
+
+void PointInfo::SetAngles(engine::Vec3 dir) {
+  m_dir = dir;
+  euler = engine::Quat::LookRotation(dir, engine::Vec3::Up()).ToEuler();
 }

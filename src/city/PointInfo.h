@@ -2,6 +2,7 @@
 // A point that follows a path by distance: a car, an arriving or a departing passenger. Its
 // distance grows by the fixed step times its speed; its position, angles and direction are read
 // from the path at that distance (beyond the ends the path's end points stand).
+#include <cstddef>
 #include <memory>
 
 #include "engine/Math.h"
@@ -29,9 +30,18 @@ class PointInfo {
   virtual void SetPath(PathPtr p) { path = std::move(p); }
   virtual void Reset() { curTime = 0; }
   virtual void SetSpeed() {}
-  // With a path: position, Euler angles and direction at the current distance.
-  void CountPos();
+  // With a path: position, Euler angles and direction at the current distance. Without
+  // `withAngles` only the position is updated: angles and direction matter only to a point on
+  // display, and working them out is most of the cost of a step.
+  void CountPos(bool withAngles = true);
+  // With a path: only the Euler angles and direction at the current distance.
+  void CountAngles();
 
   // The duration of one simulation step: the engine's fixed step.
   static float StepTime();
+
+ private:
+  void SetAngles(engine::Vec3 dir);
+
+  size_t pathHint_ = 0;  // where on the path the last CountPos found the point
 };

@@ -14,6 +14,7 @@
 // no more updates. Routines started on a component stop when its object is deactivated or
 // destroyed (or marked for destruction).
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -64,7 +65,16 @@ class Transform {
 
   GameObject* gameObject() const { return owner_; }
   Transform* parent() const;
-  Quat localRotation() const { return Quat::Euler(localEulerAngles); }
+  Quat localRotation() const {
+    // Remembered for the angles it was worked out from: world rotations and positions walk the
+    // parents, whose angles rarely change, and Euler costs three sines and cosines.
+    if (!rotationKnown_ || std::memcmp(&rotationAngles_, &localEulerAngles, sizeof(Vec3)) != 0) {
+      rotationAngles_ = localEulerAngles;
+      rotation_ = Quat::Euler(localEulerAngles);
+      rotationKnown_ = true;
+    }
+    return rotation_;
+  }
   void SetLocalRotation(const Quat& q) { localEulerAngles = q.ToEuler(); }
 
   Vec3 position() const;
@@ -90,6 +100,9 @@ class Transform {
 
  private:
   GameObject* owner_;
+  mutable Vec3 rotationAngles_;
+  mutable Quat rotation_;
+  mutable bool rotationKnown_ = false;
 };
 
 class Component {

@@ -310,6 +310,24 @@ VertexPath::Place VertexPath::Locate(float d) const {
   return {i, frac};
 }
 
+// Locate's walk from its guess ends on the last vertex at or before the distance, except where
+// the distance falls exactly on a vertex past the first: there the side the guess came from
+// decides, so that case is left to Locate itself and every answer matches it.
+VertexPath::Place VertexPath::LocateFrom(float d, size_t hint) const {
+  constexpr int kMaxSteps = 16;
+  const size_t n = vertices_.size();
+  if (n < 2 || length_ <= 0 || hint > n - 2 || cumulative_[hint] > d) return Locate(d);
+  const size_t lastSeg = n - 2;
+  size_t i = hint;
+  for (int steps = 0; i < lastSeg && cumulative_[i + 1] <= d; ++i)
+    if (++steps > kMaxSteps) return Locate(d);
+  if (i > 0 && cumulative_[i] == d) return Locate(d);
+  if (i == lastSeg && cumulative_[i + 1] <= d) return Locate(d);
+  const float seg = cumulative_[i + 1] - cumulative_[i];
+  const float frac = seg > 0 ? std::clamp((d - cumulative_[i]) / seg, 0.0f, 1.0f) : 0.0f;
+  return {i, frac};
+}
+
 Vec3 VertexPath::GetPointAtDistance(float distance, EndOfPathInstruction end) const {
   if (vertices_.empty()) return {};
   if (vertices_.size() == 1) return vertices_[0];
@@ -317,12 +335,32 @@ Vec3 VertexPath::GetPointAtDistance(float distance, EndOfPathInstruction end) co
   return Vec3::Lerp(vertices_[at.index], vertices_[at.index + 1], at.frac);
 }
 
+Vec3 VertexPath::DirectionAt(Place at) const {
+  const Vec3 dir = Vec3::Lerp(tangents_[at.index], tangents_[at.index + 1], at.frac).Normalized();
+  return dir.SqrLength() > 0 ? dir : tangents_[at.index];
+}
+
 Vec3 VertexPath::GetDirectionAtDistance(float distance, EndOfPathInstruction end) const {
   if (tangents_.empty()) return Vec3::Forward();
   if (tangents_.size() == 1) return tangents_[0];
-  const Place at = Locate(MapDistance(distance, end));
-  Vec3 dir = Vec3::Lerp(tangents_[at.index], tangents_[at.index + 1], at.frac).Normalized();
-  return dir.SqrLength() > 0 ? dir : tangents_[at.index];
+  return DirectionAt(Locate(MapDistance(distance, end)));
+}
+
+VertexPath::Sample VertexPath::SampleAtDistance(float distance, EndOfPathInstruction end, bool withDirection,
+                                                size_t* hint) const {
+  Sample s;
+  if (vertices_.empty()) return s;
+  if (vertices_.size() == 1) {
+    s.point = vertices_[0];
+    if (withDirection) s.direction = tangents_[0];
+    return s;
+  }
+  const float d = MapDistance(distance, end);
+  const Place at = hint ? LocateFrom(d, *hint) : Locate(d);
+  if (hint) *hint = at.index;
+  s.point = Vec3::Lerp(vertices_[at.index], vertices_[at.index + 1], at.frac);
+  if (withDirection) s.direction = DirectionAt(at);
+  return s;
 }
 
 Quat VertexPath::GetRotationAtDistance(float distance, EndOfPathInstruction end) const {

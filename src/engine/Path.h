@@ -110,6 +110,20 @@ class VertexPath {
   // Looks along the direction, Y up.
   Quat GetRotationAtDistance(float distance, EndOfPathInstruction end = EndOfPathInstruction::Stop) const;
 
+  // Position and direction at one distance from a single search, each exactly what
+  // GetPointAtDistance and GetDirectionAtDistance give there. Without `withDirection` only the
+  // point is worked out and `direction` is left forward.
+  //
+  // `hint`, when given, is the follower's memory of where on the path it was: the search starts
+  // there and leaves the new place in it, so a follower that moves on a little per query finds its
+  // place in a step or two. Any value is safe (a stale or foreign one only costs the full search).
+  struct Sample {
+    Vec3 point;
+    Vec3 direction = Vec3::Forward();
+  };
+  Sample SampleAtDistance(float distance, EndOfPathInstruction end = EndOfPathInstruction::Stop,
+                          bool withDirection = true, size_t* hint = nullptr) const;
+
   // By normalised time (0 … 1, proportional to distance).
   Vec3 GetPointAtTime(float t, EndOfPathInstruction end = EndOfPathInstruction::Stop) const;
   Vec3 GetDirectionAtTime(float t, EndOfPathInstruction end = EndOfPathInstruction::Stop) const;
@@ -128,6 +142,8 @@ class VertexPath {
   };
   float MapDistance(float distance, EndOfPathInstruction end) const;
   Place Locate(float distance) const;  // distance already within 0 … length
+  Place LocateFrom(float distance, size_t hint) const;  // the same place, searched from `hint`
+  Vec3 DirectionAt(Place at) const;
 
   BezierPath bezier_;
   float spacing_ = kDefaultSpacing;

@@ -112,6 +112,10 @@ class GuideTest : public CityTest {
  protected:
   void SetUp() override {
     CityTest::SetUp();
+    // A tutorial of its own, in place of the start-up scene's.
+    if (GameObject* shipped = engine::Engine::Get().scene().Find("Guide")) GameObject::DestroyImmediate(shipped);
+    LocalSave::SetInt(GuideMgr::CUR_STEP_KEY, -1);
+    LocalSave::SetInt("guide_0", 0);
     root = GameObject::Create("Guide");
     GameObject::Create("Hint0", root);
     GameObject::Create("Hint1", root);

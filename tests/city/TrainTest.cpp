@@ -1,5 +1,7 @@
 // Trains: movement by distance at the fixed step, the tap boost, cars added by upgrades, boarding
 // reach and car choice, fares, unloading and the end of a round.
+#include <cstring>
+
 #include "city/CityFixture.h"
 #include "economy/GradeMgr.h"
 #include "economy/UpgradeMgr.h"
@@ -71,6 +73,35 @@ TEST_F(TrainTest, TheSpeedOfferBoostsOnlyTheCurrentCity) {
   SimStep();
   EXPECT_NEAR(other.curTime - before, Train(2).speed * 0.02f, 1e-4f);
   EXPECT_NEAR(Car(0).curTime, 2 * Train().speed * 0.02f, 1e-4f);
+}
+
+// A city off display works out its cars' positions only; the step that puts it on display sends
+// the angles and direction of the path where each car is, as every step of a shown city does.
+TEST_F(TrainTest, ACityOffDisplayMovesItsCarsAndShowsTheirAnglesOnceOnDisplay) {
+  SceneMgr::Instance().GetInfo(2)->IsUnlock(true);
+  UseTrack(Line({{0, 0, 0}, {0, 0, 8}, {8, 0, 8}, {8, 3, 16}}), 2);  // turns and climbs
+  SetMultipliers(1, 1, 1);  // one step per step: the message shows where the car is after it
+  rec.Listen({SendType::MovePoint});
+  for (int shownFrom : {0, 150, 330}) {
+    SCOPED_TRACE(shownFrom);
+    SceneMgr::Instance().CurSceneID(1);
+    SimStep(shownFrom);
+    MovePointInfo& car = Car(0, 2);
+    const PathPtr path = car.path;
+    const Vec3 expected = path->GetPointAtDistance(car.curTime);
+    EXPECT_EQ(std::memcmp(&car.pos, &expected, sizeof(Vec3)), 0);
+    SceneMgr::Instance().CurSceneID(2);
+    rec.Clear();
+    SimStep();
+    const auto sent = rec.All(SendType::MovePoint);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0].Int(0), 0);
+    const Vec3 dir = path->GetDirectionAtDistance(car.curTime);
+    const Vec3 euler = path->GetRotationAtDistance(car.curTime).ToEuler();
+    const Vec3 shownDir = sent[0].Vec(4), shownEuler = sent[0].Vec(2);
+    EXPECT_EQ(std::memcmp(&shownDir, &dir, sizeof(Vec3)), 0);
+    EXPECT_EQ(std::memcmp(&shownEuler, &euler, sizeof(Vec3)), 0);
+  }
 }
 
 TEST_F(TrainTest, LockedCitiesStandStill) {

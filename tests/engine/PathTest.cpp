@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -284,6 +286,59 @@ TEST(PathTest, HugePathsWidenTheirSpacing) {
   // Spacing that is not positive and finite falls back to the default.
   EXPECT_EQ(VertexPath(Line({0, 0, 0}, {1, 0, 0}), -1).spacing(), VertexPath::kDefaultSpacing);
   EXPECT_EQ(VertexPath(Line({0, 0, 0}, {1, 0, 0}), NAN).spacing(), VertexPath::kDefaultSpacing);
+}
+
+// Bitwise, so that a sample that only comes close (a rounding or the sign of a zero) still fails.
+bool Same(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+
+TEST(PathTest, OneSampleGivesExactlyThePointAndDirectionQueries) {
+  const VertexPath circle(Circle(5), 0.05f);
+  const VertexPath line(Line({0, 0, 0}, {3, 0, 4}), 0.1f);
+  // Zero-length first and last segments round a straight one.
+  const VertexPath kinked(*BezierPath::FromPoints(
+      {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {3, 0, 0}, {3, 0, 0}, {3, 0, 0}},
+      false));
+  const VertexPath empty;
+  struct Case {
+    const char* name;
+    const VertexPath* path;
+    EndOfPathInstruction end;
+  };
+  for (const Case& c : {Case{"circle", &circle, EndOfPathInstruction::Stop},
+                        Case{"circle loop", &circle, EndOfPathInstruction::Loop},
+                        Case{"line reverse", &line, EndOfPathInstruction::Reverse},
+                        Case{"kinked", &kinked, EndOfPathInstruction::Stop},
+                        Case{"empty", &empty, EndOfPathInstruction::Stop}}) {
+    const VertexPath& p = *c.path;
+    std::vector<float> distances = {-1, 0, p.length(), p.length() + 2, NAN, INFINITY};
+    for (int i = 0; i < p.NumPoints(); ++i) distances.push_back(p.GetCumulativeLength(i));  // on a vertex
+    for (float d = -0.5f; d < p.length() * 2.5f; d += 0.0137f) distances.push_back(d);     // a follower's walk
+    size_t hint = 0;
+    for (float d : distances) {
+      const auto plain = p.SampleAtDistance(d, c.end);
+      const auto hinted = p.SampleAtDistance(d, c.end, true, &hint);
+      const std::string what = std::string(c.name) + " at " + std::to_string(d);
+      EXPECT_TRUE(Same(plain.point, p.GetPointAtDistance(d, c.end))) << what;
+      EXPECT_TRUE(Same(plain.direction, p.GetDirectionAtDistance(d, c.end))) << what;
+      EXPECT_TRUE(Same(hinted.point, plain.point)) << what;
+      EXPECT_TRUE(Same(hinted.direction, plain.direction)) << what;
+      EXPECT_TRUE(Same(p.SampleAtDistance(d, c.end, false).point, plain.point)) << what;
+    }
+  }
+}
+
+TEST(PathTest, AStaleOrForeignHintOnlyCostsTheFullSearch) {
+  const VertexPath path(Circle(5), 0.05f);
+  for (size_t start : {size_t{0}, size_t{3}, size_t{400}, size_t{1'000'000}, SIZE_MAX}) {
+    for (float d : {0.0f, 1.0f, 12.5f, path.length() * 0.5f, path.length()}) {
+      size_t hint = start;
+      const auto s = path.SampleAtDistance(d, EndOfPathInstruction::Stop, true, &hint);
+      EXPECT_TRUE(Same(s.point, path.GetPointAtDistance(d))) << start << " " << d;
+      EXPECT_LT(hint, static_cast<size_t>(path.NumPoints() - 1));
+    }
+  }
+  size_t hint = 7;
+  EXPECT_TRUE(Same(path.SampleAtDistance(3, EndOfPathInstruction::Stop, false, &hint).direction, Vec3::Forward()));
 }
 
 class PathCreatorTest : public zrtest::EngineTest {};
