@@ -86,6 +86,9 @@ class BasicBaseWindow : public engine::Component, public Layer::Fields {
   virtual void InitCtrl() {}
   virtual void DestroyUI() {}
   virtual void OnPreOpenWithParams(const MsgArgs& /*parms*/) {}
+  // Asked to open while already open: the window stays as it is; a window that must not lose such a
+  // request (the announcement) keeps it for later.
+  virtual void OnOpenWhileOpen(const MsgArgs& /*parms*/) {}
   virtual void OnPreOpen() {}
   virtual void OnOpen() {}
   virtual void OnPreClose() {}

@@ -97,7 +97,10 @@ void BasicWindowMgr<Self, L>::OpenWindow(const std::string& winName, const MsgAr
     engine::log::Error("open window fail window is null " + winName);
     return;
   }
-  if (window->hasOpen) return;
+  if (window->hasOpen) {
+    window->OnOpenWhileOpen(parms);
+    return;
+  }
   if (int group = window->windowInfo()->group; group != 0) CloseGroupWindow(group);
   openList.push_back(winName);
   window->transform().SetAsLastSibling();

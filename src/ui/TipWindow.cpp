@@ -9,6 +9,7 @@
 #include "framework/Send.h"
 #include "framework/ToolMgr.h"
 #include "framework/Util.h"
+#include "framework/WindowMgr.h"
 #include "ui/WindowKit.h"
 
 ZR_REGISTER_COMPONENT(TipWindow)
@@ -40,6 +41,14 @@ void TipWindow::InitCtrl() {
 }
 
 void TipWindow::RefreshDate(TipType type, const std::string& iconStr, int obj) {
+  if (hasOpen) {
+    pending_.push_back({type, iconStr, obj});
+    return;
+  }
+  Fill(type, iconStr, obj);
+}
+
+void TipWindow::Fill(TipType type, const std::string& iconStr, int obj) {
   WindowKit::PlaySound("up");
   tipType = type;
   if (type == TipType::OrnamentUnlock) ornType = static_cast<OrnType>(obj);
@@ -61,8 +70,14 @@ void TipWindow::RefreshDate(TipType type, const std::string& iconStr, int obj) {
 
 void TipWindow::OnPreOpenWithParams(const MsgArgs& parms) {
   if (parms.empty()) return;  // filled beforehand through RefreshDate
-  RefreshDate(static_cast<TipType>(parms.Int(0)), parms.size() > 1 ? parms.Str(1) : std::string(),
-              parms.size() > 2 ? parms.Int(2) : 0);
+  Fill(static_cast<TipType>(parms.Int(0)), parms.size() > 1 ? parms.Str(1) : std::string(),
+       parms.size() > 2 ? parms.Int(2) : 0);
+}
+
+void TipWindow::OnOpenWhileOpen(const MsgArgs& parms) {
+  if (parms.empty()) return;  // a plain reopen: the tip showing is the one meant
+  pending_.push_back({static_cast<TipType>(parms.Int(0)), parms.size() > 1 ? parms.Str(1) : std::string(),
+                      parms.size() > 2 ? parms.Int(2) : 0});
 }
 
 void TipWindow::InitMsg() {
@@ -98,4 +113,9 @@ void TipWindow::OnClose() {
       break;
     case TipType::SceneUnlock: Send::SendMsg(SendType::NewSceneCanBuy); break;
   }
+  if (pending_.empty() || hasOpen) return;
+  const Pending next = pending_.front();
+  pending_.pop_front();
+  Fill(next.type, next.icon, next.obj);
+  WindowMgr::Instance().OpenWindow("TipWindow");
 }

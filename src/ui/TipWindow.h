@@ -4,6 +4,9 @@
 //
 // Filled either by RefreshDate before an OpenWindow without arguments, or by opening it with the
 // arguments [tip type (int), icon sprite (string), kind (OrnType/FacType, the unlock tips only)].
+// A tip that arrives while another one shows waits its turn: it is shown when the current one has
+// closed and done its closing action, so no unlock goes untold.
+#include <deque>
 #include <string>
 
 #include "engine/Object.h"
@@ -27,14 +30,26 @@ class TipWindow : public BaseWindowWrapper<TipWindow> {
   OrnType ornType = OrnType::Tree;
   FacType facType = FacType::BusStop;
 
-  // Plays "up" and shows the tip; `obj` is the OrnType or FacType of the two unlock tips.
+  // Plays "up" and shows the tip; `obj` is the OrnType or FacType of the two unlock tips. While a tip
+  // is showing, the new one is kept for after it instead.
   void RefreshDate(TipType type, const std::string& iconStr, int obj = 0);
+  size_t waitingTips() const { return pending_.size(); }
 
   void InitCtrl() override;
   void OnPreOpenWithParams(const MsgArgs& parms) override;
+  void OnOpenWhileOpen(const MsgArgs& parms) override;
   void InitMsg() override;
   void ClearMsg() override;
   // After the base closing: the remembered tip's closing action.
   void OnClose() override;
   void OnOKClick();
+
+ private:
+  struct Pending {
+    TipType type;
+    std::string icon;
+    int obj;
+  };
+  void Fill(TipType type, const std::string& iconStr, int obj);
+  std::deque<Pending> pending_;
 };

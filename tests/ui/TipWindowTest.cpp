@@ -121,6 +121,37 @@ TEST_F(TipWindowTest, TheTipStaysUntilTheNextFillSoReopeningRepeatsItsClosing) {
   EXPECT_EQ(bus().Count(SendType::ShowCoin), 0u);
 }
 
+TEST_F(TipWindowTest, TipsArrivingWhileOneShowsFollowInTurnWithTheirOwnClosing) {
+  TipWindow* tip = Open<TipWindow>(MsgArgs::Of(TipType::OrnamentUnlock, std::string("orn_flower"), OrnType::Flower));
+  ASSERT_NE(tip, nullptr);
+  // A facility bought and a city unlocked before the player has read the first tip.
+  WindowMgr::Instance().OpenWindow("TipWindow", MsgArgs::Of(TipType::FacilityUnlock, std::string("fac_park"), FacType::Park));
+  tip->RefreshDate(TipType::SceneUnlock, "StationPeople");
+  WindowMgr::Instance().OpenWindow<TipWindow>();
+  EXPECT_EQ(tip->tipType, TipType::OrnamentUnlock);  // the one showing is left as it is
+  EXPECT_EQ(tip->waitingTips(), 2u);
+
+  ASSERT_TRUE(tip->btnOK.Get()->Click());
+  ASSERT_EQ(bus().Count(SendType::OrnamentUnlock), 1u);
+  EXPECT_EQ(bus().Of(SendType::OrnamentUnlock)[0].Enum<OrnType>(1), OrnType::Flower);
+  EXPECT_TRUE(IsOpen("TipWindow"));
+  EXPECT_EQ(tip->tipType, TipType::FacilityUnlock);
+  EXPECT_EQ(tip->txtTitle.Get()->text, RefLanguage::GetValue("New Facility!"));
+  EXPECT_EQ(tip->imgIcon.Get()->sprite, "fac_park");
+  RunFor(0.4);
+
+  WindowMgr::Instance().CloseWindow<TipWindow>();
+  ASSERT_EQ(bus().Count(SendType::FacilityUnlock), 1u);
+  EXPECT_EQ(bus().Of(SendType::FacilityUnlock)[0].Enum<FacType>(1), FacType::Park);
+  EXPECT_EQ(tip->tipType, TipType::SceneUnlock);
+  EXPECT_TRUE(IsOpen("TipWindow"));
+
+  WindowMgr::Instance().CloseWindow<TipWindow>();
+  EXPECT_EQ(bus().Count(SendType::NewSceneCanBuy), 1u);
+  EXPECT_FALSE(IsOpen("TipWindow"));
+  EXPECT_EQ(tip->waitingTips(), 0u);
+}
+
 TEST_F(TipWindowTest, AMissingIconLogsAndTheTipStillWorks) {
   engine::LogCapture cap;
   TipWindow* tip = Open<TipWindow>(MsgArgs::Of(TipType::OrbitUp, std::string("no_such_icon")));
