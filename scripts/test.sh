@@ -18,7 +18,7 @@ bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DZR_SANITIZE=ON -DZR_
 echo "== tests under the sanitizers"
 # The tests that open SDL's off-screen video driver run without the leak check: the driver's
 # graphics libraries keep a few kilobytes they never free, in modules unloaded before the report.
-display_tests='RenderScreenshotFlag|RenderFrameTest|xvfb_play'
+display_tests='RenderScreenshotFlag|RenderFrameTest|AWindowsFrameFromTheKeptGround|xvfb_play'
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -E "$display_tests"
