@@ -1,5 +1,7 @@
 #include "city/PointInfo.h"
 
+#include <cstring>
+
 #include "engine/Time.h"
 
 float PointInfo::StepTime() { return engine::Time::fixedDeltaTime; }
@@ -27,6 +29,12 @@ void PointInfo::CountAngles() {
 }
 
 void PointInfo::SetAngles(engine::Vec3 dir) {
+  // The angles follow from the direction alone: the same direction (to the bit) keeps them.
+  auto same = [](const engine::Vec3& a, const engine::Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  if (anglesKnown_ && same(dir, anglesDir_) && same(m_dir, dir) && same(euler, anglesEuler_)) return;
   m_dir = dir;
   euler = engine::Quat::LookRotation(dir, engine::Vec3::Up()).ToEuler();
+  anglesDir_ = dir;
+  anglesEuler_ = euler;
+  anglesKnown_ = true;
 }

@@ -44,4 +44,7 @@ class PointInfo {
   void SetAngles(engine::Vec3 dir);
 
   size_t pathHint_ = 0;  // where on the path the last CountPos found the point
+  // The direction the angles were last worked out for, and what they came to.
+  engine::Vec3 anglesDir_, anglesEuler_;
+  bool anglesKnown_ = false;
 };

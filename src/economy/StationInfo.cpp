@@ -15,11 +15,13 @@ std::string StationInfo::LevelKey(StationType type) const {
 
 int StationInfo::GetLv(StationType type) const { return LocalSave::GetInt(LevelKey(type), 1); }
 
-int64_t StationInfo::GetCost(StationType type) const {
+int64_t StationInfo::GetCost(StationType type) const { return CostAt(type, GetLv(type)); }
+
+int64_t StationInfo::CostAt(StationType type, int level) const {
   const StationRule rule = GetStationRule(type);
   // The level part is a 32-bit value; it wraps like one would, without undefined behaviour.
   const int32_t part = static_cast<int32_t>(static_cast<uint32_t>(rule.step) *
-                                                static_cast<uint32_t>(GetLv(type) - 1) +
+                                                static_cast<uint32_t>(level - 1) +
                                             static_cast<uint32_t>(rule.base));
   const int64_t scale = CityScaleInt(sceneID);
   if (part != 0 && scale > std::numeric_limits<int64_t>::max() / (part < 0 ? -int64_t{part} : int64_t{part}))
@@ -32,8 +34,11 @@ int StationInfo::GetMax(StationType type) const { return GetStationRule(type).ma
 bool StationInfo::IsMax(StationType type) const { return GetLv(type) >= GetMax(type); }
 
 bool StationInfo::CanLvUp(StationType type) const {
-  const BigNumber cost(static_cast<double>(GetCost(type)));
-  return CurrencyMgr::Instance().CurGold() >= cost && GetLv(type) < GetMax(type);
+  // One read of the level; at the maximum the cost does not matter.
+  const int lv = GetLv(type);
+  if (lv >= GetMax(type)) return false;
+  const BigNumber cost(static_cast<double>(CostAt(type, lv)));
+  return CurrencyMgr::Instance().CurGold() >= cost;
 }
 
 std::string StationInfo::GetProgress(StationType type) const {

@@ -15,6 +15,8 @@ class StationInfo {
   int GetLv(StationType type) const;
   // (step * (L - 1) + base) * 1000^(city id - 1).
   int64_t GetCost(StationType type) const;
+  // What GetCost gives while the stored level of `type` is `level`.
+  int64_t CostAt(StationType type, int level) const;
   bool IsMax(StationType type) const;
   int GetMax(StationType type) const;
   // Gold covers the cost and the level is below the maximum.

@@ -30,9 +30,11 @@ int64_t UpgradeInfo::LevelCost(UpgradeType type, int level) {
   return d;
 }
 
-BigNumber UpgradeInfo::GetCost(UpgradeType type) const {
+BigNumber UpgradeInfo::GetCost(UpgradeType type) const { return CostAt(type, GetLv(type)); }
+
+BigNumber UpgradeInfo::CostAt(UpgradeType type, int level) const {
   BigNumber cost = CityScale(sceneID);
-  cost.Times(static_cast<double>(LevelCost(type, GetLv(type))));
+  cost.Times(static_cast<double>(LevelCost(type, level)));
   return cost;
 }
 

@@ -16,6 +16,8 @@ class UpgradeInfo {
   int GetLv(UpgradeType type) const;
   // Price of the next level.
   BigNumber GetCost(UpgradeType type) const;
+  // What GetCost gives while the stored level of `type` is `level`.
+  BigNumber CostAt(UpgradeType type, int level) const;
   // The smallest of the three costs; on a tie the earlier type.
   BigNumber GetMinCost() const;
   bool IsMax(UpgradeType type) const;

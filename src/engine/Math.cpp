@@ -2,12 +2,19 @@
 
 namespace engine {
 
+namespace {
+// The library's answers, with those for a zero argument given directly (asin ±0 and
+// atan2(±0, x > 0) are ±0 exactly): level paths make most of these zero.
+float Asin(float v) { return v == 0 ? v : std::asin(v); }
+float Atan2(float y, float x) { return y == 0 && x > 0 ? y : std::atan2(y, x); }
+}  // namespace
+
 Vec3 Quat::ToEuler() const {
   // Inverse of Euler(): yaw (Y), pitch (X), roll (Z).
   float sinp = 2.0f * (w * x - y * z);
-  float pitch = std::fabs(sinp) >= 1.0f ? std::copysign(kPi / 2, sinp) : std::asin(sinp);
-  float yaw = std::atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y));
-  float roll = std::atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z));
+  float pitch = std::fabs(sinp) >= 1.0f ? std::copysign(kPi / 2, sinp) : Asin(sinp);
+  float yaw = Atan2(2.0f * (w * y + x * z), 1.0f - 2.0f * (x * x + y * y));
+  float roll = Atan2(2.0f * (w * z + x * y), 1.0f - 2.0f * (x * x + z * z));
   auto wrap = [](float d) { return d < 0 ? d + 360.0f : d; };
   return {wrap(pitch * kRad2Deg), wrap(yaw * kRad2Deg), wrap(roll * kRad2Deg)};
 }
@@ -15,8 +22,8 @@ Vec3 Quat::ToEuler() const {
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
   Vec3 f = forward.Normalized();
   if (f.SqrLength() < 1e-12f) return {};
-  float yaw = std::atan2(f.x, f.z) * kRad2Deg;
-  float pitch = -std::asin(f.y < -1 ? -1 : (f.y > 1 ? 1 : f.y)) * kRad2Deg;
+  float yaw = Atan2(f.x, f.z) * kRad2Deg;
+  float pitch = -Asin(f.y < -1 ? -1 : (f.y > 1 ? 1 : f.y)) * kRad2Deg;
   (void)up;
   return Euler({pitch, yaw, 0});
 }

@@ -56,8 +56,9 @@ struct Quat {
   float x = 0, y = 0, z = 0, w = 1;
   static Quat AxisAngle(Vec3 axis, float degrees) {
     Vec3 a = axis.Normalized();
-    float h = degrees * kDeg2Rad * 0.5f, s = std::sin(h);
-    return {a.x * s, a.y * s, a.z * s, std::cos(h)};
+    // A zero angle (the roll and pitch of most rotations here) gives sin ±0 and cos 1 exactly.
+    float h = degrees * kDeg2Rad * 0.5f, s = h == 0 ? h : std::sin(h), c = h == 0 ? 1.0f : std::cos(h);
+    return {a.x * s, a.y * s, a.z * s, c};
   }
   static Quat Euler(Vec3 deg) {
     return AxisAngle({0, 1, 0}, deg.y) * AxisAngle({1, 0, 0}, deg.x) * AxisAngle({0, 0, 1}, deg.z);

@@ -31,8 +31,7 @@ bool MsgArgs::BoolSlow(size_t i) const {
   return false;
 }
 
-engine::Vec3 MsgArgs::Vec(size_t i) const {
-  if (const engine::Vec3* p = Exact<engine::Vec3>(i)) return *p;
+engine::Vec3 MsgArgs::VecSlow(size_t i) const {
   Mismatch(i, "vector");
   return {};
 }

@@ -128,7 +128,10 @@ class MsgArgs {
     Mismatch(i, "string");
     return {};
   }
-  engine::Vec3 Vec(size_t i) const;
+  engine::Vec3 Vec(size_t i) const {
+    if (const engine::Vec3* p = Exact<engine::Vec3>(i)) return *p;
+    return VecSlow(i);
+  }
   std::vector<int> Ints(size_t i) const;
   const BigNumber* Big(size_t i) const;
   template <class E>
@@ -150,6 +153,7 @@ class MsgArgs {
   int32_t IntSlow(size_t i) const;
   float FloatSlow(size_t i) const;
   bool BoolSlow(size_t i) const;
+  engine::Vec3 VecSlow(size_t i) const;
   template <class T>
   const T* Exact(size_t i) const {
     return i < size_ ? std::get_if<T>(&Data()[i]) : nullptr;

@@ -10,6 +10,7 @@
 #include "framework/SettingsMgr.h"
 #include "framework/SoundMgr.h"
 #include "framework/Util.h"
+#include "refdata/RefLanguage.h"
 
 ZR_REGISTER_COMPONENT(ParkUpgrade)
 
@@ -43,16 +44,21 @@ void ParkUpgrade::InitCtrl() {
 void ParkUpgrade::Refresh() {
   const UpgradeInfo* info = CurrentInfo();
   if (!info) return;
-  const BigNumber cost = info->GetCost(type);
-  const bool max = info->IsMax(type);
+  const int lv = info->GetLv(type);
+  const bool sameLevel = shown_ && shown_->info == info && shown_->sceneID == info->sceneID && shown_->lv == lv;
+  const BigNumber cost = sameLevel ? shown_->cost : info->CostAt(type, lv);
+  const bool max = lv >= GetUpgradeRule(type).maxLevel;
   UpgradeBtnState next = UpgradeBtnState::CantUpgrade;
   if (CurrencyMgr::Instance().CurGold() >= cost && !max)
     next = UpgradeBtnState::CanUpgrade;
   else if (max)
     next = UpgradeBtnState::Max;
+  const int lang = RefLanguage::CurLang();
+  if (sameLevel && shown_->lang == lang && shown_->state == next && state == next) return;
   RefreshState(next);
   if (engine::GameObject* marker = imgCanUp.Get()) marker->SetActive(state == UpgradeBtnState::CanUpgrade);
   GetDate(*info);
+  shown_ = Shown{info, info->sceneID, lv, lang, next, cost};
 }
 
 void ParkUpgrade::GetDate(const UpgradeInfo& info) {
