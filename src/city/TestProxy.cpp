@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "city/GuideMgr.h"
 #include "city/SceneMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FacilityMgr.h"
@@ -11,6 +12,7 @@
 #include "economy/StationMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "framework/BigNumber.h"
@@ -39,6 +41,9 @@ void TestProxy::Update() {
   if (!Launch::HasInstance() || !Launch::Instance()->init) return;  // the managers are not up yet
   time += engine::Time::deltaTime;
   if (GradeMgr::Instance().canLvUp) InComeMgr::Instance().LevelUp(1);
+  // The tutorial's welcome card waits for a touch or a key: a key press reads on (space does
+  // nothing else in the game).
+  if (GuideMgr::HasInstance() && GuideMgr::Instance()->CurStep() == 0) engine::Input::KeyDown(' ');
   // An announcement covers the screen the way it would for a player: it is read for a second and
   // dismissed before anything else is bought, so that its closing action (the city showing what was
   // unlocked) runs and is not overwritten by the next announcement.

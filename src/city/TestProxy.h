@@ -2,7 +2,8 @@
 // The automatic player (`--autoplay`): every frame it collects a waiting level-up and makes at most
 // one purchase, the first that applies of: a train upgrade, an ornament, a facility, a station
 // upgrade, a new city. It logs how long each city took to afford. An open announcement (TipWindow)
-// is closed after a second of game time, and nothing is bought while it shows.
+// is closed after a second of game time, and nothing is bought while it shows; the tutorial's
+// welcome card is read on with a key press.
 #include "framework/Singleton.h"
 
 class TestProxy : public SingletonMonoBehavior<TestProxy> {
