@@ -1,5 +1,6 @@
 #include "ui/MainWindowHooks.h"
 
+#include "ads/FlyRewardProxy.h"
 #include "city/SceneMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "sdk/PelkoSDK.h"
@@ -59,5 +60,10 @@ void MainWindowHooks::CashEntranceShowTips(engine::GameObject* entrance, bool sh
 
 void MainWindowHooks::SetFlyType(engine::GameObject* balloon, int flyType) {
   auto& h = Instance();
-  if (h.setFlyType) h.setFlyType(balloon, flyType);
+  if (h.setFlyType) {
+    h.setFlyType(balloon, flyType);
+    return;
+  }
+  if (FlyRewardProxy* proxy = balloon ? balloon->GetComponent<FlyRewardProxy>() : nullptr)
+    proxy->flyType = static_cast<FlyType>(flyType);
 }

@@ -1,0 +1,153 @@
+#include "ads/FlyRewardProxy.h"
+
+#include <nlohmann/json.hpp>
+
+#include "ads/AdEvents.h"
+#include "ads/AdRewardMgr.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "framework/Send.h"
+#include "framework/WindowMgr.h"
+#include "sdk/GameSDK.h"
+#include "sdk/PelkoSDK.h"
+#include "sdk/SDKRecords.h"
+#include "ui/TipWindow.h"
+
+ZR_REGISTER_COMPONENT(FlyRewardProxy)
+
+namespace {
+constexpr float kSwaySeconds = 5;
+}
+
+void FlyRewardProxy::Deserialize(const nlohmann::json& fields) {
+  auto read = [&](const char* key, float& into) {
+    if (auto it = fields.find(key); it != fields.end() && it->is_number()) into = it->get<float>();
+  };
+  read("flyTime", flyTime);
+  read("height", height);
+  read("width", width);
+  read("rotZ", rotZ);
+}
+
+void FlyRewardProxy::Awake() {
+  btnReward.Reset(GetComponent<engine::Button>());
+  if (!btnReward.Get()) engine::log::Warn("FlyRewardProxy: the balloon " + gameObject()->name + " has no Button");
+  Send::RegisterMsg(SendType::CheckAD, BroadcastCallBack(this, &FlyRewardProxy::CheckAD));
+  registered_ = true;
+}
+
+void FlyRewardProxy::OnDestroy() {
+  KillFlight();
+  if (registered_) Send::UnregisterMsg(SendType::CheckAD, BroadcastCallBack(this, &FlyRewardProxy::CheckAD));
+  registered_ = false;
+}
+
+void FlyRewardProxy::OnEnable() {
+  StartFly();
+  if (engine::Button* b = btnReward.Get()) b->onClick.AddListener([this] { OnBtnRewardClick(); }, this);
+}
+
+void FlyRewardProxy::OnDisable() {
+  if (engine::Button* b = btnReward.Get()) b->onClick.RemoveListeners(this);
+  KillFlight();
+}
+
+void FlyRewardProxy::KillFlight() {
+  moveXT.Kill();
+  moveYT.Kill();
+  rotZT.Kill();
+}
+
+void FlyRewardProxy::StartFly() {
+  KillFlight();
+  const float x = engine::Random::Range(0, 2) == 0 ? width : -width;
+  engine::Transform& t = transform();
+  t.localPosition = {x, -height, 0};
+  t.localEulerAngles = {0, 0, 0};
+  Sway(x);
+  engine::Weak<FlyRewardProxy> self(this);
+  moveYT = engine::Tweens::To([&t] { return t.localPosition.y; }, [&t](float y) { t.localPosition.y = y; }, height,
+                              flyTime)
+               .SetEase(engine::Ease::Linear)
+               .SetTarget(this)
+               .OnComplete([self] {
+                 if (FlyRewardProxy* p = self.Get()) p->EndFly();
+               });
+}
+
+void FlyRewardProxy::Sway(float fromX) {
+  engine::Transform& t = transform();
+  const float toX = fromX > 0 ? -width : width;
+  engine::Weak<FlyRewardProxy> self(this);
+  moveXT = engine::Tweens::To([&t] { return t.localPosition.x; }, [&t](float x) { t.localPosition.x = x; }, toX,
+                              kSwaySeconds)
+               .SetEase(engine::Ease::InOutSine)
+               .SetTarget(this)
+               .OnComplete([self, toX] {
+                 if (FlyRewardProxy* p = self.Get()) p->Sway(toX);
+               });
+  rotZT = engine::DOLocalRotate(t, {0, 0, fromX > 0 ? -rotZ : rotZ}, kSwaySeconds)
+              .SetEase(engine::Ease::InOutSine)
+              .SetTarget(this);
+}
+
+void FlyRewardProxy::EndFly() {
+  Send::SendMsg(SendType::HideFlyBtn);
+  Leave();
+}
+
+void FlyRewardProxy::Leave() {
+  KillFlight();
+  gameObject()->SetActive(false);
+}
+
+void FlyRewardProxy::CheckAD(const MsgArgs&) {
+  if (!gameObject()->activeInHierarchy()) return;
+  Leave();
+  Send::SendMsg(SendType::HideFlyBtn);
+}
+
+void FlyRewardProxy::OnBtnRewardClick() {
+  Send::SendMsg(SendType::HideFlyBtn);
+  Leave();
+  AdRewardMgr& ads = AdRewardMgr::Instance();
+  const std::shared_ptr<Vuxa::ShowAdCbData> offer = ads.GetAdDataByFlyType(flyType);
+  if (!offer) {
+    engine::log::Warn("FlyRewardProxy: no offer waits for a balloon of kind " + std::string(EnumName(flyType)));
+    return;
+  }
+  switch (flyType) {
+    case FlyType::Cash:
+      Vuxa::GameSDK::TriggerPoint("cashBallonClick");
+      WindowMgr::Instance().OpenWindow(
+          "RandomCashWindow",
+          MsgArgs::Of(offer->id, offer->price, ads.PopupCloseAction(AdRewardMgr::kMaskCash, AdEvent::cashPopup_close)));
+      break;
+    case FlyType::PPReward:
+      Vuxa::GameSDK::TriggerPoint("ppBallonClick");
+      Vuxa::WindowMgr::Instance().OpenWindow(
+          "RewardCollect",
+          MsgArgs::Of(offer->id, offer->price, ads.PopupCloseAction(AdRewardMgr::kMaskPP, AdEvent::rebatePopup_close)));
+      break;
+    case FlyType::Money: {
+      Vuxa::GameSDK::TriggerPoint("normalBallonClick");
+      if (!Vuxa::PelkoSDK::HasInstance()) {
+        engine::log::Warn("FlyRewardProxy: no SDK to play the balloon's advertisement");
+        return;
+      }
+      Vuxa::PelkoSDK::Instance()->showAds(offer->id, [](std::shared_ptr<Vuxa::ShowAdReturn> answer) {
+        if (!answer || answer->code != 0) return;
+        AdRewardMgr& mgr = AdRewardMgr::Instance();
+        mgr.flyTime = 0;
+        mgr.showFly = false;
+        if (TipWindow* tip = TipWindow::Instance()) {
+          tip->RefreshDate(TipType::FlyReward, "illu_lvlup");
+          WindowMgr::Instance().OpenWindow<TipWindow>();
+        }
+        Send::SendMsg(SendType::CheckAD);
+      });
+      break;
+    }
+  }
+}

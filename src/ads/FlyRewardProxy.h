@@ -1,0 +1,43 @@
+#pragma once
+// The flying balloon of the main screen (on the balloon button "ingame/btnFly"): once shown it climbs
+// from (±width, −height) to height over `flyTime` seconds, swaying from side to side and tilting with
+// each sway, and leaves when it reaches the top. A tap pays the reward of its kind: a money balloon
+// plays its advertisement and then announces the gold through the tip window; a cash or PayPal
+// balloon opens its reward popup. A `CheckAD` (another ad reward just paid) sends it away.
+//
+// Template entry: { "type": "FlyRewardProxy", "flyTime": 30, "height": 800, "width": 250, "rotZ": 20 }
+#include "ads/AdRewardTypes.h"
+#include "engine/Object.h"
+#include "engine/Tween.h"
+#include "engine/ui/Button.h"
+#include "framework/MsgArgs.h"
+
+class FlyRewardProxy : public engine::Component {
+  ZR_COMPONENT(FlyRewardProxy)
+ public:
+  engine::Weak<engine::Button> btnReward;
+  FlyType flyType = FlyType::Money;  // set by the main window before it shows the balloon
+  float flyTime = 30;
+  float height = 800;
+  float width = 250;
+  float rotZ = 20;
+  engine::Tweener moveXT, moveYT, rotZT;
+
+  void Deserialize(const nlohmann::json& fields) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  void OnBtnRewardClick();
+  void CheckAD(const MsgArgs& args);
+
+ private:
+  void StartFly();
+  void Sway(float fromX);
+  void EndFly();
+  // Hides the balloon and stops its flight; the click handler goes with the hiding.
+  void Leave();
+  void KillFlight();
+  bool registered_ = false;
+};
