@@ -1,0 +1,167 @@
+#include "ads/DoubleRewardProxy.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "ads/AdEvents.h"
+#include "ads/AdRewardMgr.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Tween.h"
+#include "framework/EngineExt.h"
+#include "framework/Send.h"
+#include "framework/SoundMgr.h"
+#include "framework/Util.h"
+
+ZR_REGISTER_COMPONENT(DoubleRewardProxy)
+
+namespace {
+
+constexpr float kSlideSeconds = 0.5f;
+
+// Moves one coordinate of the local position (0 x, 1 y); `done` runs at the end.
+void MoveAxis(engine::GameObject* go, int axis, float to, std::function<void()> done = {}) {
+  if (!go) return;
+  engine::Weak<engine::GameObject> weak(go);
+  auto get = [weak, axis] {
+    engine::GameObject* g = weak.Get();
+    return g ? (axis == 0 ? g->transform().localPosition.x : g->transform().localPosition.y) : 0.0f;
+  };
+  auto set = [weak, axis](float v) {
+    if (engine::GameObject* g = weak.Get()) (axis == 0 ? g->transform().localPosition.x : g->transform().localPosition.y) = v;
+  };
+  auto tween = engine::Tweens::To(get, set, to, kSlideSeconds).SetTarget(go);
+  if (done) tween.OnComplete(std::move(done));
+}
+
+bool Shown(const engine::GameObject* go) { return go && go->activeSelf(); }
+
+}  // namespace
+
+void DoubleRewardProxy::Deserialize(const nlohmann::json& fields) {
+  if (auto it = fields.find("offsetX"); it != fields.end() && it->is_number()) offsetX = it->get<float>();
+  if (auto it = fields.find("offsetY"); it != fields.end() && it->is_number()) offsetY = it->get<float>();
+}
+
+void DoubleRewardProxy::Awake() {
+  engine::GameObject* root = gameObject();
+  button.Reset(EngineExt::NeedChildControl<engine::Button>(root, "Button", "DoubleRewardProxy", "Button"));
+  txtTime.Reset(EngineExt::NeedChildControl<engine::Text>(root, "Time/Text", "DoubleRewardProxy", "Text"));
+  imgCoinButton.Reset(EngineExt::NeedChildControl<engine::Image>(root, "Button/imgGold", "DoubleRewardProxy", "Image"));
+  imgCoinTime.Reset(EngineExt::NeedChildControl<engine::Image>(root, "Time/Image", "DoubleRewardProxy", "Image"));
+  timeParent.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "Time", "DoubleRewardProxy"));
+  if (engine::GameObject* b = ButtonObject()) {
+    b->SetActive(false);
+    const engine::Vec3 p = b->transform().localPosition;
+    btnPos_x = p.x, btnPos_y = p.y, btnPos_z = p.z;
+  }
+  if (engine::GameObject* t = timeParent.Get()) {
+    t->SetActive(false);
+    const engine::Vec3 p = t->transform().localPosition;
+    timePos_x = p.x, timePos_y = p.y, timePos_z = p.z;
+    t->transform().localPosition = {timePos_x, 0, 0};
+  }
+  RegisterMsg(true);
+  if (engine::Button* b = button.Get()) b->onClick.AddListener([this] { OnClick(); }, this);
+}
+
+void DoubleRewardProxy::OnDestroy() {
+  RegisterMsg(false);
+  if (engine::Button* b = button.Get()) b->onClick.RemoveListeners(this);
+}
+
+void DoubleRewardProxy::RegisterMsg(bool on) {
+  if (on == registered_) return;
+  registered_ = on;
+  const std::pair<SendType, void (DoubleRewardProxy::*)(const MsgArgs&)> handlers[] = {
+      {SendType::ShowGoldADBtn, &DoubleRewardProxy::ShowGoldADBtn},
+      {SendType::DoubleGoldTime, &DoubleRewardProxy::DoubleGoldTime},
+      {SendType::CheckAD, &DoubleRewardProxy::CheckAD}};
+  for (const auto& [type, fn] : handlers) {
+    if (on)
+      Send::RegisterMsg(type, BroadcastCallBack(this, fn));
+    else
+      Send::UnregisterMsg(type, BroadcastCallBack(this, fn));
+  }
+}
+
+engine::GameObject* DoubleRewardProxy::ButtonObject() const {
+  engine::Button* b = button.Get();
+  return b ? b->gameObject() : nullptr;
+}
+
+std::string DoubleRewardProxy::TimeText(float seconds) {
+  const int whole = seconds > 0 ? static_cast<int>(std::floor(seconds)) : 0;
+  return fmt::format("{}:{:02}", whole / 60, whole % 60);
+}
+
+void DoubleRewardProxy::ShowGoldADBtn(const MsgArgs& args) {
+  rewardTime = args.size() > 1 ? args.Float(1) : 0;
+  engine::GameObject* b = ButtonObject();
+  if (b && !b->activeSelf()) {
+    button.Get()->SetInteractable(true);
+    b->transform().localPosition = {btnPos_x + offsetX, btnPos_y, btnPos_z};
+    b->SetActive(true);
+    MoveAxis(b, 0, btnPos_x);
+    if (Shown(timeParent.Get())) MoveAxis(timeParent.Get(), 1, offsetY);
+  }
+  if (b) Util::SetText(EngineExt::GetChildControl<engine::Text>(b, "txtTime"), "For {0} min", {rewardTime / 60.0f});
+}
+
+void DoubleRewardProxy::SlideButtonOut() {
+  engine::GameObject* b = ButtonObject();
+  if (!b) return;
+  engine::Weak<engine::GameObject> weak(b);
+  MoveAxis(b, 0, btnPos_x + offsetX, [weak] {
+    if (engine::GameObject* g = weak.Get()) g->SetActive(false);
+  });
+  if (Shown(timeParent.Get())) MoveAxis(timeParent.Get(), 1, 0);
+}
+
+void DoubleRewardProxy::DoubleGoldTime(const MsgArgs& args) {
+  const float seconds = args.size() > 0 ? args.Float(0) : 0;
+  const bool show = args.size() > 1 && args.Bool(1);
+  if (engine::Text* t = txtTime.Get()) t->SetText(TimeText(seconds));
+  engine::GameObject* label = timeParent.Get();
+  if (seconds <= 0) {
+    if (engine::Button* b = button.Get()) b->SetInteractable(show);
+    if (!show) SlideButtonOut();
+    engine::Weak<engine::GameObject> weak(label);
+    MoveAxis(label, 0, timePos_x + offsetX, [weak] {
+      if (engine::GameObject* g = weak.Get()) g->SetActive(false);
+    });
+    return;
+  }
+  if (label && !label->activeSelf()) {
+    label->transform().localPosition = {timePos_x + offsetX, 0, 0};
+    label->SetActive(true);
+    MoveAxis(label, 0, timePos_x);
+  }
+}
+
+void DoubleRewardProxy::CheckAD(const MsgArgs&) {
+  if (!Shown(ButtonObject())) return;
+  button.Get()->SetInteractable(false);
+  SlideButtonOut();
+}
+
+void DoubleRewardProxy::OnClick() {
+  engine::Button* b = button.Get();
+  if (!b) return;
+  b->SetInteractable(false);
+  engine::Weak<DoubleRewardProxy> self(this);
+  AdRewardMgr::Instance().TriggerAd(
+      AdEvent::doubleGold,
+      [self] {
+        DoubleRewardProxy* p = self.Get();
+        if (!p) return;
+        if (SoundMgr* s = SoundMgr::Instance()) s->PlaySound("up");
+        Send::SendMsgWith(SendType::GetDoubleGold, p->rewardTime);
+        Send::SendMsg(SendType::CheckAD);
+      },
+      [self] {
+        if (DoubleRewardProxy* p = self.Get())
+          if (engine::Button* btn = p->button.Get()) btn->SetInteractable(true);
+      });
+}
