@@ -61,9 +61,9 @@ ConfigSettings ConfigFile::Parse(const std::string& text, const std::string& ori
     for (const auto& [k, node] : *table) {
       const std::string key = section + "." + std::string(k.str());
       if (key == "game.seed") {
-        if (auto v = Read<int64_t>(node, key, origin, "a whole number of at least 0"); v && *v >= 0)
+        if (auto v = node.value_exact<int64_t>(); v && *v >= 0)
           out.seed = static_cast<uint64_t>(*v);
-        else if (v)
+        else
           WrongKind(key, origin, "a whole number of at least 0");
       } else if (key == "game.data_dir") {
         if (auto v = Read<std::string>(node, key, origin, "a text")) {

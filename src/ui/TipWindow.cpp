@@ -68,16 +68,20 @@ void TipWindow::Fill(TipType type, const std::string& iconStr, int obj) {
   ToolMgr::SetSprite(imgIcon.Get(), iconStr);
 }
 
+TipWindow::Pending TipWindow::FromParams(const MsgArgs& parms) {
+  return {static_cast<TipType>(parms.Int(0)), parms.size() > 1 ? parms.Str(1) : std::string(),
+          parms.size() > 2 ? parms.Int(2) : 0};
+}
+
 void TipWindow::OnPreOpenWithParams(const MsgArgs& parms) {
   if (parms.empty()) return;  // filled beforehand through RefreshDate
-  Fill(static_cast<TipType>(parms.Int(0)), parms.size() > 1 ? parms.Str(1) : std::string(),
-       parms.size() > 2 ? parms.Int(2) : 0);
+  const Pending tip = FromParams(parms);
+  Fill(tip.type, tip.icon, tip.obj);
 }
 
 void TipWindow::OnOpenWhileOpen(const MsgArgs& parms) {
   if (parms.empty()) return;  // a plain reopen: the tip showing is the one meant
-  pending_.push_back({static_cast<TipType>(parms.Int(0)), parms.size() > 1 ? parms.Str(1) : std::string(),
-                      parms.size() > 2 ? parms.Int(2) : 0});
+  pending_.push_back(FromParams(parms));
 }
 
 void TipWindow::InitMsg() {

@@ -50,6 +50,8 @@ class TipWindow : public BaseWindowWrapper<TipWindow> {
     std::string icon;
     int obj;
   };
+  // [tip type, icon sprite, kind] as opening arguments carry them.
+  static Pending FromParams(const MsgArgs& parms);
   void Fill(TipType type, const std::string& iconStr, int obj);
   std::deque<Pending> pending_;
 };

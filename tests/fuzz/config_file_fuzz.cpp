@@ -3,14 +3,11 @@
 // absolute (anchored at the file's folder) and an answer delay is always within 0…60 s.
 //
 // With libFuzzer (clang, -fsanitize=fuzzer) libFuzzer's own main runs. Built as plain code, the weak
-// main below runs each file named on the command line (or standard input) once, to replay a find.
+// main of ReplayMain.h runs each file named on the command line (or standard input) once, to replay a find.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <string>
 
 #include "engine/Log.h"
@@ -39,24 +36,4 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   return 0;
 }
 
-// Overridden by libFuzzer's main when linked with -fsanitize=fuzzer.
-__attribute__((weak)) int main(int argc, char** argv) {
-  LLVMFuzzerInitialize(&argc, &argv);
-  auto runText = [](const std::string& s) {
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.data()), s.size());
-  };
-  if (argc < 2) {
-    runText(std::string((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>()));
-    return 0;
-  }
-  for (int i = 1; i < argc; ++i) {
-    std::ifstream in(argv[i], std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "cannot read %s\n", argv[i]);
-      return 1;
-    }
-    runText(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-  }
-  std::printf("ran %d input(s)\n", argc - 1);
-  return 0;
-}
+#include "ReplayMain.h"

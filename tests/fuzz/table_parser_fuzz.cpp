@@ -14,7 +14,7 @@
 // and the line-end comparison (bit 7); the rest is the text.
 //
 // With libFuzzer (clang, -fsanitize=fuzzer) libFuzzer's own main runs. Built as plain code, the weak
-// main below runs each file named on the command line (or standard input) once, to replay a find.
+// main of ReplayMain.h runs each file named on the command line (or standard input) once, to replay a find.
 // Define ZR_FUZZ_NO_MAIN to include this file elsewhere.
 #include <cmath>
 #include <cstddef>
@@ -341,27 +341,4 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   return 0;
 }
 
-#ifndef ZR_FUZZ_NO_MAIN
-// Overridden by libFuzzer's main when linked with -fsanitize=fuzzer.
-__attribute__((weak)) int main(int argc, char** argv) {
-  LLVMFuzzerInitialize(&argc, &argv);
-  auto runText = [](const std::string& s) {
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(s.data()), s.size());
-  };
-  if (argc < 2) {
-    std::string all((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-    runText(all);
-    return 0;
-  }
-  for (int i = 1; i < argc; ++i) {
-    std::ifstream in(argv[i], std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "cannot read %s\n", argv[i]);
-      return 1;
-    }
-    runText(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-  }
-  std::printf("ran %d input(s)\n", argc - 1);
-  return 0;
-}
-#endif
+#include "ReplayMain.h"
