@@ -9,6 +9,7 @@
 #include "framework/StateReport.h"
 #include "sdk/GameSDK.h"
 #include "sdk/SDKSimulator.h"
+#include "sdk/SimuCalendar.h"
 #include "sdk/SDK_API_Caller.h"
 #include "ui/MainWindowHooks.h"
 
@@ -47,8 +48,9 @@ std::shared_ptr<Vuxa::UserInfo> SimulateUser() {
   u->rewardAmount = Rand(1, 100);
   u->onlineDayNum = Rand(1, 100);
   u->usePropNum = Rand(1, 100);
-  u->isTodayCheckIn = false;
-  u->chekckInDays = Rand(0, 10);
+  // The check-in fields agree with the simulator's calendar.
+  u->isTodayCheckIn = Vuxa::SimuCalendar::TodayHasCheckIn();
+  u->chekckInDays = Vuxa::SimuCalendar::CheckInDays();
   u->ppCoin = Rand(1, 100);
   u->cashCoin = Vuxa::LocalSave::GetInt(Vuxa::SDKSimulator::kSaveKey, 0);
   return u;

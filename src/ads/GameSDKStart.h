@@ -17,7 +17,8 @@ void Run();
 // The SDK has answered its start (InitSDKFinish was sent) since Run.
 bool Started();
 
-// The simulator's random account record: cashCoin is the simulated cash total.
+// The simulator's random account record: cashCoin is the simulated cash total, isTodayCheckIn and
+// chekckInDays the simulator's check-in calendar.
 std::shared_ptr<Vuxa::UserInfo> SimulateUser();
 std::shared_ptr<Vuxa::TaskItem> SimulateTask();
 // "{ms}-{draw}": the current time in milliseconds and a draw from 1 … 99999.

@@ -149,7 +149,9 @@ void SDKSimulator::increaseProperty(const std::string& callId, const std::string
 
 void SDKSimulator::getCheckInList(const std::string& callId) { Queue(callId, SimuAnswers::CheckInList); }
 
-void SDKSimulator::checkIn(const std::string& callId, const std::string& /*id*/) { Queue(callId, SimuAnswers::CheckIn); }
+void SDKSimulator::checkIn(const std::string& callId, const std::string& id) {
+  Queue(callId, [id] { return SimuAnswers::CheckIn(id); });
+}
 
 void SDKSimulator::getTaskList(const std::string& callId) {
   Queue(callId, [] { return SimuAnswers::TaskList(State().taskFunc); });

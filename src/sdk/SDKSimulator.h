@@ -4,7 +4,8 @@
 // and its component delivers the queued answers in call order, each a frame or more after its
 // call and after a delay of real time (default 0.3 s; tests use 0), to PelkoSDK.onMessage in the
 // plug-in's envelope. Answers are built when they are delivered, on the engine's seeded
-// generator. The simulated cash total is kept under "Simu_increaseProperty".
+// generator. The simulated cash total is kept under "Simu_increaseProperty"; the check-in
+// calendar runs on the saved days of SimuCalendar.
 #include <cstdint>
 #include <functional>
 #include <memory>

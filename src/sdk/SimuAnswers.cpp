@@ -7,6 +7,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "framework/LocalSave.h"
+#include "sdk/SimuCalendar.h"
 
 namespace Vuxa::SimuAnswers {
 namespace {
@@ -205,26 +206,16 @@ std::string IncreaseProperty(int propertyValue) {
   return Success(std::move(data));
 }
 
-std::string CheckInList() {
-  CheckInInfo info;
-  info.checkInDays = Rand(1, 10);
-  info.todayHasCheckIn = Rand(1, 100) <= 50;
-  for (int sort = 1; sort <= 8; ++sort) {
-    CheckInItem item;
-    item.id = "vuxa-simu-checkin-" + std::to_string(sort);
-    item.sort = sort;
-    item.rewardName = "cashCoin";
-    item.rewardAmount = 100;
-    info.checkInList.push_back(std::move(item));
-  }
-  return Success(std::move(info));
-}
+std::string CheckInList() { return Success(SimuCalendar::Info()); }
 
-std::string CheckIn() {
+std::string CheckIn(const std::string& id) {
+  auto outcome = SimuCalendar::CheckIn(id);
+  if (const int* code = std::get_if<int>(&outcome)) return ToJsonText(BaseResult(*code));
+  const SimuCalendar::Entry& paid = std::get<SimuCalendar::Entry>(outcome);
   CheckInResult result;
-  result.rewardName = "cashCoin";
-  result.rewardAmount = 100;
-  result.total = AddToSimulatedCash(100);
+  result.rewardName = SimuCalendar::kRewardName;
+  result.rewardAmount = paid.rewardAmount;
+  result.total = AddToSimulatedCash(paid.rewardAmount);
   return Success(std::move(result));
 }
 

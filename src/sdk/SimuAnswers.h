@@ -19,8 +19,8 @@ std::string Exchange();
 std::string ExchangeList();
 std::string Empty();
 std::string IncreaseProperty(int propertyValue);  // reads and writes the simulated cash total
-std::string CheckInList();
-std::string CheckIn();                            // reads and writes the simulated cash total
+std::string CheckInList();                        // the saved calendar (SimuCalendar)
+std::string CheckIn(const std::string& id);       // pays today's entry into the simulated cash total
 std::string TaskList(const SDKSimulator::SimulateATaskFunc& f);
 std::string Captcha();                            // {"code":0}
 

@@ -10,6 +10,7 @@
 #include "framework/LocalSave.h"
 #include "sdk/ExtendBaseShopItem.h"
 #include "sdk/SimuAnswers.h"
+#include "sdk/SimuCalendar.h"
 
 namespace {
 
@@ -275,10 +276,10 @@ TEST_F(SimulatorTest, TwoPropertyIncreasesAndACheckInAddUp) {
   sdk->checkIn("vuxa-simu-checkin-1", [&](std::shared_ptr<CheckInResult> r) { result = r; });
   Settle();
   ASSERT_TRUE(result);
-  EXPECT_EQ(result->total, 200);
+  EXPECT_EQ(result->total, 120);  // the first day pays 20
   EXPECT_EQ(result->rewardName, "cashCoin");
-  EXPECT_EQ(result->rewardAmount, 100);
-  EXPECT_EQ(Vuxa::LocalSave::GetInt(SDKSimulator::kSaveKey, 0), 200);
+  EXPECT_EQ(result->rewardAmount, 20);
+  EXPECT_EQ(Vuxa::LocalSave::GetInt(SDKSimulator::kSaveKey, 0), 120);
 }
 
 TEST_F(SimulatorTest, ALowDrawFailsTheIncreaseAndSavesNothing) {
@@ -298,17 +299,105 @@ TEST_F(SimulatorTest, CheckInCalendarHasEightCashDays) {
   sdk->getCheckInList([&](std::shared_ptr<CheckInInfo> i) { info = i; });
   Settle();
   ASSERT_TRUE(info);
-  EXPECT_GE(info->checkInDays, 1);
-  EXPECT_LT(info->checkInDays, 10);
+  EXPECT_EQ(info->checkInDays, 0);  // nothing saved yet
+  EXPECT_FALSE(info->todayHasCheckIn);
   ASSERT_EQ(info->checkInList.size(), 8u);
   std::set<std::string> ids;
   for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(info->checkInList[static_cast<size_t>(i)].sort, i + 1);
-    EXPECT_EQ(info->checkInList[static_cast<size_t>(i)].rewardName, "cashCoin");
-    EXPECT_EQ(info->checkInList[static_cast<size_t>(i)].rewardAmount, 100);
-    ids.insert(info->checkInList[static_cast<size_t>(i)].id);
+    const CheckInItem& item = info->checkInList[static_cast<size_t>(i)];
+    EXPECT_EQ(item.sort, i + 1);
+    EXPECT_EQ(item.rewardName, "cashCoin");
+    EXPECT_GT(item.rewardAmount, 0);
+    ids.insert(item.id);
   }
   EXPECT_EQ(ids.size(), 8u);
+  // The seventh day pays more than any other; the bonus after it less than any day of the week.
+  const auto amount = [&](size_t i) { return info->checkInList[i].rewardAmount; };
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_GT(amount(6), amount(i));
+    EXPECT_LT(amount(7), amount(i));
+  }
+}
+
+// One check-in attempt against the saved calendar and what the simulator answers.
+struct CheckInStep {
+  const char* what;
+  int64_t advanceMs;  // the clock moves on by this much first
+  const char* id;
+  int code;           // 0: paid
+  int amount, total;  // when paid
+  int daysAfter;
+  bool todayAfter;
+};
+
+TEST_F(SimulatorTest, CheckInFollowsTheUtcCalendarOfTheSavedDays) {
+  constexpr int64_t kHour = 60LL * 60 * 1000;
+  // 2026-12-23 23:00 UTC, an hour before midnight.
+  engine::Clock::SetFixedMs(zrtest::kTestNowMs + 11 * kHour);
+  const CheckInStep steps[] = {
+      {"a later day's entry is not today's", 0, "vuxa-simu-checkin-2", -2, 0, 0, 0, false},
+      {"an unknown id", 0, "no-such-day", -2, 0, 0, 0, false},
+      {"the first day", 0, "vuxa-simu-checkin-1", 0, 20, 20, 1, true},
+      {"again on the same day", 59 * 60 * 1000, "vuxa-simu-checkin-2", -1, 0, 0, 1, true},
+      {"just after UTC midnight", 2 * 60 * 1000, "vuxa-simu-checkin-2", 0, 25, 45, 2, true},
+      {"a missed day keeps the count", 48 * kHour, "vuxa-simu-checkin-3", 0, 30, 75, 3, true},
+  };
+  for (const CheckInStep& st : steps) {
+    SCOPED_TRACE(st.what);
+    engine::Clock::AdvanceMs(st.advanceMs);
+    bool answered = false;
+    std::shared_ptr<CheckInResult> result;
+    sdk->checkIn(st.id, [&](std::shared_ptr<CheckInResult> r) {
+      answered = true;
+      result = r;
+    });
+    Settle();
+    ASSERT_TRUE(answered);
+    if (st.code == 0) {
+      ASSERT_TRUE(result);
+      EXPECT_EQ(result->rewardAmount, st.amount);
+      EXPECT_EQ(result->total, st.total);
+    } else {
+      EXPECT_FALSE(result);
+    }
+    std::shared_ptr<CheckInInfo> info;
+    sdk->getCheckInList([&](std::shared_ptr<CheckInInfo> i) { info = i; });
+    Settle();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->checkInDays, st.daysAfter);
+    EXPECT_EQ(info->todayHasCheckIn, st.todayAfter);
+  }
+}
+
+TEST_F(SimulatorTest, AfterTheSeventhDayEveryDayPaysTheBonus) {
+  const struct {
+    int savedDays;
+    const char* due;
+  } cases[] = {{6, "vuxa-simu-checkin-7"}, {7, "vuxa-simu-checkin-bonus"}, {12, "vuxa-simu-checkin-bonus"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.savedDays);
+    Vuxa::LocalSave::SetInt(SimuCalendar::kDaysKey, c.savedDays);
+    engine::Clock::AdvanceMs(24LL * 60 * 60 * 1000);
+    std::string answer = SimuAnswers::CheckIn(c.due);
+    auto doc = ParseJson(answer);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ((*doc)["code"], 0) << answer;
+    EXPECT_EQ(Vuxa::LocalSave::GetInt(SimuCalendar::kDaysKey, 0), c.savedDays + 1);
+  }
+}
+
+TEST_F(SimulatorTest, SavedCalendarValuesOutOfRangeAreReadSafely) {
+  engine::LogCapture cap;
+  Vuxa::LocalSave::SetInt(SimuCalendar::kDaysKey, -4);
+  EXPECT_EQ(SimuCalendar::CheckInDays(), 0);
+  // A last check-in after today (the clock was set back) counts as today: nothing is paid twice.
+  Vuxa::LocalSave::SetInt(SimuCalendar::kLastDayKey, static_cast<int>(SimuCalendar::Today() + 3));
+  EXPECT_TRUE(SimuCalendar::TodayHasCheckIn());
+  auto doc = ParseJson(SimuAnswers::CheckIn("vuxa-simu-checkin-1"));
+  ASSERT_TRUE(doc);
+  EXPECT_EQ((*doc)["code"], SimuCalendar::kAlreadyCheckedIn);
+  EXPECT_FALSE(Vuxa::LocalSave::HasKey(SDKSimulator::kSaveKey));
+  EXPECT_TRUE(cap.Contains("saved check-in days -4 read as 0"));
 }
 
 TEST_F(SimulatorTest, CaptchaIsAnsweredSoTheConfirmationCanRun) {
