@@ -9,6 +9,7 @@
 #include "economy/GradeMgr.h"
 #include "economy/InComeMgr.h"
 #include "economy/OrnamentMgr.h"
+#include "economy/SignInWindow.h"
 #include "economy/StationMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "engine/ComponentRegistry.h"
@@ -19,6 +20,8 @@
 #include "framework/GameBoot.h"
 #include "framework/Launch.h"
 #include "framework/WindowMgr.h"
+#include "sdk/GameSDK.h"
+#include "ui/MainWindow.h"
 
 ZR_REGISTER_COMPONENT(TestProxy)
 
@@ -56,6 +59,7 @@ void TestProxy::Update() {
     return;
   }
   tipShownFor = 0;
+  CheckInStep();
   BuyOne();
 }
 
@@ -97,4 +101,21 @@ bool TestProxy::BuyOne() {
       return true;
     }
   return false;
+}
+
+void TestProxy::CheckInStep() {
+  std::shared_ptr<Vuxa::CheckInInfo> info = Vuxa::GameSDK::checkInInfo();
+  const bool open = WindowMgr::Instance().IsOpen("SignInWindow");
+  if (!info || (!open && info->todayHasCheckIn)) return;
+  signInWait -= engine::Time::deltaTime;  // stands still while an ad pauses the game
+  if (signInWait > 0) return;
+  signInWait = kSignInPressSeconds;
+  if (!open) {
+    MainWindow* main = MainWindow::Instance();
+    if (engine::Button* b = main ? main->btnSignIn.Get() : nullptr) b->Click();
+    return;
+  }
+  SignInWindow* win = SignInWindow::Instance();
+  engine::Button* b = win ? (info->todayHasCheckIn ? win->btnClose.Get() : win->btnSignIn.Get()) : nullptr;
+  if (b) b->Click();
 }

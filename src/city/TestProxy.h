@@ -3,7 +3,7 @@
 // one purchase, the first that applies of: a train upgrade, an ornament, a facility, a station
 // upgrade, a new city. It logs how long each city took to afford. An open announcement (TipWindow)
 // is closed after a second of game time, and nothing is bought while it shows; the tutorial's
-// welcome card is read on with a key press.
+// welcome card is read on with a key press. Once a day it checks in (CheckInStep).
 #include "framework/Singleton.h"
 
 class TestProxy : public SingletonMonoBehavior<TestProxy> {
@@ -13,7 +13,14 @@ class TestProxy : public SingletonMonoBehavior<TestProxy> {
   static constexpr float kTipReadSeconds = 1.0f;
   float tipShownFor = 0;  // game seconds the open announcement has been showing
 
+  static constexpr float kSignInPressSeconds = 2.0f;
+  float signInWait = 0;  // game seconds before the next press in the sign-in step
+
   void Update() override;
   // The purchase step alone; true when something was bought.
   bool BuyOne();
+  // While today is not checked in, or the sign-in window is open: opens the window with the main
+  // window's sign-in button, presses its sign-in button (the simulated ad decides whether it pays)
+  // and, once today is collected, its close button. One press every kSignInPressSeconds.
+  void CheckInStep();
 };

@@ -11,9 +11,13 @@
 #include "economy/StationMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "engine/Input.h"
+#include "engine/Time.h"
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
 #include "framework/StateReport.h"
+#include "framework/WindowMgr.h"
+#include "sdk/GameSDK.h"
+#include "sdk/SimuCalendar.h"
 
 namespace citytest {
 namespace {
@@ -169,13 +173,35 @@ class AutoplayTest : public CityTest {
     o.autoplay = true;
     return o;
   }
+  // Game time that goes on through the pauses of the ads the player watches meanwhile.
+  void PlayFor(double seconds) {
+    const double end = engine::Time::time + seconds;
+    for (int i = 0; engine::Time::time < end - 1e-6 && i < 100000; ++i) RunFor(end - engine::Time::time);
+  }
 };
 
 TEST_F(AutoplayTest, TheAutomaticPlayerBuysATrainUpgradeWithinTheFirstMinute) {
   ASSERT_NE(engine::Engine::Get().scene().FindObjectOfType<TestProxy>(), nullptr);
   const UpgradeInfo& up = *UpgradeMgr::Instance().GetUpgradeInfo(1);
-  RunFor(60);
+  PlayFor(60);
   EXPECT_GT(up.GetLv(UpgradeType::Price) + up.GetLv(UpgradeType::Speed) + up.GetLv(UpgradeType::Train), 3);
+}
+
+TEST_F(AutoplayTest, ItChecksInOnceADayAndClosesTheSignInWindowAfterwards) {
+  const auto savedDays = [] { return Vuxa::LocalSave::GetInt(Vuxa::SimuCalendar::kDaysKey, 0); };
+  PlayFor(40);
+  EXPECT_EQ(savedDays(), 1);
+  ASSERT_NE(Vuxa::GameSDK::checkInInfo(), nullptr);
+  EXPECT_TRUE(Vuxa::GameSDK::checkInInfo()->todayHasCheckIn);
+  EXPECT_FALSE(WindowMgr::Instance().IsOpen("SignInWindow"));
+  PlayFor(20);
+  EXPECT_EQ(savedDays(), 1);  // nothing more today
+
+  engine::Clock::AdvanceMs(24LL * 60 * 60 * 1000);
+  Vuxa::GameSDK::UpdateSDKData();
+  PlayFor(40);
+  EXPECT_EQ(savedDays(), 2);
+  EXPECT_FALSE(WindowMgr::Instance().IsOpen("SignInWindow"));
 }
 
 TEST_F(AutoplayTest, ItCollectsAWaitingLevelUp) {
