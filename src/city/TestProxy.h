@@ -3,7 +3,8 @@
 // one purchase, the first that applies of: a train upgrade, an ornament, a facility, a station
 // upgrade, a new city. It logs how long each city took to afford. An open announcement (TipWindow)
 // is closed after a second of game time, and nothing is bought while it shows; the tutorial's
-// welcome card is read on with a key press.
+// welcome card is read on with a key press. A shown x2 offer is tapped once it has been up for a
+// few seconds.
 #include "framework/Singleton.h"
 
 class TestProxy : public SingletonMonoBehavior<TestProxy> {
@@ -12,8 +13,13 @@ class TestProxy : public SingletonMonoBehavior<TestProxy> {
   float time = 0;  // seconds since the last city purchase
   static constexpr float kTipReadSeconds = 1.0f;
   float tipShownFor = 0;  // game seconds the open announcement has been showing
+  static constexpr float kOfferNoticeSeconds = 3.0f;
+  float offerShownFor = 0;  // game seconds the x2 offer button has been up
 
   void Update() override;
   // The purchase step alone; true when something was bought.
   bool BuyOne();
+  // Taps the x2 offer button of the main screen once it has been up for kOfferNoticeSeconds; true
+  // when it was tapped.
+  bool TakeX2Offer();
 };
