@@ -16,6 +16,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/ui/Button.h"
 #include "framework/BigNumber.h"
 #include "framework/GameBoot.h"
 #include "framework/Launch.h"
@@ -60,7 +61,25 @@ void TestProxy::Update() {
   }
   tipShownFor = 0;
   CheckInStep();
+  TakeX2Offer();
   BuyOne();
+}
+
+bool TestProxy::TakeX2Offer() {
+  static constexpr const char* kOfferButton = "ingame/AdRewardPlane/bt_bonus";
+  WindowMgr& windows = WindowMgr::Instance();
+  engine::GameObject* go = nullptr;
+  if (windows.IsOpen("MainWindow"))
+    if (auto* main = windows.GetWindow("MainWindow")) go = main->gameObject()->Find(kOfferButton);
+  auto* button = go && go->activeInHierarchy() ? go->GetComponent<engine::Button>() : nullptr;
+  if (!button || !button->interactable()) {
+    offerShownFor = 0;
+    return false;
+  }
+  offerShownFor += engine::Time::deltaTime;
+  if (offerShownFor < kOfferNoticeSeconds) return false;
+  offerShownFor = 0;
+  return button->Click();
 }
 
 bool TestProxy::BuyOne() {

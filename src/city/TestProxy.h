@@ -3,7 +3,8 @@
 // one purchase, the first that applies of: a train upgrade, an ornament, a facility, a station
 // upgrade, a new city. It logs how long each city took to afford. An open announcement (TipWindow)
 // is closed after a second of game time, and nothing is bought while it shows; the tutorial's
-// welcome card is read on with a key press. Once a day it checks in (CheckInStep).
+// welcome card is read on with a key press. Once a day it checks in (CheckInStep); a shown x2 offer
+// is tapped once it has been up for a few seconds.
 #include "framework/Singleton.h"
 
 class TestProxy : public SingletonMonoBehavior<TestProxy> {
@@ -12,6 +13,8 @@ class TestProxy : public SingletonMonoBehavior<TestProxy> {
   float time = 0;  // seconds since the last city purchase
   static constexpr float kTipReadSeconds = 1.0f;
   float tipShownFor = 0;  // game seconds the open announcement has been showing
+  static constexpr float kOfferNoticeSeconds = 3.0f;
+  float offerShownFor = 0;  // game seconds the x2 offer button has been up
 
   static constexpr float kSignInPressSeconds = 2.0f;
   float signInWait = 0;  // game seconds before the next press in the sign-in step
@@ -23,4 +26,7 @@ class TestProxy : public SingletonMonoBehavior<TestProxy> {
   // window's sign-in button, presses its sign-in button (the simulated ad decides whether it pays)
   // and, once today is collected, its close button. One press every kSignInPressSeconds.
   void CheckInStep();
+  // Taps the x2 offer button of the main screen once it has been up for kOfferNoticeSeconds; true
+  // when it was tapped.
+  bool TakeX2Offer();
 };

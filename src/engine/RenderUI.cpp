@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/FontCache.h"
 #include "engine/Log.h"
@@ -292,11 +293,20 @@ void UIRenderer::NineSlice(const RasterSprite& sprite, SDL_Texture* tex, int tw,
   const int st = static_cast<int>(std::lround(sprite.border[3] * ks)), sb = static_cast<int>(std::lround(sprite.border[1] * ks));
   const int sx[4] = {0, sl, tw - sr, tw};
   const int sy[4] = {0, st, th - sb, th};
+  // Borders that meet (a capsule) leave no centre to stretch: the middle stretches the texel row
+  // (or column) at the seam instead, so a capsule drawn taller than its sprite stays closed.
+  auto middle = [](const int (&s)[4], int size) {
+    if (s[2] > s[1]) return std::pair{s[1], s[2] - s[1]};
+    return std::pair{std::clamp(s[1], 1, size) - 1, 1};
+  };
+  const auto [mx, mw] = middle(sx, tw);
+  const auto [my, mh] = middle(sy, th);
   const float dx[4] = {wr.x, wr.x + dl, wr.x + wr.w - dr, wr.x + wr.w};
   const float dy[4] = {wr.y, wr.y + dt, wr.y + wr.h - db, wr.y + wr.h};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
-      const SDL_Rect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+      const SDL_Rect src{i == 1 ? mx : sx[i], j == 1 ? my : sy[j], i == 1 ? mw : sx[i + 1] - sx[i],
+                         j == 1 ? mh : sy[j + 1] - sy[j]};
       const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
       if (src.w > 0 && src.h > 0 && dst.w > 0.01f && dst.h > 0.01f) SDL_RenderCopyF(r_, tex, &src, &dst);
     }

@@ -259,6 +259,21 @@ TEST_F(RenderFrameTest, ANineSliceLooksTheSameDrawnInPartsOrPutTogether) {
   EXPECT_GE(same * 100, first.size() * 97);  // the same picture, give or take a pixel at an edge
 }
 
+TEST_F(RenderFrameTest, ACapsuleDrawnTallerThanItsSpriteStaysClosedDownTheMiddle) {
+  // The capsule's borders meet, so it has no centre of its own to stretch.
+  auto* pill = Widget<engine::Image>("Pill", {540, 960}, {600, 280});
+  pill->SetSprite("pill");
+  pill->type = engine::Image::Type::Sliced;
+  pill->color = {0.2f, 0.6f, 1, 1};
+  engine::SurfaceTarget target(kW, kH);
+  engine::Renderer r(target.renderer());
+  for (int frame = 0; frame < 7; ++frame) {  // drawn in parts first, then as one texture
+    Draw(r, target);
+    for (int x : {kW / 2 - 60, kW / 2, kW / 2 + 60})
+      EXPECT_EQ(PixelAt(target.surface(), x, kH / 2), Hex("#3399FF")) << "frame " << frame << " x " << x;
+  }
+}
+
 TEST_F(RenderFrameTest, TextIsDrawnInItsRectangle) {
   engine::FontCache probe(nullptr);
   if (!probe.ok()) GTEST_SKIP() << "no DejaVu Sans";

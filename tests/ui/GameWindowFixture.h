@@ -155,16 +155,19 @@ class GameWindowTest : public zrtest::GameTest {
   }
   // Answers the last ad request for `event`: a granted reward, or a refusal.
   void AnswerAd(const std::string& event, bool granted) {
+    AnswerTrigger(event, granted ? R"({"code":201})"
+                                 : R"({"code":-1,"data":{"id":"AD_1","type":"normalAds","kind":"rewardVideo"}})");
+  }
+  // Answers the last trigger call sent for `event` with `data`.
+  void AnswerTrigger(const std::string& event, const std::string& data) {
     for (auto it = sent.rbegin(); it != sent.rend(); ++it) {
       if (it->api != "trigger") continue;
       auto j = Vuxa::ParseJson(it->params);
       if (!j || j->value("event", std::string()) != event) continue;
-      const char* data = granted ? R"({"code":201})"
-                                 : R"({"code":-1,"data":{"id":"AD_1","type":"normalAds","kind":"rewardVideo"}})";
       Vuxa::PelkoSDK::Instance()->onMessage(sdktest::Envelope(it->id, data));
       return;
     }
-    ADD_FAILURE() << "no ad was asked for " << event;
+    ADD_FAILURE() << "no trigger was sent for " << event;
   }
 
   std::vector<sdktest::SentCall> sent;

@@ -5,10 +5,12 @@
 // Helpers tap the city and the buttons the way a player does, through the event system.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "ads/AdRewardMgr.h"
 #include "engine/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -42,6 +44,9 @@ class HudTest : public zrtest::GameTest {
     win = MainWindow::Instance();
     ASSERT_NE(win, nullptr);
     ASSERT_TRUE(win->hasOpen);
+    // The manager's own x2 offers ask for their appearance advertisement, which can pause the game
+    // in the middle of a test; a test that wants an offer makes one.
+    AdRewardMgr::Instance().showTime = std::numeric_limits<float>::max();
   }
   void Restart() {
     GameBoot::Shutdown();
