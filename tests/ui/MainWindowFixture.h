@@ -44,9 +44,10 @@ class HudTest : public zrtest::GameTest {
     win = MainWindow::Instance();
     ASSERT_NE(win, nullptr);
     ASSERT_TRUE(win->hasOpen);
-    // The manager's own x2 offers ask for their appearance advertisement, which can pause the game
+    // The manager's own x2, PP and balloon offers ask for advertisements, which can pause the game
     // in the middle of a test; a test that wants an offer makes one.
-    AdRewardMgr::Instance().showTime = std::numeric_limits<float>::max();
+    AdRewardMgr& ads = AdRewardMgr::Instance();
+    ads.showTime = ads.showTimePP = ads.flyMaxTime = std::numeric_limits<float>::max();
   }
   void Restart() {
     GameBoot::Shutdown();
