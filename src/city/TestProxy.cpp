@@ -19,6 +19,7 @@
 #include "framework/GameBoot.h"
 #include "framework/Launch.h"
 #include "framework/WindowMgr.h"
+#include "sdk/RewardCollect.h"
 
 ZR_REGISTER_COMPONENT(TestProxy)
 
@@ -41,6 +42,7 @@ void TestProxy::Update() {
   if (!Launch::HasInstance() || !Launch::Instance()->init) return;  // the managers are not up yet
   time += engine::Time::deltaTime;
   if (GradeMgr::Instance().canLvUp) InComeMgr::Instance().LevelUp(1);
+  CollectRewardOffer();
   // The tutorial's welcome card waits for a touch or a key: a key press reads on (space does
   // nothing else in the game).
   if (GuideMgr::HasInstance() && GuideMgr::Instance()->CurStep() == 0) engine::Input::KeyDown(' ');
@@ -57,6 +59,20 @@ void TestProxy::Update() {
   }
   tipShownFor = 0;
   BuyOne();
+}
+
+bool TestProxy::CollectRewardOffer() {
+  auto& sdkWindows = Vuxa::WindowMgr::Instance();
+  auto* offer = sdkWindows.IsOpen("RewardCollect") ? sdkWindows.GetWindow<Vuxa::RewardCollect>() : nullptr;
+  if (!offer || offer->WaitingForAd()) {
+    offerShownFor = 0;
+    return false;
+  }
+  offerShownFor += engine::Time::deltaTime;
+  if (offerShownFor < kOfferReadSeconds) return false;
+  offerShownFor = 0;
+  engine::Button* collect = offer->btnCollect.Get();
+  return collect && collect->Click();
 }
 
 bool TestProxy::BuyOne() {

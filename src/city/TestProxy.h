@@ -3,7 +3,8 @@
 // one purchase, the first that applies of: a train upgrade, an ornament, a facility, a station
 // upgrade, a new city. It logs how long each city took to afford. An open announcement (TipWindow)
 // is closed after a second of game time, and nothing is bought while it shows; the tutorial's
-// welcome card is read on with a key press.
+// welcome card is read on with a key press. An open PayPal-card reward offer (RewardCollect) is
+// collected by pressing its collect button after a second.
 #include "framework/Singleton.h"
 
 class TestProxy : public SingletonMonoBehavior<TestProxy> {
@@ -12,8 +13,13 @@ class TestProxy : public SingletonMonoBehavior<TestProxy> {
   float time = 0;  // seconds since the last city purchase
   static constexpr float kTipReadSeconds = 1.0f;
   float tipShownFor = 0;  // game seconds the open announcement has been showing
+  static constexpr float kOfferReadSeconds = 1.0f;
+  float offerShownFor = 0;  // game seconds the open reward offer has been showing
 
   void Update() override;
   // The purchase step alone; true when something was bought.
   bool BuyOne();
+  // Presses the collect button of a reward offer that has shown for kOfferReadSeconds; true when
+  // it pressed.
+  bool CollectRewardOffer();
 };
