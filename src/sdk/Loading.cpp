@@ -69,8 +69,8 @@ void Loading::Update() {
   if (delayTime > 0) {
     delayTime -= dt;
     if (delayTime > 0) return;
-    ShowMask(true);
   }
+  ShowMask(true);  // also at once for a delay of 0
   if (maxTime > 0) {
     maxTime -= dt;
     if (maxTime <= 0) {
