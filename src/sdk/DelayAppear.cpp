@@ -19,7 +19,8 @@ void DelayAppear::Deserialize(const nlohmann::json& fields) {
 
 void DelayAppear::Awake() {
   if (appearObject.Get() || appearPath_.empty()) return;
-  appearObject.Reset(EngineExt::NeedChildControl<engine::GameObject>(gameObject(), appearPath_, "DelayAppear", "object"));
+  appearObject.Reset(
+      EngineExt::NeedChildControl<engine::GameObject>(gameObject(), appearPath_, "DelayAppear", "object"));
   if (appearObject.Get() == gameObject()) {
     // Hiding its own object would stop it for good.
     engine::log::Warn("DelayAppear: the object to show carries the component itself");

@@ -64,8 +64,9 @@ bool RewardCollect::Read(const MsgArgs& parms) {
   if (SdkWindowKit::Has(parms, 4) && !text) engine::log::Warn("RewardCollect: the button text is not a string");
   SdkWindowKit::SetText(txtBtn.Get(), text && !text->empty() ? *text : rawCollectText);
   if (!id || id->empty() || !cents) {
-    engine::log::Error(!id || id->empty() ? "RewardCollect: opened without an ad id; the window closes"
-                                          : "RewardCollect: opened without a price of 0 cents or more; the window closes");
+    engine::log::Error(!id || id->empty()
+                           ? "RewardCollect: opened without an ad id; the window closes"
+                           : "RewardCollect: opened without a price of 0 cents or more; the window closes");
     adId.clear();
     price = 0;
     return false;
@@ -85,6 +86,11 @@ void RewardCollect::OnPreOpenWithParams(const MsgArgs& parms) {
   }
   engine::log::Info("RewardCollect open");
   GameSDK::TriggerPoint("openPPWin");
+}
+
+void RewardCollect::OnOpenWhileOpen(const MsgArgs& parms) {
+  engine::log::Warn("RewardCollect: an offer is showing already; the new one is declined");
+  if (Callback cb = OptionalFunc<Callback>(parms, 2, "result callback")) cb(-1);
 }
 
 void RewardCollect::InitMsg() {

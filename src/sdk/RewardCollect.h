@@ -15,7 +15,7 @@
 // window by any means before a result declines, and a later try on the same opening still pays but
 // reports nothing more. While an advertisement is out the buttons do nothing. An opening without a
 // usable ad id or price (missing, of another type, or a negative price) is logged and closes at
-// once with -1, paying nothing.
+// once with -1, paying nothing; so is an offer that comes while another one shows.
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +47,7 @@ class RewardCollect : public BaseWindowWrapper<RewardCollect> {
 
   void InitCtrl() override;
   void OnPreOpenWithParams(const MsgArgs& parms) override;
+  void OnOpenWhileOpen(const MsgArgs& parms) override;
   void InitMsg() override;
   void ClearMsg() override;
   void OnClose() override;

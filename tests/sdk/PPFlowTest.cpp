@@ -85,7 +85,8 @@ class PPFlowTest : public gamewintest::GameWindowTest {
   static void ReachTodaysLimit() {
     auto p = std::make_shared<OnlineParams>();
     p->ppLimitConf = PPLimitConf{};
-    p->ppLimitConf->dayLimits = std::vector<int>(static_cast<size_t>(std::max(BattleMgr::Instance().KeepDays(), 0)) + 1, 0);
+    p->ppLimitConf->dayLimits =
+        std::vector<int>(static_cast<size_t>(std::max(BattleMgr::Instance().KeepDays(), 0)) + 1, 0);
     Vuxa::gamesdk_detail::State::Instance().onlineParams = p;
   }
   static std::string FloatTipText() {
@@ -120,8 +121,8 @@ TEST_F(PPFlowTest, TheSceneShowsTheEntranceWithTheBalance) {
 }
 
 TEST_F(PPFlowTest, TheOfferShowsItsPriceInDollarsAndReportsItsOpening) {
-  const std::pair<int, const char*> cases[] = {{150, "1.5$"}, {100, "1$"}, {7, "0.07$"}, {0, "0$"}, {123456, "1234.56$"},
-                                              {2147483647, "21474836.47$"}};
+  const std::pair<int, const char*> cases[] = {{150, "1.5$"}, {100, "1$"},          {7, "0.07$"},
+                                               {0, "0$"},     {123456, "1234.56$"}, {2147483647, "21474836.47$"}};
   for (const auto& [price, shown] : cases) {
     engine::LogCapture cap;
     RewardCollect* w = OpenOffer(price);
@@ -237,7 +238,8 @@ TEST_F(PPFlowTest, WhileTheAdIsOutTheButtonsWaitAndTheAnswerDecides) {
 
 TEST_F(PPFlowTest, AnAnswerBelongsToTheOpeningThatAskedForIt) {
   std::vector<int> first;
-  RewardCollect* w = OpenOfferWith(MsgArgs::Of("AD_A", 100, RewardCollect::Callback([&](int r) { first.push_back(r); })));
+  RewardCollect* w =
+      OpenOfferWith(MsgArgs::Of("AD_A", 100, RewardCollect::Callback([&](int r) { first.push_back(r); })));
   ASSERT_TRUE(w->btnCollect.Get()->Click());
   sdkWindows().CloseWindow("RewardCollect");
   OpenOffer(250, "AD_B");
@@ -246,6 +248,19 @@ TEST_F(PPFlowTest, AnAnswerBelongsToTheOpeningThatAskedForIt) {
   EXPECT_TRUE(results.empty());
   EXPECT_TRUE(SdkOpen("RewardCollect")) << "the failed ad of the earlier offer leaves the new one open";
   EXPECT_EQ(AmountShown(w), "2.5$");
+}
+
+TEST_F(PPFlowTest, AnOfferThatComesWhileAnotherShowsIsDeclinedAtOnce) {
+  std::vector<int> second;
+  RewardCollect* w = OpenOffer(150, "AD_A");
+  OpenOfferWith(MsgArgs::Of("AD_B", 990, RewardCollect::Callback([&](int r) { second.push_back(r); })));
+  EXPECT_EQ(second, std::vector<int>{-1});
+  EXPECT_EQ(AmountShown(w), "1.5$");
+  ASSERT_TRUE(w->btnCollect.Get()->Click());
+  EXPECT_EQ(LastAdShown(), "AD_A");
+  Answer("showAds", R"({"code":0})");
+  EXPECT_EQ(results, std::vector<int>{0});
+  EXPECT_EQ(second, std::vector<int>{-1});
 }
 
 TEST_F(PPFlowTest, ACollectFunctionTakesThePlaceOfTheAd) {
@@ -363,7 +378,9 @@ class PPEntranceTest : public PPFlowTest {
     return go ? go->GetComponent<Vuxa::PPEntrance>() : nullptr;
   }
   static void ForgetAccount() { Vuxa::gamesdk_detail::State::Instance().user = nullptr; }
-  static bool Shown(const Vuxa::PPEntrance* e) { return e->ButtonShown() && e->btnPP.Get()->gameObject()->activeInHierarchy(); }
+  static bool Shown(const Vuxa::PPEntrance* e) {
+    return e->ButtonShown() && e->btnPP.Get()->gameObject()->activeInHierarchy();
+  }
   static std::string Balance(const Vuxa::PPEntrance* e) { return e->txtPPAmount.Get()->text; }
 };
 
@@ -496,6 +513,7 @@ TEST_F(PPAutoplayTest, HalfAnHourOfAutoplayOpensAndCollectsTheRewardOffers) {
   EXPECT_GT(opened, 0);
   EXPECT_EQ(failed, 0);
   int collected = 0;
-  for (int day = 0; day <= std::max(BattleMgr::Instance().KeepDays(), 0); ++day) collected += OnlineControl::Collected(day);
+  for (int day = 0; day <= std::max(BattleMgr::Instance().KeepDays(), 0); ++day)
+    collected += OnlineControl::Collected(day);
   EXPECT_GT(collected, 0) << "the automatic player collects the offers it is shown";
 }
