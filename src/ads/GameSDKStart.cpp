@@ -1,6 +1,7 @@
 #include "ads/GameSDKStart.h"
 
 #include "economy/OfflineHooks.h"
+#include "economy/OnlineControl.h"
 #include "economy/OnlineParams.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -74,6 +75,7 @@ bool Started() { return StartWatch::HasInstance() && StartWatch::Instance().star
 void Run() {
   Vuxa::GameSDK::init<Vuxa::UserInfo, Vuxa::TaskItem, OnlineParams>([] { return SimulateUser(); },
                                                                     [] { return SimulateTask(); });
+  Vuxa::PPRules::Install([] { return &OnlineControl::Instance(); });
   OfflineHooks::Instance().updateSDKData = [](std::function<void()> done) {
     Vuxa::GameSDK::UpdateSDKData(std::move(done));
   };

@@ -22,6 +22,7 @@
 #include "framework/Launch.h"
 #include "framework/WindowMgr.h"
 #include "sdk/GameSDK.h"
+#include "sdk/RewardCollect.h"
 #include "ui/MainWindow.h"
 
 ZR_REGISTER_COMPONENT(TestProxy)
@@ -45,6 +46,7 @@ void TestProxy::Update() {
   if (!Launch::HasInstance() || !Launch::Instance()->init) return;  // the managers are not up yet
   time += engine::Time::deltaTime;
   if (GradeMgr::Instance().canLvUp) InComeMgr::Instance().LevelUp(1);
+  CollectRewardOffer();
   // The tutorial's welcome card waits for a touch or a key: a key press reads on (space does
   // nothing else in the game).
   if (GuideMgr::HasInstance() && GuideMgr::Instance()->CurStep() == 0) engine::Input::KeyDown(' ');
@@ -80,6 +82,20 @@ bool TestProxy::TakeX2Offer() {
   if (offerShownFor < kOfferNoticeSeconds) return false;
   offerShownFor = 0;
   return button->Click();
+}
+
+bool TestProxy::CollectRewardOffer() {
+  auto& sdkWindows = Vuxa::WindowMgr::Instance();
+  auto* offer = sdkWindows.IsOpen("RewardCollect") ? sdkWindows.GetWindow<Vuxa::RewardCollect>() : nullptr;
+  if (!offer || offer->WaitingForAd()) {
+    rewardOfferShownFor = 0;
+    return false;
+  }
+  rewardOfferShownFor += engine::Time::deltaTime;
+  if (rewardOfferShownFor < kOfferReadSeconds) return false;
+  rewardOfferShownFor = 0;
+  engine::Button* collect = offer->btnCollect.Get();
+  return collect && collect->Click();
 }
 
 bool TestProxy::BuyOne() {

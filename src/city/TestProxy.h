@@ -4,7 +4,8 @@
 // upgrade, a new city. It logs how long each city took to afford. An open announcement (TipWindow)
 // is closed after a second of game time, and nothing is bought while it shows; the tutorial's
 // welcome card is read on with a key press. Once a day it checks in (CheckInStep); a shown x2 offer
-// is tapped once it has been up for a few seconds.
+// is tapped once it has been up for a few seconds; an open PayPal-card reward offer (RewardCollect)
+// is collected by pressing its collect button after a second.
 #include "framework/Singleton.h"
 
 class TestProxy : public SingletonMonoBehavior<TestProxy> {
@@ -15,6 +16,8 @@ class TestProxy : public SingletonMonoBehavior<TestProxy> {
   float tipShownFor = 0;  // game seconds the open announcement has been showing
   static constexpr float kOfferNoticeSeconds = 3.0f;
   float offerShownFor = 0;  // game seconds the x2 offer button has been up
+  static constexpr float kOfferReadSeconds = 1.0f;
+  float rewardOfferShownFor = 0;  // game seconds the open reward offer has been showing
 
   static constexpr float kSignInPressSeconds = 2.0f;
   float signInWait = 0;  // game seconds before the next press in the sign-in step
@@ -29,4 +32,7 @@ class TestProxy : public SingletonMonoBehavior<TestProxy> {
   // Taps the x2 offer button of the main screen once it has been up for kOfferNoticeSeconds; true
   // when it was tapped.
   bool TakeX2Offer();
+  // Presses the collect button of a reward offer that has shown for kOfferReadSeconds; true when
+  // it pressed.
+  bool CollectRewardOffer();
 };

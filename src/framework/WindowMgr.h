@@ -10,7 +10,9 @@
 #include <any>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Object.h"
@@ -64,15 +66,23 @@ class WindowMgr : public BasicWindowMgr<WindowMgr, GameWindowLayer> {};
 
 namespace Vuxa {
 
+class CallEnt;
+
 class WindowMgr : public ::BasicWindowMgr<Vuxa::WindowMgr, WindowLayer> {
  public:
   using BasicWindowMgr::CloseWindow;
-  // Opens "Loading" with [callFunc, maxTime, delayTime, timeoutCallFunc]; callFunc travels as it is
-  // given, the time-out function as std::function<void()> (empty for none).
+  // Opens "Loading" with [callFunc, maxTime, delayTime, timeoutCallFunc]. A callFunc that takes the
+  // completion token travels as std::function<void(std::shared_ptr<CallEnt>)> (what the overlay
+  // reads), anything else as it is given; the time-out function as std::function<void()> (empty
+  // for none).
   template <class F>
   void LoadingCall(F callFunc, float maxTime, float delayTime, std::function<void()> timeoutCallFunc = {}) {
-    OpenWindow("Loading", MsgArgs::Of(std::any(std::move(callFunc)), maxTime, delayTime,
-                                      std::any(std::move(timeoutCallFunc))));
+    std::any func;
+    if constexpr (std::is_invocable_v<F&, std::shared_ptr<CallEnt>>)
+      func = std::function<void(std::shared_ptr<CallEnt>)>(std::move(callFunc));
+    else
+      func = std::move(callFunc);
+    OpenWindow("Loading", MsgArgs::Of(std::move(func), maxTime, delayTime, std::any(std::move(timeoutCallFunc))));
   }
   // Closes the floating tip if it shows and opens it again with [tip].
   void ShowFloatTip(const std::string& tip);

@@ -1,0 +1,67 @@
+#include "sdk/SdkWindowKit.h"
+
+#include <charconv>
+
+#include "framework/SoundMgr.h"
+
+namespace Vuxa {
+
+void SdkWindowKit::PlayClick() { SoundMgr::Instance()->PlaySound("click"); }
+
+void SdkWindowKit::Hook(engine::Button* button, const void* owner, std::function<void()> onClick) {
+  if (button) button->onClick.AddListener(std::move(onClick), owner);
+}
+
+void SdkWindowKit::Unhook(engine::Button* button, const void* owner) {
+  if (button) button->onClick.RemoveListeners(owner);
+}
+
+void SdkWindowKit::SetText(engine::Text* text, std::string str) {
+  if (text) text->SetText(std::move(str));
+}
+
+void SdkWindowKit::SetActive(engine::GameObject* go, bool on) {
+  if (go) go->SetActive(on);
+}
+
+std::string SdkWindowKit::PPAmountText(int cents) {
+  // In double precision every amount of cents an int holds keeps its last digit.
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof(buf), static_cast<double>(cents) / 100.0, std::chars_format::fixed);
+  std::string amount = r.ec == std::errc{} ? std::string(buf, r.ptr) : "0";
+  return amount + "$";
+}
+
+bool SdkWindowKit::Has(const MsgArgs& parms, size_t i) {
+  if (i >= parms.size() || std::holds_alternative<std::monostate>(parms[i])) return false;
+  if (const auto* a = std::get_if<std::any>(&parms[i]))
+    return a->has_value() && a->type() != typeid(std::nullptr_t);
+  return true;
+}
+
+std::optional<int64_t> SdkWindowKit::IntAt(const MsgArgs& parms, size_t i) {
+  if (i >= parms.size()) return std::nullopt;
+  if (const auto* p = std::get_if<int32_t>(&parms[i])) return *p;
+  if (const auto* p = std::get_if<int64_t>(&parms[i])) return *p;
+  return std::nullopt;
+}
+
+std::optional<double> SdkWindowKit::NumberAt(const MsgArgs& parms, size_t i) {
+  if (i >= parms.size()) return std::nullopt;
+  return std::visit(
+      [](const auto& v) -> std::optional<double> {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, int32_t> || std::is_same_v<V, int64_t> || std::is_same_v<V, float> ||
+                      std::is_same_v<V, double>)
+          return static_cast<double>(v);
+        else
+          return std::nullopt;
+      },
+      parms[i]);
+}
+
+const std::string* SdkWindowKit::StringAt(const MsgArgs& parms, size_t i) {
+  return i < parms.size() ? std::get_if<std::string>(&parms[i]) : nullptr;
+}
+
+}  // namespace Vuxa
