@@ -137,6 +137,8 @@ int main(int argc, char** argv) {
   boot.seed = o.seed;
   boot.gm = o.gm;
   boot.autoplay = o.autoplay;
+  boot.surveyApiToken = config.surveyApiToken.value_or("");
+  boot.surveyPlacement = config.surveyPlacement.value_or("");
   if (!GameBoot::Start(boot)) return 1;
   if (config.sdkAnswerDelay) Vuxa::SDKSimulator::SetDelay(*config.sdkAnswerDelay);
   auto& eng = engine::Engine::Get();

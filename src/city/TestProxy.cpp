@@ -1,6 +1,8 @@
 #include "city/TestProxy.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "city/GuideMgr.h"
 #include "city/SceneMgr.h"
@@ -15,6 +17,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/SurveyWallPanel.h"
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "framework/BigNumber.h"
@@ -64,6 +67,7 @@ void TestProxy::Update() {
   tipShownFor = 0;
   CheckInStep();
   TakeX2Offer();
+  if (TakeSurvey()) return;
   BuyOne();
 }
 
@@ -96,6 +100,47 @@ bool TestProxy::CollectRewardOffer() {
   rewardOfferShownFor = 0;
   engine::Button* collect = offer->btnCollect.Get();
   return collect && collect->Click();
+}
+
+bool TestProxy::TakeSurvey() {
+  auto pressed = [](engine::GameObject* root, std::string_view path) {
+    engine::GameObject* go = root ? root->Find(path) : nullptr;
+    auto* button = go && go->activeInHierarchy() ? go->GetComponent<engine::Button>() : nullptr;
+    return button && button->Click();
+  };
+  WindowMgr& windows = WindowMgr::Instance();
+  auto* panel = engine::Engine::Get().scene().FindObjectOfType<engine::SurveyWallPanel>();
+  if (panel && panel->gameObject()->pendingDestroy()) panel = nullptr;
+  const bool rewardShown = windows.IsOpen("CashWindow");
+  if (!rewardShown) surveyGetPressed = false;
+  engine::GameObject* main = windows.IsOpen("MainWindow") ? windows.GetWindow("MainWindow")->gameObject() : nullptr;
+  engine::GameObject* button = main ? main->Find("ingame/bt_tpr") : nullptr;
+  const bool offered = !surveyTaken && button && button->activeInHierarchy();
+  if (!panel && !rewardShown && !offered) {
+    surveyWait = 0;
+    return false;
+  }
+  surveyWait += engine::Time::deltaTime;
+  if (surveyWait < kSurveyStepSeconds) return true;
+  surveyWait = 0;
+  if (rewardShown) {
+    // A reward window still open a step after its get button was pressed has no logic behind the
+    // button: it is closed instead.
+    if (!surveyGetPressed && pressed(windows.GetWindow("CashWindow")->gameObject(), "imgBg/#btnGet")) {
+      surveyGetPressed = true;
+    } else {
+      windows.CloseWindow("CashWindow");
+      surveyGetPressed = false;
+    }
+  } else if (panel) {
+    for (int q = 0; q < panel->QuestionCount(); ++q)
+      if (panel->Choice(q) < 0) panel->Choose(q, q % std::max(1, panel->OptionCount(q)));
+    pressed(panel->gameObject(), "Card/btnSubmit");
+  } else {
+    surveyTaken = true;  // once: a wall that does not open must not hold the player up again
+    pressed(main, "ingame/bt_tpr");
+  }
+  return true;
 }
 
 bool TestProxy::BuyOne() {

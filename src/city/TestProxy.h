@@ -5,7 +5,9 @@
 // is closed after a second of game time, and nothing is bought while it shows; the tutorial's
 // welcome card is read on with a key press. Once a day it checks in (CheckInStep); a shown x2 offer
 // is tapped once it has been up for a few seconds; an open PayPal-card reward offer (RewardCollect)
-// is collected by pressing its collect button after a second.
+// is collected by pressing its collect button after a second. Once in a run it takes the survey: a
+// second after the survey button shows it presses it, answers the panel and submits, and collects
+// the reward window; nothing is bought meanwhile.
 #include "framework/Singleton.h"
 
 class TestProxy : public SingletonMonoBehavior<TestProxy> {
@@ -21,6 +23,10 @@ class TestProxy : public SingletonMonoBehavior<TestProxy> {
 
   static constexpr float kSignInPressSeconds = 2.0f;
   float signInWait = 0;  // game seconds before the next press in the sign-in step
+  static constexpr float kSurveyStepSeconds = 1.0f;
+  float surveyWait = 0;     // game seconds since the survey step last acted
+  bool surveyTaken = false; // the survey button was pressed in this run
+  bool surveyGetPressed = false;  // the reward window's get button was pressed in the last step
 
   void Update() override;
   // The purchase step alone; true when something was bought.
@@ -35,4 +41,6 @@ class TestProxy : public SingletonMonoBehavior<TestProxy> {
   // Presses the collect button of a reward offer that has shown for kOfferReadSeconds; true when
   // it pressed.
   bool CollectRewardOffer();
+  // The survey step alone; true while the survey (panel or reward window) has the screen.
+  bool TakeSurvey();
 };

@@ -8,6 +8,7 @@
 #include <toml++/toml.h>
 
 #include "engine/Log.h"
+#include "engine/SurveyWall.h"
 
 namespace {
 
@@ -24,6 +25,14 @@ std::optional<T> Read(const toml::node& node, const std::string& key, const std:
                       std::string_view kind) {
   if (auto v = node.value_exact<T>()) return v;
   WrongKind(key, origin, kind);
+  return std::nullopt;
+}
+
+// A survey value, checked without its text ever reaching the log.
+std::optional<std::string> ReadSurveyKey(const toml::node& node, const std::string& key, const std::string& origin) {
+  if (auto v = node.value_exact<std::string>(); v && engine::IsSurveyWallKey(*v)) return v;
+  engine::log::Warn(fmt::format("config: {0} in {1} must be 32 lowercase hexadecimal digits; the survey wall stays off",
+                                key, origin));
   return std::nullopt;
 }
 
@@ -54,7 +63,7 @@ ConfigSettings ConfigFile::Parse(const std::string& text, const std::string& ori
   for (const auto& [sectionKey, sectionNode] : root) {
     const std::string section(sectionKey.str());
     const toml::table* table = sectionNode.as_table();
-    if (!table || (section != "game" && section != "sdk")) {
+    if (!table || (section != "game" && section != "sdk" && section != "survey")) {
       Unknown(section, origin);
       continue;
     }
@@ -81,6 +90,10 @@ ConfigSettings ConfigFile::Parse(const std::string& text, const std::string& ori
           out.sdkAnswerDelay = v;
         else
           WrongKind(key, origin, "a number of seconds from 0 to 60");
+      } else if (key == "survey.api_token") {
+        out.surveyApiToken = ReadSurveyKey(node, key, origin);
+      } else if (key == "survey.placement") {
+        out.surveyPlacement = ReadSurveyKey(node, key, origin);
       } else {
         Unknown(key, origin);
       }

@@ -10,8 +10,13 @@
 //   [sdk]
 //   answer_delay = 0.3   # seconds of real time before the simulated SDK answers
 //
+//   [survey]             # the survey wall; without both values it stays off
+//   api_token = "..."    # its API token: 32 lowercase hexadecimal digits
+//   placement = "..."    # the id of its placement: 32 lowercase hexadecimal digits
+//
 // Flags given on the command line win over the file. A file that cannot be read or parsed logs why
-// and changes nothing; an unknown key or a value of the wrong kind is logged and skipped.
+// and changes nothing; an unknown key or a value of the wrong kind is logged and skipped. The
+// survey values are secrets: a log line names the setting, never its value.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +27,8 @@ struct ConfigSettings {
   std::optional<bool> gm;
   std::optional<bool> autoplay;
   std::optional<double> sdkAnswerDelay;
+  std::optional<std::string> surveyApiToken;
+  std::optional<std::string> surveyPlacement;
 };
 
 class ConfigFile {

@@ -67,5 +67,6 @@ void GameBoot::Quit() {
 void GameBoot::Shutdown() {
   engine::Engine::Get().Reset();
   singleton_detail::ResetAll();
+  gOptions = BootOptions{};
   engine::Prefs().Flush();
 }

@@ -11,6 +11,10 @@ struct BootOptions {
   bool gm = false;            // enables the administrator window
   bool autoplay = false;      // places the automatic player in the scene
   std::string scene = "scenes/main";
+  // The survey wall's API token and placement id (32 lowercase hexadecimal digits each); without
+  // both the survey wall stays off. Secrets: never logged.
+  std::string surveyApiToken;
+  std::string surveyPlacement;
 };
 
 class GameBoot {
@@ -19,7 +23,7 @@ class GameBoot {
   static bool Start(const BootOptions& options);
   // Raises the quit event (the game stamps its times) and flushes the store.
   static void Quit();
-  // Tears down the engine and every singleton (tests).
+  // Tears down the engine and every singleton, and forgets the options (tests).
   static void Shutdown();
   static const BootOptions& Options();
   // Hooks run after the start-up scene loaded (the automatic player registers here).

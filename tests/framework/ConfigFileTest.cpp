@@ -20,6 +20,10 @@ autoplay = false
 
 [sdk]
 answer_delay = 0
+
+[survey]
+api_token = "0123456789abcdef0123456789abcdef"
+placement = "fedcba9876543210fedcba9876543210"
 )",
                                              "/home/p/zr/play.toml");
   EXPECT_EQ(s.seed, 42u);
@@ -27,6 +31,8 @@ answer_delay = 0
   EXPECT_EQ(s.gm, true);
   EXPECT_EQ(s.autoplay, false);
   EXPECT_EQ(s.sdkAnswerDelay, 0.0);
+  EXPECT_EQ(s.surveyApiToken, "0123456789abcdef0123456789abcdef");
+  EXPECT_EQ(s.surveyPlacement, "fedcba9876543210fedcba9876543210");
   EXPECT_TRUE(cap.Lines().empty());
   EXPECT_EQ(ConfigFile::Parse("[game]\ndata_dir = \"/var/zr\"\n", "a.toml").dataDir, "/var/zr");
 }
@@ -52,6 +58,44 @@ TEST(ConfigFileTest, BadValuesAreLoggedAndSkipped) {
     EXPECT_EQ(cap.Count(c.log), 1) << c.text;
     EXPECT_FALSE(s.seed || s.dataDir || s.gm || s.autoplay || s.sdkAnswerDelay) << c.text;
   }
+}
+
+TEST(ConfigFileTest, ABadSurveyValueTurnsTheWallOffWithOneLineThatNamesItButNeverShowsIt) {
+  const std::string good = "0123456789abcdef0123456789abcdef";
+  const std::string bads[] = {
+      good.substr(1),                       // 31 digits
+      "0123456789ABCDEF0123456789ABCDEF",   // uppercase
+      good + "0",                           // 33 digits
+      "0123456789abcdef0123456789abcdeg",   // not hexadecimal
+      " 123456789abcdef0123456789abcdef",   // padded
+      "",
+  };
+  for (const char* key : {"api_token", "placement"}) {
+    const std::string other = std::string(key) == "api_token" ? "placement" : "api_token";
+    for (const std::string& bad : bads) {
+      engine::LogCapture cap;
+      const ConfigSettings s =
+          ConfigFile::Parse("[survey]\n" + std::string(key) + " = \"" + bad + "\"\n" + other + " = \"" + good + "\"\n",
+                            "c.toml");
+      const auto& value = std::string(key) == "api_token" ? s.surveyApiToken : s.surveyPlacement;
+      EXPECT_FALSE(value.has_value()) << key << " " << bad;
+      ASSERT_EQ(cap.Lines().size(), 1u) << key << " " << bad;
+      EXPECT_EQ(cap.Lines()[0].text, "config: survey." + std::string(key) +
+                                         " in c.toml must be 32 lowercase hexadecimal digits; the survey wall stays off");
+      for (const auto& line : cap.Lines()) {
+        if (!bad.empty()) {
+          EXPECT_EQ(line.text.find(bad), std::string::npos);
+        }
+        EXPECT_EQ(line.text.find(good), std::string::npos);
+      }
+    }
+  }
+  // A value of another kind, and a missing one: nothing to show, nothing set.
+  engine::LogCapture cap;
+  const ConfigSettings s = ConfigFile::Parse("[survey]\napi_token = 123\n", "c.toml");
+  EXPECT_FALSE(s.surveyApiToken || s.surveyPlacement);
+  EXPECT_EQ(cap.Count("config: survey.api_token in c.toml must be 32 lowercase hexadecimal digits; the survey wall stays off"), 1);
+  EXPECT_EQ(cap.Lines().size(), 1u);
 }
 
 TEST(ConfigFileTest, AFileThatCannotBeReadOrParsedChangesNothing) {

@@ -1,0 +1,136 @@
+#include "ads/PollraMgr.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "economy/OfflineHooks.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Log.h"
+#include "framework/GameBoot.h"
+#include "framework/StateReport.h"
+#include "ui/MainWindowHooks.h"
+
+ZR_REGISTER_COMPONENT(PollraMgr)
+
+namespace {
+
+const bool kSurveySection = [] {
+  StateReport::AddSection("survey", [](nlohmann::json& j) {
+    PollraMgr* m = PollraMgr::HasInstance() ? PollraMgr::Instance() : nullptr;
+    j["survey"] = {{"ready", m && m->IsInit}, {"open", m && m->IsPollra}, {"rewards", m ? m->rewardCount : 0}};
+  });
+  return true;
+}();
+
+}  // namespace
+
+void PollraMgr::Deserialize(const nlohmann::json& fields) {
+  if (auto it = fields.find("isDebug"); it != fields.end() && it->is_boolean()) isDebug = it->get<bool>();
+}
+
+void PollraMgr::Awake() {
+  (void)kSurveySection;
+  SingletonMonoBehavior<PollraMgr>::Awake();
+  if (Instance() != this) return;
+  owner_ = true;
+  engine::GameObject::DontDestroyOnLoad(gameObject());
+  androidApi = GameBoot::Options().surveyApiToken;
+  survey_Gold = GameBoot::Options().surveyPlacement;
+  engine::SurveyWall& wall = engine::SurveyWall::Get();
+  if (!wall.HasBackend()) wall.SetBackend(engine::MakePlatformSurveyWall());
+  wall.Attach();
+  FillHooks(true);
+}
+
+void PollraMgr::OnDestroy() {
+  if (!owner_) return;
+  FillHooks(false);
+  // The wall goes with the process's only survey manager: nothing is left to hear its events.
+  engine::SurveyWall::Get().Reset();
+}
+
+void PollraMgr::FillHooks(bool on) {
+  if (!on) {
+    if (MainWindowHooks::HasInstance()) {
+      auto& w = MainWindowHooks::Instance();
+      w.surveyIsInit = nullptr;
+      w.startSurvey = nullptr;
+      w.showSurvey = nullptr;
+      w.setPollra = nullptr;
+    }
+    if (OfflineHooks::HasInstance()) OfflineHooks::Instance().isPollra = nullptr;
+    return;
+  }
+  auto& w = MainWindowHooks::Instance();
+  w.surveyIsInit = [this] { return IsInit; };
+  w.startSurvey = [this](const std::string& userIdentifier, MainWindowHooks::SurveyCallbacks cb) {
+    std::function<void()> reward;
+    if (cb.reward) reward = [this, r = std::move(cb.reward)] { r(curReward.amount, curReward.currency); };
+    StartInit(userIdentifier, std::move(cb.ready), std::move(cb.opened), nullptr, std::move(reward));
+  };
+  w.showSurvey = [this] { ShowResearch(); };
+  w.setPollra = [this](bool open) { IsPollra = open; };
+  OfflineHooks::Instance().isPollra = [this] { return IsPollra; };
+}
+
+void PollraMgr::StartInit(const std::string& userIdentifier, std::function<void()> ready, std::function<void()> opened,
+                          std::function<void()> closed, std::function<void()> reward) {
+  const char* missing = !engine::IsSurveyWallKey(androidApi)    ? "survey.api_token"
+                        : !engine::IsSurveyWallKey(survey_Gold) ? "survey.placement"
+                                                                : nullptr;
+  if (missing) {
+    if (!offReported_)
+      engine::log::Warn(fmt::format("survey wall is off: the setting {0} is missing or not valid", missing));
+    offReported_ = true;
+    return;
+  }
+  const std::string id = isDebug ? testIdentifier : userIdentifier;
+  engine::log::Info("开始初始化问卷SDK... userIdentifier: " + id);
+  engine::SurveyWall& wall = engine::SurveyWall::Get();
+  wall.Configure(androidApi);
+  wall.SetUserIdentifier(id);
+  wall.SetListeners({[this](const engine::SurveyPlacement& p) { OnPlacementReady(p); },
+                     [this](const engine::SurveyPlacement& p) { OnSurveyWallOpened(p); },
+                     [this](const engine::SurveyPlacement& p) { OnSurveyWallDismissed(p); },
+                     [this](const engine::SurveyReward& r) { OnRewardReceived(r); }});
+  wall.InitPlacement(survey_Gold);
+  cb_ready = std::move(ready);
+  cb_opened = std::move(opened);
+  cb_closed = std::move(closed);
+  cb_reward = std::move(reward);
+}
+
+void PollraMgr::ShowResearch() { engine::SurveyWall::Get().ShowSurveyWall(curPlacement); }
+
+void PollraMgr::OnPlacementReady(const engine::SurveyPlacement& placement) {
+  curPlacement = placement;
+  if (placement.code == -1 || !placement.hasSurvey) return;
+  engine::log::Info("初始化完成...");
+  IsInit = true;
+  if (cb_ready) cb_ready();
+}
+
+void PollraMgr::OnSurveyWallOpened(const engine::SurveyPlacement& /*placement*/) {
+  rewardedThisShow_ = false;
+  if (cb_opened) cb_opened();
+}
+
+void PollraMgr::OnSurveyWallDismissed(const engine::SurveyPlacement& /*placement*/) {
+  // Without a reward no reward window will clear the flag, and the offline window would stay
+  // blocked for the rest of the run.
+  if (!rewardedThisShow_) IsPollra = false;
+  if (cb_closed) cb_closed();
+}
+
+void PollraMgr::OnRewardReceived(const engine::SurveyReward& reward) {
+  if (reward.amount < 1 || reward.amount > kMaxReward) {
+    engine::log::Error(fmt::format("survey wall: a reward of {0} {1} is refused (must be 1 to {2})", reward.amount,
+                                   reward.currency, kMaxReward));
+    return;
+  }
+  curReward = reward;
+  rewardedThisShow_ = true;
+  ++rewardCount;
+  if (cb_reward) cb_reward();
+}
