@@ -39,10 +39,30 @@ void RegisterReport() {
 
 std::string RandUUID() { return std::to_string(engine::Clock::NowMs()) + "-" + std::to_string(Rand(1, 100000)); }
 
+// A value of the simulated account that is drawn once and then kept in the SDK store, so every
+// refresh and every later start answers for the same account.
+int KeptInt(const char* key, int lo, int hi) {
+  const int kept = Vuxa::LocalSave::GetInt(key, -1);
+  if (kept >= lo && kept <= hi) return kept;
+  const int drawn = Rand(lo, hi);
+  Vuxa::LocalSave::SetInt(key, drawn);
+  return drawn;
+}
+
+std::string KeptAccountId() {
+  static constexpr const char* kKey = "Simu_accountId";
+  std::string id = Vuxa::LocalSave::GetString(kKey, "");
+  if (id.empty()) {
+    id = RandUUID();
+    Vuxa::LocalSave::SetString(kKey, id);
+  }
+  return id;
+}
+
 std::shared_ptr<Vuxa::UserInfo> SimulateUser() {
   auto u = std::make_shared<Vuxa::UserInfo>();
-  u->userId = Rand(100, 10000);
-  u->accountId = RandUUID();
+  u->userId = KeptInt("Simu_userId", 100, 10000);
+  u->accountId = KeptAccountId();
   u->adVideoNum = Rand(1, 100);
   u->rewardAdVideoNum = Rand(1, 100);
   u->dataVer = Rand(1, 100);
@@ -52,7 +72,7 @@ std::shared_ptr<Vuxa::UserInfo> SimulateUser() {
   // The check-in fields agree with the simulator's calendar.
   u->isTodayCheckIn = Vuxa::SimuCalendar::TodayHasCheckIn();
   u->chekckInDays = Vuxa::SimuCalendar::CheckInDays();
-  u->ppCoin = Rand(1, 100);
+  u->ppCoin = KeptInt("Simu_ppCoin", 1, 100);
   u->cashCoin = Vuxa::LocalSave::GetInt(Vuxa::SDKSimulator::kSaveKey, 0);
   return u;
 }

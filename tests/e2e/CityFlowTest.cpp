@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <variant>
 
+#include "ads/AdRewardMgr.h"
 #include "city/GroupInfo.h"
 #include "city/MovePointMgr.h"
 #include "city/SceneMgr.h"
@@ -153,6 +155,10 @@ Outcome CityFlowTest::PlayAndCheck(double pressEvery) {
   const int expBefore = GradeMgr::Instance().CurExp();
   const int levelBefore = GradeMgr::Instance().CurGrade();
   EXPECT_FALSE(GradeMgr::Instance().canLvUp);
+  // The ad manager's own offers ask for advertisements, and one shown would pause the city half-way
+  // through the run.
+  AdRewardMgr& ads = AdRewardMgr::Instance();
+  ads.showTime = ads.showTimePP = ads.flyMaxTime = std::numeric_limits<float>::max();
 
   rec.Attach();
   if (pressEvery > 0) {
