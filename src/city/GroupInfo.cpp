@@ -4,15 +4,12 @@
 
 #include "city/MovePointInfo.h"
 #include "city/PathCtrl.h"
+#include "city/PeopleInfo.h"
 #include "city/SceneMgr.h"
 #include "economy/AdHooks.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "framework/Send.h"
-
-namespace {
-constexpr int kGoldColor = 4;
-}
 
 GroupInfo::GroupInfo(int sceneID) : PointGroup(sceneID) {
   perTime = 0.2f;
@@ -52,7 +49,7 @@ void GroupInfo::RefreshPoint() {
 
 void GroupInfo::StopStation(int index, int count, const std::vector<int>& colorList) {
   stopTrainID = index;
-  const int gold = static_cast<int>(std::count(colorList.begin(), colorList.end(), kGoldColor));
+  const int gold = static_cast<int>(std::count(colorList.begin(), colorList.end(), PeopleInfo::kGoldType));
   if (IsThisScene()) {
     const BigNumber amount = price * static_cast<double>(count);
     Send::SendMsgWith(SendType::EffectCoin, index, amount, false);
@@ -66,7 +63,7 @@ void GroupInfo::StopStation(int index, int count, const std::vector<int>& colorL
     Send::SendMsgWith(SendType::PeopleLeave, sceneID, offsetTime, colorList[k]);
     Send::SendMsgWith(SendType::AddExp, MovePointInfo::kExpPerPassenger);
     PayFare(price);
-    if (colorList[k] == kGoldColor) SceneMgr::Instance().AddBank(sceneID, 1);
+    if (colorList[k] == PeopleInfo::kGoldType) SceneMgr::Instance().AddBank(sceneID, 1);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "city/LeaveCtrl.h"
 
+#include "city/PeopleInfo.h"
 #include "city/SceneMgr.h"
 #include "economy/FacilityMgr.h"
 #include "engine/ComponentRegistry.h"
@@ -78,7 +79,7 @@ void LeaveCtrl::LeaveMove(const MsgArgs& args) {
   if (index < 0) return;
   while (static_cast<int>(leaveList.size()) < index + 1) {
     ObjectPool* pool = ObjectPool::Instance.Get();
-    const std::string body = color == 4 ? "People/Race_04" : "People/Race_0" + std::to_string(ToolMgr::RangeWithMax(1, 3));
+    const std::string body = color == PeopleInfo::kGoldType ? "People/Race_04" : "People/Race_0" + std::to_string(ToolMgr::RangeWithMax(1, 3));
     engine::GameObject* go = pool ? pool->GetObj(body) : nullptr;
     if (!go) return;
     if (engine::GameObject* model = go->Find("model"))

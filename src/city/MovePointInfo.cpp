@@ -4,13 +4,12 @@
 #include <cmath>
 
 #include "city/GroupInfo.h"
+#include "city/PeopleInfo.h"
 #include "city/PeopleMgr.h"
 #include "city/SceneMgr.h"
 #include "framework/Send.h"
 
 namespace {
-constexpr int kGoldColor = 4;
-
 // value limited to [lo, hi]; when the range is empty the upper end wins.
 int ClampInt(int value, int lo, int hi) {
   if (value < lo) value = lo;
@@ -55,7 +54,7 @@ void MovePointInfo::Check() {
         curStationID = id;
         const auto& list = station->peopleList;
         const int gold = static_cast<int>(
-            std::count_if(list.begin(), list.end(), [](const auto& p) { return p->colorNum == kGoldColor; }));
+            std::count_if(list.begin(), list.end(), [](const auto& p) { return p->colorNum == PeopleInfo::kGoldType; }));
         if (MovePointInfo* idle = group->GetIdleTrain())
           idle->StationBoarding(id, static_cast<int>(list.size()), gold);
       }
@@ -90,7 +89,7 @@ void MovePointInfo::AddPeople(int colorNum) {
   if (group->IsThisScene()) Send::SendMsgWith(SendType::TrainColorCube, index, colorList);
   Send::SendMsgWith(SendType::AddExp, kExpPerPassenger);
   GroupInfo::PayFare(group->price);
-  if (colorNum == kGoldColor) SceneMgr::Instance().AddBank(group->sceneID, 1);
+  if (colorNum == PeopleInfo::kGoldType) SceneMgr::Instance().AddBank(group->sceneID, 1);
 }
 
 void MovePointInfo::ArriveFinal() {

@@ -6,6 +6,7 @@ class PeopleGroup;
 
 class PeopleInfo : public PointInfo {
  public:
+  // The type and the colour number of a gold passenger (ordinary ones have 1 to 3).
   static constexpr int kGoldType = 4;
   static constexpr float kWaitRadius = 0.65f;
 

@@ -1,44 +1,31 @@
 #pragma once
-// One facility row in one city: its bought grade (saved "<city>_FacilityGradeKey_<index>") and the
-// player level its next grade needs (computed when the lists are built).
-#include <cstdint>
-#include <string>
+// One facility row in one city (saved "<city>_FacilityGradeKey_<index>"). Its level requirement is
+// worked out when the lists are built, so a purchase leaves it as it was until the next start.
+#include <optional>
 
+#include "economy/GradedInfo.h"
 #include "refdata/RefFacility.h"
 
-class FacilityInfo {
- public:
+struct FacilityKind {
+  using Row = RefFacility;
+  using Type = FacType;
+  using Upgrade = FacUpgrade;
+  struct Fields {
+    RefFacility refFacility;
+  };
+  static constexpr auto kRow = &Fields::refFacility;
+  static constexpr auto kType = &RefFacility::FacType;
+  static constexpr auto kUpgrade = &RefFacility::FacUpgrade;
+
   static constexpr const char* GRADE_KEY = "_FacilityGradeKey_";
-
-  FacilityInfo(int sceneID, const RefFacility& row);
-
-  int sceneID;
-  RefFacility refFacility;
-  int unlockLevel = 0;
-
-  int Grade() const { return m_grade; }
-  void Grade(int value);
-  bool IsUnlock() const { return m_grade > 0; }
-  bool IsMax() const { return m_grade >= refFacility.MaxGrade; }
-
-  int64_t GetCost() const;
-  // Ticket share of this facility: grade * 0.05, two decimals.
-  float GetAdd() const;
-  // "+ {0} Price" for a ticket facility, "New route" for a bridge, else empty.
-  std::string GetDesc() const;
-  // "grade/MaxGrade".
-  std::string GetProgress() const;
-  // The player's level reaches `unlockLevel`.
-  bool CanBuy() const;
-  // Gold covers the cost and the grade is below the maximum.
-  bool CanUnlock() const;
-  int GetNeedGrade() const;
-  // Buys the next grade (nothing unless `CanUnlock`).
-  void UnLock();
-
-  std::string GradeKey() const;
-
- private:
-  int m_grade = 0;
-  int m_taskLevel = 0;  // the unlock task's level; 0 without a task
+  using Share = double;
+  static constexpr Share kSharePerGrade = 0.05;
+  static constexpr UpgradeText<FacUpgrade> kDescs[] = {{FacUpgrade::Ticket, "+ {0} Price"},
+                                                       {FacUpgrade::Bridge, "New route"}};
+  static constexpr std::optional<FacType> kBuiltFromStart = FacType::BusStop;  // the bus stop always exists
+  static constexpr bool kNeedAfterPurchase = false;
+  static constexpr const char* kWindow = "FacilityWindow";
+  static constexpr int kTipType = 3;  // the tip window's `FacilityUnlock` tip type
 };
+
+using FacilityInfo = GradedInfo<FacilityKind>;

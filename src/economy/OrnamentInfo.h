@@ -1,44 +1,30 @@
 #pragma once
-// One ornament row in one city: its bought grade (saved "<city>_OrnamentGradeKey_<index>") and the
-// player level its next grade needs (recomputed after every purchase).
-#include <cstdint>
-#include <string>
+// One ornament row in one city (saved "<city>_OrnamentGradeKey_<index>"). Its level requirement is
+// worked out again after every purchase.
+#include <optional>
 
+#include "economy/GradedInfo.h"
 #include "refdata/RefOrnament.h"
 
-class OrnamentInfo {
- public:
+struct OrnamentKind {
+  using Row = RefOrnament;
+  using Type = OrnType;
+  using Upgrade = OrnUpgrade;
+  struct Fields {
+    RefOrnament refOrnament;
+  };
+  static constexpr auto kRow = &Fields::refOrnament;
+  static constexpr auto kType = &RefOrnament::OrnType;
+  static constexpr auto kUpgrade = &RefOrnament::OrnUpgrade;
+
   static constexpr const char* GRADE_KEY = "_OrnamentGradeKey_";
-
-  OrnamentInfo(int sceneID, const RefOrnament& row);
-
-  int sceneID;
-  RefOrnament refOrnament;
-  int unlockLevel = 0;
-
-  int Grade() const { return m_grade; }
-  void Grade(int value);
-  bool IsUnlock() const { return m_grade > 0; }
-  bool IsMax() const { return m_grade >= refOrnament.MaxGrade; }
-
-  int64_t GetCost() const;
-  // Ticket share of this ornament: grade * 0.02, two decimals.
-  float GetAdd() const;
-  // "+ {0} Price" for a ticket ornament, else empty.
-  std::string GetDesc() const;
-  // "grade/MaxGrade".
-  std::string GetProgress() const;
-  // The player's level reaches `unlockLevel`.
-  bool CanBuy() const;
-  // Gold covers the cost and the grade is below the maximum.
-  bool CanUnlock() const;
-  int GetNeedGrade() const;
-  // Buys the next grade (nothing unless `CanUnlock`).
-  void UnLock();
-
-  std::string GradeKey() const;
-
- private:
-  int m_grade = 0;
-  int m_taskLevel = 0;  // the unlock task's level; 0 without a task
+  using Share = float;  // an ornament's share is worked out in single precision
+  static constexpr Share kSharePerGrade = 0.02f;
+  static constexpr UpgradeText<OrnUpgrade> kDescs[] = {{OrnUpgrade::Ticket, "+ {0} Price"}};
+  static constexpr std::optional<OrnType> kBuiltFromStart{};
+  static constexpr bool kNeedAfterPurchase = true;
+  static constexpr const char* kWindow = "OrnamentWindow";
+  static constexpr int kTipType = 2;  // the tip window's `OrnamentUnlock` tip type
 };
+
+using OrnamentInfo = GradedInfo<OrnamentKind>;

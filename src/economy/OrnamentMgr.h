@@ -1,29 +1,16 @@
 #pragma once
 // The ornaments of every city: one `OrnamentInfo` per city and `RefOrnament` row, in table order.
-#include <map>
-#include <memory>
-#include <vector>
-
+#include "economy/GradedMgr.h"
 #include "economy/OrnamentInfo.h"
 #include "framework/MsgArgs.h"
-#include "framework/Singleton.h"
 
-class OrnamentMgr : public Singleton<OrnamentMgr> {
+class OrnamentMgr : public GradedMgr<OrnamentMgr, OrnamentKind> {
  public:
-  using InfoList = std::vector<std::unique_ptr<OrnamentInfo>>;
-
-  // InitList, then InitMsg.
-  void Init();
-  void InitList();
   void InitMsg();
   void Clear();
 
-  const InfoList* GetInfoList(int sceneId) const;
-  OrnamentInfo* GetInfo(int sceneId, OrnType type) const;
-  float GetOrnTypeAdd(int sceneId, OrnUpgrade upgrade) const;
-  int GetCanUpgradeCount() const;
-  // Sends `CheckOrnamentCanUp` with that count.
+  // Sum of `GetAdd` over the city's infos whose row improves `upgrade`; 0 without a list.
+  float GetOrnTypeAdd(int sceneId, OrnUpgrade upgrade) const { return GetTypeAdd(sceneId, upgrade); }
+  // Sends `CheckOrnamentCanUp` with the count of ornaments that can be bought now.
   void CheckOrnamentCanUp(const MsgArgs& args);
-
-  std::map<int, InfoList> infoDic;
 };

@@ -3,6 +3,13 @@
 namespace engine {
 
 namespace {
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 // The library's answers, with those for a zero argument given directly (asin ±0 and
 // atan2(±0, x > 0) are ±0 exactly): level paths make most of these zero.
 float Asin(float v) { return v == 0 ? v : std::asin(v); }
@@ -26,6 +33,19 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
   float pitch = -Asin(f.y < -1 ? -1 : (f.y > 1 ? 1 : f.y)) * kRad2Deg;
   (void)up;
   return Euler({pitch, yaw, 0});
+}
+
+bool ParseHexColor(std::string_view text, Color& out) {
+  if (!text.empty() && text.front() == '#') text.remove_prefix(1);
+  if (text.size() != 6 && text.size() != 8) return false;
+  float c[4] = {0, 0, 0, 1};
+  for (size_t i = 0; i < text.size(); i += 2) {
+    const int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
+    if (hi < 0 || lo < 0) return false;
+    c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+  }
+  out = {c[0], c[1], c[2], c[3]};
+  return true;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Small value types for positions, rotations and colours.
 #include <cmath>
+#include <string_view>
 
 namespace engine {
 
@@ -86,6 +87,10 @@ struct Color {
   static constexpr Color Black() { return {0, 0, 0, 1}; }
   static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
+
+// "#RRGGBB", "RRGGBB", "#RRGGBBAA" or "RRGGBBAA" (alpha 1 when not given); false, and `out`
+// untouched, for anything else.
+bool ParseHexColor(std::string_view text, Color& out);
 
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }

@@ -13,13 +13,6 @@ ZR_REGISTER_COMPONENT(TextMesh)
 
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::shared_ptr<Asset> ParseMaterialFile(const std::filesystem::path& file, std::string_view path) {
   auto text = ReadFile(file);
   if (!text) return nullptr;
@@ -49,19 +42,6 @@ float ReadFloat(const nlohmann::json& j, const char* key, float fallback) {
 }
 
 }  // namespace
-
-bool ParseHexColor(std::string_view text, Color& out) {
-  if (!text.empty() && text.front() == '#') text.remove_prefix(1);
-  if (text.size() != 6 && text.size() != 8) return false;
-  float c[4] = {1, 1, 1, 1};
-  for (size_t i = 0; i < text.size(); i += 2) {
-    int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-  }
-  out = {c[0], c[1], c[2], c[3]};
-  return true;
-}
 
 std::shared_ptr<const Material> Material::Load(std::string_view name) {
   (void)kMaterialLoader;

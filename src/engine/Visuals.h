@@ -19,9 +19,6 @@
 
 namespace engine {
 
-// "#RRGGBB", "RRGGBB", "#RRGGBBAA" or "RRGGBBAA"; false (and `out` untouched) for anything else.
-bool ParseHexColor(std::string_view text, Color& out);
-
 struct Material : Asset {
   std::string name;  // the file name without folder
   Color color = Color::White();

@@ -1,5 +1,8 @@
 #include "framework/BaseWindow.h"
 
+#include <cstdint>
+#include <iterator>
+
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/ui/Button.h"
@@ -161,9 +164,9 @@ void BasicBaseWindow<L>::DoOpen(const MsgArgs& parms) {
   gameObject()->SetActive(true);
   if constexpr (L::kSdk) {
     if (windowInfo()->mask) PlaceMask();
-    PlaySdkOpenAnim();
+    PlayAnim(true);
   } else {
-    PlayOpenAnim();
+    PlayAnim(true);
     AddMask();
   }
 }
@@ -177,10 +180,8 @@ void BasicBaseWindow<L>::DoClose(bool needPlay) {
   if (!needPlay) {
     StopAnims();  // an open animation must not finish on a closed window
     OnClose();
-  } else if constexpr (L::kSdk) {
-    PlaySdkCloseAnim();
   } else {
-    PlayCloseAnim();
+    PlayAnim(false);
   }
 }
 
@@ -195,171 +196,111 @@ void BasicBaseWindow<L>::CloseWindow() {
   L::CloseWindow(WindowName());
 }
 
-template <class L>
-void BasicBaseWindow<L>::PlayOpenAnim() {
-  if constexpr (!L::kSdk) {
-    StopAnims();
-    Info* info = windowInfo();
-    const float time = info->animTime;
-    engine::Transform& t = transform();
-    GameObject* go = gameObject();
-    engine::Weak<BasicBaseWindow> self(this);
-    auto finish = [self] {
-      if (auto* w = self.Get()) {
-        w->InitBtn();
-        w->OnOpen();
-      }
-    };
-    switch (info->animType) {
-      case OpenAnimType::None:
-        OnOpen();
-        InitBtn();
-        break;
-      case OpenAnimType::Position:
-        t.localPosition = info->defaultPos;
-        this->tweener = engine::DOLocalMove(t, info->openPos, time).SetUpdate(true).SetTarget(go).OnComplete(finish);
-        break;
-      case OpenAnimType::Scale:
-        t.localScale = Vec3::Zero();
-        this->tweener = engine::DOScale(t, 1.0f, time).SetUpdate(true).SetTarget(go).OnComplete(finish);
-        break;
-      case OpenAnimType::Alpha:
-        if (auto* g = Group()) g->alpha = 0;
-        this->tweener = Fade(this, Group(), 1, time).OnComplete(finish);
-        break;
-      case OpenAnimType::ScaleAndAlpha:
-        t.localScale = Vec3::Zero();
-        if (auto* g = Group()) g->alpha = 0;
-        this->tweener = engine::DOScale(t, 1.0f, time).SetUpdate(true).SetTarget(go).OnComplete(finish);
-        Fade(this, Group(), 1, time);
-        break;
-      case OpenAnimType::Custom:
-        OnOpen();
-        engine::log::Error("未实现");
-        InitBtn();
-        break;
-    }
+namespace {
+
+// A hook a window runs when an animation starts or ends.
+enum class AnimHook : uint8_t { Nothing, OnOpen, InitBtn, OnClose, InitBtnThenOnOpen };
+
+template <class W>
+void RunHook(W* w, AnimHook hook) {
+  switch (hook) {
+    case AnimHook::Nothing: break;
+    case AnimHook::OnOpen: w->OnOpen(); break;
+    case AnimHook::InitBtn: w->InitBtn(); break;
+    case AnimHook::OnClose: w->OnClose(); break;
+    case AnimHook::InitBtnThenOnOpen:
+      w->InitBtn();
+      w->OnOpen();
+      break;
   }
 }
 
-template <class L>
-void BasicBaseWindow<L>::PlayCloseAnim() {
-  if constexpr (!L::kSdk) {
-    StopAnims();
-    Info* info = windowInfo();
-    const float time = info->animTime;
-    engine::Transform& t = transform();
-    GameObject* go = gameObject();
-    engine::Weak<BasicBaseWindow> self(this);
-    auto finish = [self] {
-      if (auto* w = self.Get()) w->OnClose();
-    };
-    switch (info->CloseAnim()) {
-      case OpenAnimType::None: OnClose(); break;
-      case OpenAnimType::Position:
-        t.localPosition = info->openPos;
-        engine::DOLocalMove(t, info->defaultPos, time).SetUpdate(true).SetTarget(go).OnComplete(finish);
-        break;
-      case OpenAnimType::Scale:
-        engine::DOScale(t, 0.0f, time).SetUpdate(true).SetTarget(go).OnComplete(finish);
-        break;
-      case OpenAnimType::Alpha: Fade(this, Group(), 0, time).OnComplete(finish); break;
-      case OpenAnimType::ScaleAndAlpha:
-        engine::DOScale(t, 0.0f, time).SetUpdate(true).SetTarget(go).OnComplete(finish);
-        Fade(this, Group(), 0, time);
-        break;
-      case OpenAnimType::Custom:
-        OnClose();
-        engine::log::Error("未实现");
-        break;
-    }
-  }
-}
+// What an animation kind plays. Opening, the window moves from defaultPos to openPos, scales from
+// 0 to 1 and fades from 0 to 1; closing, the other way. The first of its tweens (move, scale, fade)
+// carries the end of the animation.
+struct AnimKind {
+  bool move;
+  bool scale;
+  bool fade;
+  bool missing;  // not made: logs "未实现" and plays nothing
+  // The SDK layer's windows: what runs when the carrying tween ends.
+  AnimHook sdkOpenEnd;
+  AnimHook sdkCloseEnd;
+};
 
+// By OpenAnimType.
+constexpr AnimKind kAnimKinds[] = {
+    /* None          */ {false, false, false, false, AnimHook::Nothing, AnimHook::Nothing},
+    /* Position      */ {true, false, false, false, AnimHook::OnOpen, AnimHook::OnClose},
+    /* Scale         */ {false, true, false, false, AnimHook::Nothing, AnimHook::Nothing},
+    /* Alpha         */ {false, false, true, false, AnimHook::Nothing, AnimHook::Nothing},
+    /* ScaleAndAlpha */ {false, true, true, false, AnimHook::InitBtn, AnimHook::Nothing},
+    /* Custom        */ {false, false, false, true, AnimHook::Nothing, AnimHook::Nothing},
+};
+static_assert(std::size(kAnimKinds) == static_cast<size_t>(OpenAnimType::Custom) + 1);
+
+}  // namespace
+
+// The game's windows: the open hooks (InitBtn, OnOpen) and OnClose run when the animation ends,
+// at once when nothing animates. The SDK layer's windows run OnOpen or OnClose as the animation
+// starts and InitBtn right after it starts, unless the kind's end runs it; their scale and fade
+// take kAnimationTime, and a closing move starts where the window is.
 template <class L>
-void BasicBaseWindow<L>::PlaySdkOpenAnim() {
+void BasicBaseWindow<L>::PlayAnim(bool opening) {
+  StopAnims();
+  Info* info = windowInfo();
+  const auto index = static_cast<size_t>(opening ? info->animType : info->CloseAnim());
+  if (index >= std::size(kAnimKinds)) return;
+  const AnimKind& kind = kAnimKinds[index];
+  const bool tweens = kind.move || kind.scale || kind.fade;
+  const AnimHook startHook = opening ? AnimHook::OnOpen : AnimHook::OnClose;
+  AnimHook endHook;
+  float time;  // of the scale and the fade
   if constexpr (L::kSdk) {
-    StopAnims();
-    Info* info = windowInfo();
-    constexpr float time = L::kAnimationTime;
-    engine::Transform& t = transform();
-    GameObject* go = gameObject();
-    engine::Weak<BasicBaseWindow> self(this);
-    switch (info->animType) {
-      case OpenAnimType::None:
-        OnOpen();
-        InitBtn();
-        break;
-      case OpenAnimType::Position:
-        OnOpen();
-        t.localPosition = info->defaultPos;
-        engine::DOLocalMove(t, info->openPos, info->animTime).SetUpdate(true).SetTarget(go).OnComplete([self] {
-          if (auto* w = self.Get()) w->OnOpen();
-        });
-        InitBtn();
-        break;
-      case OpenAnimType::Scale:
-        OnOpen();
-        engine::DOScale(t, 1.0f, time).SetUpdate(true).SetTarget(go);
-        InitBtn();
-        break;
-      case OpenAnimType::Alpha:
-        OnOpen();
-        Fade(this, Group(), 1, time);
-        InitBtn();
-        break;
-      case OpenAnimType::ScaleAndAlpha:
-        OnOpen();
-        engine::DOScale(t, 1.0f, time).SetUpdate(true).SetTarget(go).OnComplete([self] {
-          if (auto* w = self.Get()) w->InitBtn();
-        });
-        Fade(this, Group(), 1, time);
-        break;
-      case OpenAnimType::Custom:
-        OnOpen();
-        engine::log::Error("未实现");
-        InitBtn();
-        break;
-    }
+    endHook = opening ? kind.sdkOpenEnd : kind.sdkCloseEnd;
+    time = L::kAnimationTime;
+  } else {
+    endHook = opening ? AnimHook::InitBtnThenOnOpen : AnimHook::OnClose;
+    time = info->animTime;
   }
-}
 
-template <class L>
-void BasicBaseWindow<L>::PlaySdkCloseAnim() {
-  if constexpr (L::kSdk) {
-    StopAnims();
-    Info* info = windowInfo();
-    constexpr float time = L::kAnimationTime;
-    engine::Transform& t = transform();
-    GameObject* go = gameObject();
-    engine::Weak<BasicBaseWindow> self(this);
-    switch (info->CloseAnim()) {
-      case OpenAnimType::None: OnClose(); break;
-      case OpenAnimType::Position:
-        OnClose();
-        engine::DOLocalMove(t, info->defaultPos, info->animTime).SetUpdate(true).SetTarget(go).OnComplete([self] {
-          if (auto* w = self.Get()) w->OnClose();
-        });
-        break;
-      case OpenAnimType::Scale:
-        OnClose();
-        engine::DOScale(t, 0.0f, time).SetUpdate(true).SetTarget(go);
-        break;
-      case OpenAnimType::Alpha:
-        OnClose();
-        Fade(this, Group(), 0, time);
-        break;
-      case OpenAnimType::ScaleAndAlpha:
-        OnClose();
-        engine::DOScale(t, 0.0f, time).SetUpdate(true).SetTarget(go);
-        Fade(this, Group(), 0, time);
-        break;
-      case OpenAnimType::Custom:
-        OnClose();
-        engine::log::Error("未实现");
-        break;
-    }
+  if (L::kSdk || !tweens) RunHook(this, startHook);
+  if (kind.missing) engine::log::Error("未实现");
+
+  engine::Transform& t = transform();
+  GameObject* go = gameObject();
+  if (kind.move && (opening || !L::kSdk)) t.localPosition = opening ? info->defaultPos : info->openPos;
+  if (!L::kSdk && opening) {
+    if (kind.scale) t.localScale = Vec3::Zero();
+    if (kind.fade)
+      if (auto* g = Group()) g->alpha = 0;
   }
+
+  const float to = opening ? 1.0f : 0.0f;
+  engine::Tweener carrier;
+  if (kind.move)
+    carrier = engine::DOLocalMove(t, opening ? info->openPos : info->defaultPos, info->animTime)
+                  .SetUpdate(true)
+                  .SetTarget(go);
+  if (kind.scale) {
+    engine::Tweener scale = engine::DOScale(t, to, time).SetUpdate(true).SetTarget(go);
+    if (!carrier) carrier = scale;
+  }
+  if (kind.fade) {
+    engine::Tweener fade = Fade(this, Group(), to, time);
+    if (!carrier) carrier = fade;
+  }
+  if (tweens && endHook != AnimHook::Nothing) {
+    engine::Weak<BasicBaseWindow> self(this);
+    carrier.OnComplete([self, endHook] {
+      if (auto* w = self.Get()) RunHook(w, endHook);
+    });
+  }
+  if constexpr (!L::kSdk)
+    if (opening && tweens) this->tweener = carrier;
+
+  const bool initBtnNow = L::kSdk ? endHook != AnimHook::InitBtn : !tweens;
+  if (opening && initBtnNow) InitBtn();
 }
 
 template class BasicBaseWindow<GameWindowLayer>;

@@ -114,10 +114,8 @@ class BasicBaseWindow : public engine::Component, public Layer::Fields {
   void SetupCloseOnEmpty();
   bool MakeMask();
   void PlaceMask();
-  void PlayOpenAnim();
-  void PlayCloseAnim();
-  void PlaySdkOpenAnim();
-  void PlaySdkCloseAnim();
+  // The open (or close) animation of the window's WindowInfo, with the hooks that go with it.
+  void PlayAnim(bool opening);
   engine::CanvasGroup* Group() const;
   void StopAnims();
 

@@ -20,25 +20,11 @@ void ToolMgr::SetSprite(engine::Image* image, const std::string& spriteName, con
   if (setNative) image->SetNativeSize();
 }
 
-namespace {
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-}  // namespace
-
 engine::Color ToolMgr::HtmlToColor(const std::string& str) {
-  if (str.size() != 6 && str.size() != 8) return engine::Color::Clear();
-  float channels[4] = {0, 0, 0, 1};
-  for (size_t i = 0; i < str.size(); i += 2) {
-    const int hi = HexDigit(str[i]);
-    const int lo = HexDigit(str[i + 1]);
-    if (hi < 0 || lo < 0) return engine::Color::Clear();
-    channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-  }
-  return {channels[0], channels[1], channels[2], channels[3]};
+  // Only the bare digits: a colour written with '#' is not one of ours.
+  engine::Color color;
+  if ((!str.empty() && str.front() == '#') || !engine::ParseHexColor(str, color)) return engine::Color::Clear();
+  return color;
 }
 
 int ToolMgr::Range(int min, int max) { return engine::Random::Range(min, max); }

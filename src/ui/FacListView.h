@@ -1,20 +1,17 @@
 #pragma once
-// A facility row of the facility window: grade progress, the bonus the facility gives, the cost of
-// the next grade, and the level it waits for while locked.
+// A facility row of the facility window (see GradedListView).
+#include <array>
+#include <string_view>
+
 #include "economy/FacilityInfo.h"
-#include "ui/ListInfoProxy.h"
+#include "ui/GradedListView.h"
 
-class FacListView : public ListInfoProxy {
- public:
-  explicit FacListView(engine::GameObject* row);
-
-  FacilityInfo* info = nullptr;
-  engine::Weak<engine::Text> txtAdd;
-
-  void SetData(FacilityInfo* facility);
-  void ClearData();
-  void Refresh();
-  void RefreshState();
-  // Buys the next grade: the window closes and the tip window announces it.
-  void Unlock() override;
+struct FacRowLook {
+  using Info = FacilityInfo;
+  static constexpr const char* kOwner = "FacListView";
+  static constexpr auto kTitle = &RefFacility::FacilityName;
+  // The food stands bring gold passengers more often rather than a share of the ticket.
+  static constexpr std::array<std::string_view, 2> kGoldGuestRows = {"FastFood", "Donut"};
 };
+
+using FacListView = GradedListView<FacRowLook>;

@@ -1,20 +1,16 @@
 #pragma once
-// An ornament row of the ornament window: grade progress, the bonus the ornament gives, the cost
-// of the next grade, and the level it waits for while locked.
+// An ornament row of the ornament window (see GradedListView).
+#include <array>
+#include <string_view>
+
 #include "economy/OrnamentInfo.h"
-#include "ui/ListInfoProxy.h"
+#include "ui/GradedListView.h"
 
-class OrnListView : public ListInfoProxy {
- public:
-  explicit OrnListView(engine::GameObject* row);
-
-  OrnamentInfo* info = nullptr;
-  engine::Weak<engine::Text> txtAdd;
-
-  void SetData(OrnamentInfo* ornament);
-  void ClearData();
-  void Refresh();
-  void RefreshState();
-  // Buys the next grade: the window closes and the tip window announces it.
-  void Unlock() override;
+struct OrnRowLook {
+  using Info = OrnamentInfo;
+  static constexpr const char* kOwner = "OrnListView";
+  static constexpr auto kTitle = &RefOrnament::OrnamentName;
+  static constexpr std::array<std::string_view, 0> kGoldGuestRows = {};
 };
+
+using OrnListView = GradedListView<OrnRowLook>;

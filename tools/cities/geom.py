@@ -1,43 +1,14 @@
-"""Plane geometry for the city templates: Bézier sampling, water tests and the free-space grid.
+"""Plane geometry for the city templates: path sampling, water runs and the free-space grid.
 
-Points are (x, z) tuples in world units; x east, z north.
+Points are (x, z) tuples in world units; x east, z north. The plane basics and the water tests are
+shared with the track generator (tools/common/geometry.py) and re-exported here.
 """
 
 import math
 
-
-def add(a, b):
-    return (a[0] + b[0], a[1] + b[1])
-
-
-def sub(a, b):
-    return (a[0] - b[0], a[1] - b[1])
-
-
-def mul(a, s):
-    return (a[0] * s, a[1] * s)
-
-
-def length(a):
-    return math.hypot(a[0], a[1])
-
-
-def dist(a, b):
-    return length(sub(a, b))
-
-
-def unit(a):
-    n = length(a)
-    return (a[0] / n, a[1] / n) if n > 1e-12 else (0.0, 0.0)
-
-
-def left(d):
-    return (-d[1], d[0])
-
-
-def yaw_of(d):
-    """Yaw in degrees of a heading, 0 = north (+z), 90 = east (+x)."""
-    return math.degrees(math.atan2(d[0], d[1])) % 360.0
+from common.geometry import (  # noqa: F401  (the ones the city modules use are re-exported)
+    add, bezier_point, dist, distance_to_polyline, in_any_water, in_water, left, mul,
+    point_segment_distance, sub, unit, yaw_of)
 
 
 def heading(yaw):
@@ -76,13 +47,6 @@ def bezier_segments(entry):
     return segs
 
 
-def bezier_point(seg, t):
-    u = 1 - t
-    a, b, c, d = seg
-    return (u * u * u * a[0] + 3 * u * u * t * b[0] + 3 * u * t * t * c[0] + t * t * t * d[0],
-            u * u * u * a[1] + 3 * u * u * t * b[1] + 3 * u * t * t * c[1] + t * t * t * d[1])
-
-
 def sample_path(entry, step=0.4):
     """A polyline along the path, points about `step` apart (corners kept)."""
     out = []
@@ -101,10 +65,6 @@ def sample_path(entry, step=0.4):
     return out
 
 
-def polyline_length(poly):
-    return sum(dist(poly[i], poly[i + 1]) for i in range(len(poly) - 1))
-
-
 def resample(poly, step, closed=False):
     """Points every `step` along a polyline (for rows of trees and lamps)."""
     pts = list(poly) + ([poly[0]] if closed else [])
@@ -121,51 +81,8 @@ def resample(poly, step, closed=False):
     return out
 
 
-def point_segment_distance(p, a, b):
-    ab = sub(b, a)
-    l2 = ab[0] * ab[0] + ab[1] * ab[1]
-    t = 0.0 if l2 < 1e-12 else max(0.0, min(1.0, ((p[0] - a[0]) * ab[0] + (p[1] - a[1]) * ab[1]) / l2))
-    return dist(p, add(a, mul(ab, t)))
-
-
-def distance_to_polyline(p, poly, closed=False):
-    pts = list(poly) + ([poly[0]] if closed else [])
-    return min(point_segment_distance(p, pts[i], pts[i + 1]) for i in range(len(pts) - 1))
-
-
-def inside_polygon(poly, p):
-    inside = False
-    n = len(poly)
-    for i in range(n):
-        a, b = poly[i], poly[(i + 1) % n]
-        if (a[1] > p[1]) != (b[1] > p[1]):
-            x = a[0] + (p[1] - a[1]) * (b[0] - a[0]) / (b[1] - a[1])
-            if p[0] < x:
-                inside = not inside
-    return inside
-
-
 # ------------------------------------------------------------------------------------------------
 # Water
-
-
-def in_water(shape, p, margin=0.0):
-    if "rect" in shape:
-        x0, z0, x1, z1 = shape["rect"]
-        return min(x0, x1) - margin <= p[0] <= max(x0, x1) + margin and min(z0, z1) - margin <= p[1] <= max(z0, z1) + margin
-    if "ellipse" in shape:
-        cx, cz, rx, rz = shape["ellipse"]
-        return ((p[0] - cx) / (rx + margin)) ** 2 + ((p[1] - cz) / (rz + margin)) ** 2 <= 1.0
-    if "poly" in shape:
-        poly = [tuple(q) for q in shape["poly"]]
-        if inside_polygon(poly, p):
-            return True
-        return margin > 0 and distance_to_polyline(p, poly, closed=True) <= margin
-    return False
-
-
-def in_any_water(shapes, p, margin=0.0):
-    return any(in_water(s, p, margin) for s in shapes)
 
 
 def dry_runs(poly, water, margin=0.0):

@@ -2,26 +2,20 @@
 
 Points are (x, z) tuples in the ground plane (x east, z north; the world is Y up with the ground at
 y = 0). A path is a list of cubic Bézier segments (p0, c1, c2, p3); the engine's path JSON stores the
-same curve as anchors with "in"/"out" controls.
+same curve as anchors with "in"/"out" controls. The plane basics and the water tests are shared
+with the city generator (tools/common/geometry.py) and re-exported here.
 """
 
 import math
 
+from common.geometry import (  # noqa: F401  (the ones the track modules use are re-exported)
+    add, bezier_point, dist, in_any_water, inside_polygon, left, mul, polyline_length, sub, unit,
+    yaw_of)
+
+
 # Handle length factor that makes one cubic follow a circular arc of angle a: 4/3 tan(a/4).
 def arc_handle(radius, angle):
     return 4.0 / 3.0 * math.tan(abs(angle) / 4.0) * radius
-
-
-def add(a, b):
-    return (a[0] + b[0], a[1] + b[1])
-
-
-def sub(a, b):
-    return (a[0] - b[0], a[1] - b[1])
-
-
-def mul(a, s):
-    return (a[0] * s, a[1] * s)
 
 
 def dot(a, b):
@@ -32,33 +26,9 @@ def cross(a, b):
     return a[0] * b[1] - a[1] * b[0]
 
 
-def length(a):
-    return math.hypot(a[0], a[1])
-
-
-def dist(a, b):
-    return length(sub(a, b))
-
-
-def unit(a):
-    n = length(a)
-    return (a[0] / n, a[1] / n) if n > 1e-12 else (0.0, 0.0)
-
-
-def left(d):
-    """The direction a quarter turn counter-clockwise (seen from above) of d: the inside of a
-    counter-clockwise loop."""
-    return (-d[1], d[0])
-
-
 def rotate(v, angle):
     c, s = math.cos(angle), math.sin(angle)
     return (v[0] * c - v[1] * s, v[0] * s + v[1] * c)
-
-
-def yaw_of(d):
-    """Yaw in degrees (0..360) of a heading, 0 = north (+z), 90 = east (+x)."""
-    return math.degrees(math.atan2(d[0], d[1])) % 360.0
 
 
 def lerp(a, b, t):
@@ -157,15 +127,6 @@ def rounded_polyline(points, radius, keep=()):
     return segs, anchor_of
 
 
-def bezier_point(seg, t):
-    u = 1.0 - t
-    a, b, c, d = seg
-    return (
-        u * u * u * a[0] + 3 * u * u * t * b[0] + 3 * u * t * t * c[0] + t * t * t * d[0],
-        u * u * u * a[1] + 3 * u * u * t * b[1] + 3 * u * t * t * c[1] + t * t * t * d[1],
-    )
-
-
 def sample(segs, spacing=0.1):
     """A polyline that follows the segments, vertices at most about `spacing` apart."""
     out = [segs[0][0]]
@@ -175,10 +136,6 @@ def sample(segs, spacing=0.1):
         for k in range(1, steps + 1):
             out.append(bezier_point(seg, k / steps))
     return out
-
-
-def polyline_length(poly):
-    return sum(dist(poly[i], poly[i + 1]) for i in range(len(poly) - 1))
 
 
 def closest_on_polyline(poly, p):
@@ -248,20 +205,6 @@ class SegmentGrid:
         return hits
 
 
-def inside_polygon(poly, p):
-    """Even-odd rule; `poly` is a closed polyline (first point repeated or not)."""
-    x, z = p
-    inside = False
-    n = len(poly)
-    for i in range(n):
-        a, b = poly[i], poly[(i + 1) % n]
-        if (a[1] > z) != (b[1] > z):
-            xi = a[0] + (z - a[1]) * (b[0] - a[0]) / (b[1] - a[1])
-            if xi > x:
-                inside = not inside
-    return inside
-
-
 def segments_intersect(a, b, c, d):
     """The intersection point of segments ab and cd, or None."""
     r = sub(b, a)
@@ -281,29 +224,7 @@ def fmt(p):
 
 
 # ------------------------------------------------------------------------------------------------
-# Water shapes: {"rect": [x0, z0, x1, z1]}, {"ellipse": [cx, cz, rx, rz]}, {"poly": [[x, z], ...]}
-
-
-def in_water(shape, p, margin=0.0):
-    if "rect" in shape:
-        x0, z0, x1, z1 = shape["rect"]
-        return x0 - margin <= p[0] <= x1 + margin and z0 - margin <= p[1] <= z1 + margin
-    if "ellipse" in shape:
-        cx, cz, rx, rz = shape["ellipse"]
-        return ((p[0] - cx) / (rx + margin)) ** 2 + ((p[1] - cz) / (rz + margin)) ** 2 <= 1.0
-    if "poly" in shape:
-        poly = [tuple(q) for q in shape["poly"]]
-        if inside_polygon(poly, p):
-            return True
-        if margin > 0:
-            ring = poly + [poly[0]]
-            return closest_on_polyline(ring, p)[0] <= margin
-        return False
-    raise ValueError("unknown water shape %r" % (shape,))
-
-
-def in_any_water(shapes, p, margin=0.0):
-    return any(in_water(s, p, margin) for s in shapes)
+# Water (shapes: see tools/common/geometry.py)
 
 
 def wet_spans(poly, shapes, margin=0.0):

@@ -7,13 +7,6 @@ namespace engine {
 
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 struct NamedColor {
   std::string_view name;
   Color color;
@@ -34,7 +27,7 @@ constexpr std::array<NamedColor, 9> kNamed{{
 std::optional<Color> ColorValue(std::string_view v) {
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
   Color c;
-  if (!v.empty() && v.front() == '#' && ParseHtmlColor(v, c)) return c;
+  if (!v.empty() && v.front() == '#' && ParseHexColor(v, c)) return c;
   for (auto& n : kNamed)
     if (n.name == v) return n.color;
   return std::nullopt;
@@ -79,19 +72,6 @@ class Builder {
 };
 
 }  // namespace
-
-bool ParseHtmlColor(std::string_view s, Color& out) {
-  if (!s.empty() && s.front() == '#') s.remove_prefix(1);
-  if (s.size() != 6 && s.size() != 8) return false;
-  float ch[4] = {0, 0, 0, 1};
-  for (size_t k = 0; k < s.size() / 2; ++k) {
-    int hi = HexDigit(s[2 * k]), lo = HexDigit(s[2 * k + 1]);
-    if (hi < 0 || lo < 0) return false;
-    ch[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
-  }
-  out = {ch[0], ch[1], ch[2], ch[3]};
-  return true;
-}
 
 std::vector<TextLine> ParseRichText(std::string_view text, Color base, bool bold, bool rich) {
   Builder b;

@@ -28,7 +28,5 @@ struct TextLine {
 std::vector<TextLine> ParseRichText(std::string_view text, Color base, bool bold, bool rich = true);
 // The text without markup (line breaks as '\n').
 std::string StripRichText(std::string_view text);
-// Parses "#RRGGBB" / "#RRGGBBAA" (the '#' optional). False, and `out` untouched, when malformed.
-bool ParseHtmlColor(std::string_view s, Color& out);
 
 }  // namespace engine

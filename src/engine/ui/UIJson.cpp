@@ -37,7 +37,7 @@ void ReadColor(const nlohmann::json& j, const char* key, Color& out) {
   if (it == j.end()) return;
   if (it->is_string()) {
     Color c;
-    if (ParseHtmlColor(it->get_ref<const std::string&>(), c)) out = c;
+    if (ParseHexColor(it->get_ref<const std::string&>(), c)) out = c;
     else log::Warn("template colour '" + it->get<std::string>() + "' is not #RRGGBB or #RRGGBBAA");
     return;
   }

@@ -83,15 +83,15 @@ TEST(RichTextTest, WithoutRichTextOnlyLineBreaksCount) {
 
 TEST(RichTextTest, HtmlColours) {
   Color c;
-  EXPECT_TRUE(engine::ParseHtmlColor("#808080FF", c));
+  EXPECT_TRUE(engine::ParseHexColor("#808080FF", c));
   EXPECT_FLOAT_EQ(c.r, 128 / 255.0f);
-  EXPECT_TRUE(engine::ParseHtmlColor("4EEB99", c));
+  EXPECT_TRUE(engine::ParseHexColor("4EEB99", c));
   EXPECT_FLOAT_EQ(c.a, 1);
   Color kept{0.1f, 0.2f, 0.3f, 0.4f};
   for (const char* bad : {"", "#12345", "#GGGGGG", "#1234567", "#123456789"}) {
     SCOPED_TRACE(bad);
     Color out = kept;
-    EXPECT_FALSE(engine::ParseHtmlColor(bad, out));
+    EXPECT_FALSE(engine::ParseHexColor(bad, out));
     EXPECT_EQ(out, kept);
   }
 }
