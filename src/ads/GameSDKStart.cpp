@@ -10,6 +10,7 @@
 #include "sdk/GameSDK.h"
 #include "sdk/SDKSimulator.h"
 #include "sdk/SDK_API_Caller.h"
+#include "sdk/VuxaMessages.h"
 #include "ui/MainWindowHooks.h"
 
 namespace GameSDKStart {
@@ -19,7 +20,7 @@ int Rand(int a, int b) { return engine::Random::Range(a, b); }
 
 struct StartWatch : Singleton<StartWatch> {
   bool started = false;
-  void OnInitSDKFinish(const MsgArgs& /*args*/) { started = true; }
+  void OnInitSDKFinish(const Vuxa::msg::InitSDKFinish&) { started = true; }
 };
 
 void RegisterReport() {
@@ -83,7 +84,7 @@ void Run() {
   window.triggerPoint = [](const std::string& eventName) { Vuxa::GameSDK::TriggerPoint(eventName); };
   auto& watch = StartWatch::Instance();
   watch.started = false;
-  Vuxa::Send::RegisterMsg(Vuxa::SendType::InitSDKFinish, Vuxa::BroadcastCallBack(&watch, &StartWatch::OnInitSDKFinish));
+  Vuxa::Send::RegisterMsg(&watch, &StartWatch::OnInitSDKFinish);
   RegisterReport();
 }
 

@@ -1,11 +1,8 @@
 #include "economy/FacilityMgr.h"
 
 #include "city/SceneMgr.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
-
-namespace {
-constexpr SendType kRefreshOn[] = {SendType::SceneChange, SendType::GoldChange, SendType::GradeChange};
-}
 
 void FacilityMgr::Init() {
   InitList();
@@ -22,11 +19,13 @@ void FacilityMgr::InitList() {
 }
 
 void FacilityMgr::InitMsg() {
-  for (SendType t : kRefreshOn) Send::RegisterMsg(t, BroadcastCallBack(this, &FacilityMgr::CheckFacilityCanUp));
+  subs.Listen<msg::SceneChange>(this, &FacilityMgr::CheckFacilityCanUp);
+  subs.Listen<msg::GoldChange>(this, &FacilityMgr::CheckFacilityCanUp);
+  subs.Listen<msg::GradeChange>(this, &FacilityMgr::CheckFacilityCanUp);
 }
 
 void FacilityMgr::Clear() {
-  for (SendType t : kRefreshOn) Send::UnregisterMsg(t, BroadcastCallBack(this, &FacilityMgr::CheckFacilityCanUp));
+  subs.Clear();
 }
 
 const FacilityMgr::InfoList* FacilityMgr::GetInfoList(int sceneId) const {
@@ -57,6 +56,6 @@ int FacilityMgr::GetCanUpgradeCount() const {
   return count;
 }
 
-void FacilityMgr::CheckFacilityCanUp(const MsgArgs& /*args*/) {
-  Send::SendMsgWith(SendType::CheckFaclityCanUp, GetCanUpgradeCount());
+void FacilityMgr::CheckFacilityCanUp() {
+  Send::SendMsg(msg::CheckFaclityCanUp{GetCanUpgradeCount()});
 }

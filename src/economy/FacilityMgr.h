@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "economy/FacilityInfo.h"
-#include "framework/MsgArgs.h"
+#include "framework/Send.h"
 #include "framework/Singleton.h"
 
 class FacilityMgr : public Singleton<FacilityMgr> {
@@ -27,7 +27,10 @@ class FacilityMgr : public Singleton<FacilityMgr> {
   // Infos of the current city that can be bought now.
   int GetCanUpgradeCount() const;
   // Sends `CheckFaclityCanUp` with that count.
-  void CheckFacilityCanUp(const MsgArgs& args);
+  void CheckFacilityCanUp();
 
   std::map<int, InfoList> infoDic;
+
+ private:
+  Subscriptions subs;
 };

@@ -1,11 +1,8 @@
 #include "economy/OrnamentMgr.h"
 
 #include "city/SceneMgr.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
-
-namespace {
-constexpr SendType kRefreshOn[] = {SendType::SceneChange, SendType::GoldChange, SendType::GradeChange};
-}
 
 void OrnamentMgr::Init() {
   InitList();
@@ -22,11 +19,13 @@ void OrnamentMgr::InitList() {
 }
 
 void OrnamentMgr::InitMsg() {
-  for (SendType t : kRefreshOn) Send::RegisterMsg(t, BroadcastCallBack(this, &OrnamentMgr::CheckOrnamentCanUp));
+  subs.Listen<msg::SceneChange>(this, &OrnamentMgr::CheckOrnamentCanUp);
+  subs.Listen<msg::GoldChange>(this, &OrnamentMgr::CheckOrnamentCanUp);
+  subs.Listen<msg::GradeChange>(this, &OrnamentMgr::CheckOrnamentCanUp);
 }
 
 void OrnamentMgr::Clear() {
-  for (SendType t : kRefreshOn) Send::UnregisterMsg(t, BroadcastCallBack(this, &OrnamentMgr::CheckOrnamentCanUp));
+  subs.Clear();
 }
 
 const OrnamentMgr::InfoList* OrnamentMgr::GetInfoList(int sceneId) const {
@@ -57,6 +56,6 @@ int OrnamentMgr::GetCanUpgradeCount() const {
   return count;
 }
 
-void OrnamentMgr::CheckOrnamentCanUp(const MsgArgs& /*args*/) {
-  Send::SendMsgWith(SendType::CheckOrnamentCanUp, GetCanUpgradeCount());
+void OrnamentMgr::CheckOrnamentCanUp() {
+  Send::SendMsg(msg::CheckOrnamentCanUp{GetCanUpgradeCount()});
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "economy/OrnamentInfo.h"
-#include "framework/MsgArgs.h"
+#include "framework/Send.h"
 #include "framework/Singleton.h"
 
 class OrnamentMgr : public Singleton<OrnamentMgr> {
@@ -23,7 +23,10 @@ class OrnamentMgr : public Singleton<OrnamentMgr> {
   float GetOrnTypeAdd(int sceneId, OrnUpgrade upgrade) const;
   int GetCanUpgradeCount() const;
   // Sends `CheckOrnamentCanUp` with that count.
-  void CheckOrnamentCanUp(const MsgArgs& args);
+  void CheckOrnamentCanUp();
 
   std::map<int, InfoList> infoDic;
+
+ private:
+  Subscriptions subs;
 };
