@@ -1,10 +1,14 @@
 #pragma once
-// The game bus's messages: one record per message, its arguments as fields in order. A list of
-// colours and a BigNumber travel by reference to the sender's value (valid during the send only).
+// The game bus's messages: one record per message, its arguments as fields in order.
+//   Send::SendMsg(msg::ShowCoin{mask});                  sends
+//   subs.Listen<msg::ShowCoin>(this, &X::ShowCoin);       listens: void X::ShowCoin(const msg::ShowCoin&)
+// A list of colours and a BigNumber travel by reference to the sender's value, valid during the
+// send only; a handler that keeps them copies them.
 #include <optional>
 #include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "engine/Math.h"
 #include "framework/SendType.h"
@@ -361,16 +365,21 @@ struct UpdateCheckIn {
 };
 
 // Every record in id order (1 to 70).
-using All = std::tuple<TimeUpdate, LoadingProgress, SignChane, GradeChange, ExpChange, GoldChange, ScoreChange, RoleChange, SignDayChange, BankChange, TryUnLockItem, UnLockItemSuccess, UseItemChange, TaskComplete, TaskValueChange, SceneChange, RoadChange, NewRoad, MovePoint, CompleteRound, PeopleMove, BusMove, BusSpawnPeople, TrainColorCube, TrainPeopleChange, StationBoarding, RemovePeople, PeopleLeave, LeaveMove, RemoveLeave, AddCoin, Upgrade, EffectCoin, ShowCoin, AddExp, LevelUp, CanLevelUp, CheckAD, GetIncome, StartRewardTime, GetADReward, ShowADBtn, ShowADPause, ShowFlyBtn, HideFlyBtn, GetDoubleGold, ShowGoldADBtn, DoubleGoldTime, SceneUnlock, CheckSceneCanUp, OrnamentUnlock, CheckOrnamentCanUp, FacilityUnlock, CheckFaclityCanUp, StationLvUp, CheckStationCanUp, NewSceneCanBuy, CtrlDown, CtrlDrag, CtrlUp, PeopleAcc, TrainAcc, RewardADAdapt, ShowStationTip, HideStationTip, LangChange, GoldFX, ExpFX, GuideFinish, UpdateCheckIn>;
+using All = std::tuple<
+    TimeUpdate, LoadingProgress, SignChane, GradeChange, ExpChange, GoldChange, ScoreChange, RoleChange,
+    SignDayChange, BankChange, TryUnLockItem, UnLockItemSuccess, UseItemChange, TaskComplete, TaskValueChange,
+    SceneChange, RoadChange, NewRoad, MovePoint, CompleteRound, PeopleMove, BusMove, BusSpawnPeople,
+    TrainColorCube, TrainPeopleChange, StationBoarding, RemovePeople, PeopleLeave, LeaveMove, RemoveLeave,
+    AddCoin, Upgrade, EffectCoin, ShowCoin, AddExp, LevelUp, CanLevelUp, CheckAD, GetIncome, StartRewardTime,
+    GetADReward, ShowADBtn, ShowADPause, ShowFlyBtn, HideFlyBtn, GetDoubleGold, ShowGoldADBtn, DoubleGoldTime,
+    SceneUnlock, CheckSceneCanUp, OrnamentUnlock, CheckOrnamentCanUp, FacilityUnlock, CheckFaclityCanUp,
+    StationLvUp, CheckStationCanUp, NewSceneCanBuy, CtrlDown, CtrlDrag, CtrlUp, PeopleAcc, TrainAcc,
+    RewardADAdapt, ShowStationTip, HideStationTip, LangChange, GoldFX, ExpFX, GuideFinish, UpdateCheckIn>;
+
+static_assert(std::tuple_size_v<All> == 70 &&
+                  []<size_t... I>(std::index_sequence<I...>) {
+                    return ((static_cast<size_t>(std::tuple_element_t<I, All>::kType) == I + 1) && ...);
+                  }(std::make_index_sequence<70>{}),
+              "one record per game-bus message, in id order");
 
 }  // namespace msg
-
-namespace msg_detail {
-template <class Tuple, int First, size_t... I>
-constexpr bool InIdOrder(std::index_sequence<I...>) {
-  return ((static_cast<int>(std::tuple_element_t<I, Tuple>::kType) == First + static_cast<int>(I)) && ...);
-}
-}  // namespace msg_detail
-static_assert(std::tuple_size_v<msg::All> == 70 &&
-                  msg_detail::InIdOrder<msg::All, 1>(std::make_index_sequence<70>{}),
-              "one record per game-bus message, in id order");
