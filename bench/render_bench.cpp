@@ -29,6 +29,7 @@
 #include "framework/GameBoot.h"
 #include "framework/Launch.h"
 #include "framework/LocalSave.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/WindowMgr.h"
 
@@ -119,8 +120,8 @@ void MakeCityBusy() {
   for (UpgradeType t : kUpgradeTypes) LocalSave::SetInt(upgrades.LevelKey(t), GetUpgradeRule(t).maxLevel);
   const StationInfo stations(kCity);
   for (StationType t : kStationTypes) LocalSave::SetInt(stations.LevelKey(t), GetStationRule(t).maxLevel);
-  Send::SendMsgWith(SendType::Upgrade, kCity);
-  Send::SendMsgWith(SendType::StationLvUp, kCity);
+  Send::SendMsg(msg::Upgrade{kCity, UpgradeType::Train});
+  Send::SendMsg(msg::StationLvUp{kCity});
   if (SceneInfo* info = SceneMgr::Instance().GetInfo(kCity); info && info->RoadLv() < 5) info->RefreshRoadLv(5, false);
   engine::Engine::Get().RunFor(60.0);
   WindowMgr::Instance().OpenWindow("SettingWindow");

@@ -2,6 +2,7 @@
 
 #include "ads/AdRewardMgr.h"
 #include "economy/OnlineControl.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 
 void AdRewardInfo::ToCooling() {
@@ -17,9 +18,9 @@ void AdRewardInfo::m_update(float delta) {
       if (curTime <= 0) {
         ToCooling();
         GetReward(false);
-        Send::SendMsgWith(SendType::GetADReward, type, false);
+        Send::SendMsg(msg::GetADReward{type, false});
       }
-      Send::SendMsg(SendType::StartRewardTime);
+      Send::SendMsg(msg::StartRewardTime{});
       break;
     case AdState::Show:
       if (showTime > 0) showTime -= delta;
@@ -43,7 +44,7 @@ void AdRewardInfo::Show() {
   const OnlineControl& online = OnlineControl::Instance();
   showTime = static_cast<float>(type == AdRewardType::PP ? online.GetPPToolCountDownTime()
                                                          : online.GetRandomToolCountDownTime());
-  Send::SendMsgWith(SendType::ShowADBtn, this);
+  Send::SendMsg(msg::ShowADBtn{this});
 }
 
 void AdRewardInfo::StartRewardTime() {
@@ -53,7 +54,7 @@ void AdRewardInfo::StartRewardTime() {
   state = AdState::InUse;
   GetReward(true);
   owner_->RestartWait(type);
-  Send::SendMsgWith(SendType::GetADReward, type, true);
+  Send::SendMsg(msg::GetADReward{type, true});
 }
 
 void AdRewardInfo::Reset() {

@@ -11,6 +11,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "framework/LocalSave.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/WindowMgr.h"
 #include "sdk/GameSDK.h"
@@ -43,30 +44,18 @@ void AdRewardMgr::Init() {
   m_doubleTime = LocalSave::GetFloat(DOUBLE_TIME_KEY, 0);
   m_double15 = LocalSave::GetBool(DOUBLE_15_KEY, false);
   InitList();
-  RegisterMsg(true);
+  subs.Listen<msg::GetDoubleGold>(this, &AdRewardMgr::GetDoubleGold);
+  subs.Listen<msg::HideFlyBtn>(this, &AdRewardMgr::HideFlyBtn);
+  subs.Listen<msg::CheckAD>(this, &AdRewardMgr::CheckAD);
   showTime = static_cast<float>(OnlineControl::Instance().GetRandomToolDurationTime());
   AttachHooks();
   inited_ = true;
 }
 
 void AdRewardMgr::Clear() {
-  RegisterMsg(false);
+  subs.Clear();
   if (inited_) DetachHooks();
   inited_ = false;
-}
-
-void AdRewardMgr::RegisterMsg(bool on) {
-  const std::pair<SendType, void (AdRewardMgr::*)(const MsgArgs&)> handlers[] = {
-      {SendType::GetDoubleGold, &AdRewardMgr::GetDoubleGold},
-      {SendType::HideFlyBtn, &AdRewardMgr::HideFlyBtn},
-      {SendType::CheckAD, &AdRewardMgr::CheckAD},
-  };
-  for (const auto& [type, fn] : handlers) {
-    if (on)
-      Send::RegisterMsg(type, BroadcastCallBack(this, fn));
-    else
-      Send::UnregisterMsg(type, BroadcastCallBack(this, fn));
-  }
 }
 
 void AdRewardMgr::AttachHooks() {
@@ -212,9 +201,9 @@ void AdRewardMgr::UpdateDoubleCheck(float delta) {
   checkTime = 0;
   if (m_doubleGold == 1) {
     showDouble(true);
-    Send::SendMsgWith(SendType::ShowGoldADBtn, true, maxDoubleTime());
+    Send::SendMsg(msg::ShowGoldADBtn{true, maxDoubleTime()});
   } else if (!m_double15) {
-    Send::SendMsgWith(SendType::ShowGoldADBtn, true, maxDoubleTime_15());
+    Send::SendMsg(msg::ShowGoldADBtn{true, maxDoubleTime_15()});
   }
 }
 
@@ -225,13 +214,13 @@ void AdRewardMgr::UpdateDoubleTime(float delta) {
     doubleGold(1);
     doubleTime(0);
     double_15(false);
-    Send::SendMsgWith(SendType::ShowGoldADBtn, true, maxDoubleTime());
+    Send::SendMsg(msg::ShowGoldADBtn{true, maxDoubleTime()});
   }
-  Send::SendMsgWith(SendType::DoubleGoldTime, m_doubleTime, m_showDouble);
+  Send::SendMsg(msg::DoubleGoldTime{m_doubleTime, m_showDouble});
 }
 
-void AdRewardMgr::GetDoubleGold(const MsgArgs& args) {
-  const float seconds = args.Float(0);
+void AdRewardMgr::GetDoubleGold(const msg::GetDoubleGold& m) {
+  const float seconds = m.seconds;
   checkTime = 0;
   showDouble(true);
   doubleTime(m_doubleTime + seconds);
@@ -239,7 +228,7 @@ void AdRewardMgr::GetDoubleGold(const MsgArgs& args) {
   if (seconds == maxDoubleTime_15()) double_15(true);
 }
 
-void AdRewardMgr::CheckAD(const MsgArgs& /*args*/) {
+void AdRewardMgr::CheckAD(const msg::CheckAD&) {
   if (m_doubleGold != 2) showDouble(false);
   for (const auto& info : adList) info->Reset();
 }
@@ -250,7 +239,7 @@ float AdRewardMgr::durationTime() const {
   return static_cast<float>(OnlineControl::Instance().GetBalloonDurationTime());
 }
 
-void AdRewardMgr::HideFlyBtn(const MsgArgs& /*args*/) { showFly = false; }
+void AdRewardMgr::HideFlyBtn(const msg::HideFlyBtn&) { showFly = false; }
 
 std::shared_ptr<Vuxa::ShowAdCbData> AdRewardMgr::GetAdDataByFlyType(FlyType flyType) const {
   auto it = adCache.find(flyType);
@@ -294,7 +283,7 @@ void AdRewardMgr::OnFlyOffer(const std::shared_ptr<Vuxa::ShowAdCbData>& offer) {
     return;
   }
   adCache[kind] = offer;
-  Send::SendMsgWith(SendType::ShowFlyBtn, kind);
+  Send::SendMsg(msg::ShowFlyBtn{kind});
 }
 
 // ---- Requests to the SDK ----
@@ -355,7 +344,7 @@ void AdRewardMgr::TriggerExci(const std::string& eventName, ExciCallback callbac
 AdRewardMgr::PopupClose AdRewardMgr::PopupCloseAction(int mask, const std::string& closeEvent) {
   return [this, mask, closeEvent](int result) {
     if (result == 0)
-      Send::SendMsgWith(SendType::ShowCoin, mask);
+      Send::SendMsg(msg::ShowCoin{mask});
     else if (result == -1)
       TriggerAd(closeEvent);
   };

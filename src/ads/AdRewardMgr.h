@@ -19,7 +19,9 @@
 #include "ads/AdRewardInfo.h"
 #include "ads/AdRewardTypes.h"
 #include "framework/BigNumber.h"
+#include "framework/Messages.h"
 #include "framework/MsgArgs.h"
+#include "framework/Send.h"
 #include "framework/Singleton.h"
 #include "sdk/SDKJson.h"
 #include "sdk/SDKRecords.h"
@@ -121,9 +123,9 @@ class AdRewardMgr : public Singleton<AdRewardMgr> {
   PopupClose PopupCloseAction(int mask, const std::string& closeEvent);
 
   // ---- Handlers ----
-  void GetDoubleGold(const MsgArgs& args);
-  void HideFlyBtn(const MsgArgs& args);
-  void CheckAD(const MsgArgs& args);
+  void GetDoubleGold(const msg::GetDoubleGold& m);
+  void HideFlyBtn(const msg::HideFlyBtn&);
+  void CheckAD(const msg::CheckAD&);
 
  private:
   void UpdateOffers(float delta);
@@ -136,7 +138,7 @@ class AdRewardMgr : public Singleton<AdRewardMgr> {
   void OpenRewardPopup(const Vuxa::ShowAdCbData& offer);
   void AttachHooks();
   void DetachHooks();
-  void RegisterMsg(bool on);
+  Subscriptions subs;
 
   int m_doubleGold = 1;
   bool m_showDouble = false;

@@ -10,6 +10,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Tween.h"
 #include "framework/EngineExt.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/SoundMgr.h"
 #include "framework/Util.h"
@@ -62,28 +63,15 @@ void DoubleRewardProxy::Awake() {
     timePos_x = p.x, timePos_y = p.y, timePos_z = p.z;
     t->transform().localPosition = {timePos_x, 0, 0};
   }
-  RegisterMsg(true);
+  subs.Listen<msg::ShowGoldADBtn>(this, &DoubleRewardProxy::ShowGoldADBtn);
+  subs.Listen<msg::DoubleGoldTime>(this, &DoubleRewardProxy::DoubleGoldTime);
+  subs.Listen<msg::CheckAD>(this, &DoubleRewardProxy::CheckAD);
   if (engine::Button* b = button.Get()) b->onClick.AddListener([this] { OnClick(); }, this);
 }
 
 void DoubleRewardProxy::OnDestroy() {
-  RegisterMsg(false);
+  subs.Clear();
   if (engine::Button* b = button.Get()) b->onClick.RemoveListeners(this);
-}
-
-void DoubleRewardProxy::RegisterMsg(bool on) {
-  if (on == registered_) return;
-  registered_ = on;
-  const std::pair<SendType, void (DoubleRewardProxy::*)(const MsgArgs&)> handlers[] = {
-      {SendType::ShowGoldADBtn, &DoubleRewardProxy::ShowGoldADBtn},
-      {SendType::DoubleGoldTime, &DoubleRewardProxy::DoubleGoldTime},
-      {SendType::CheckAD, &DoubleRewardProxy::CheckAD}};
-  for (const auto& [type, fn] : handlers) {
-    if (on)
-      Send::RegisterMsg(type, BroadcastCallBack(this, fn));
-    else
-      Send::UnregisterMsg(type, BroadcastCallBack(this, fn));
-  }
 }
 
 engine::GameObject* DoubleRewardProxy::ButtonObject() const {
@@ -96,8 +84,8 @@ std::string DoubleRewardProxy::TimeText(float seconds) {
   return fmt::format("{}:{:02}", whole / 60, whole % 60);
 }
 
-void DoubleRewardProxy::ShowGoldADBtn(const MsgArgs& args) {
-  rewardTime = args.size() > 1 ? args.Float(1) : 0;
+void DoubleRewardProxy::ShowGoldADBtn(const msg::ShowGoldADBtn& m) {
+  rewardTime = m.seconds;
   engine::GameObject* b = ButtonObject();
   if (b && !b->activeSelf()) {
     button.Get()->SetInteractable(true);
@@ -119,9 +107,9 @@ void DoubleRewardProxy::SlideButtonOut() {
   if (Shown(timeParent.Get())) MoveAxis(timeParent.Get(), 1, 0);
 }
 
-void DoubleRewardProxy::DoubleGoldTime(const MsgArgs& args) {
-  const float seconds = args.size() > 0 ? args.Float(0) : 0;
-  const bool show = args.size() > 1 && args.Bool(1);
+void DoubleRewardProxy::DoubleGoldTime(const msg::DoubleGoldTime& m) {
+  const float seconds = m.seconds;
+  const bool show = m.active;
   if (engine::Text* t = txtTime.Get()) t->SetText(TimeText(seconds));
   engine::GameObject* label = timeParent.Get();
   if (seconds <= 0) {
@@ -140,7 +128,7 @@ void DoubleRewardProxy::DoubleGoldTime(const MsgArgs& args) {
   }
 }
 
-void DoubleRewardProxy::CheckAD(const MsgArgs&) {
+void DoubleRewardProxy::CheckAD(const msg::CheckAD&) {
   if (!Shown(ButtonObject())) return;
   button.Get()->SetInteractable(false);
   SlideButtonOut();
@@ -157,8 +145,8 @@ void DoubleRewardProxy::OnClick() {
         DoubleRewardProxy* p = self.Get();
         if (!p) return;
         if (SoundMgr* s = SoundMgr::Instance()) s->PlaySound("up");
-        Send::SendMsgWith(SendType::GetDoubleGold, p->rewardTime);
-        Send::SendMsg(SendType::CheckAD);
+        Send::SendMsg(msg::GetDoubleGold{p->rewardTime});
+        Send::SendMsg(msg::CheckAD{});
       },
       [self] {
         if (DoubleRewardProxy* p = self.Get())

@@ -11,7 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 
 class DoubleRewardProxy : public engine::Component {
   ZR_COMPONENT(DoubleRewardProxy)
@@ -31,9 +32,9 @@ class DoubleRewardProxy : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
 
-  void ShowGoldADBtn(const MsgArgs& args);
-  void DoubleGoldTime(const MsgArgs& args);
-  void CheckAD(const MsgArgs& args);
+  void ShowGoldADBtn(const msg::ShowGoldADBtn& m);
+  void DoubleGoldTime(const msg::DoubleGoldTime& m);
+  void CheckAD(const msg::CheckAD&);
   void OnClick();
 
   // Whole seconds as "m:ss" (minutes unpadded).
@@ -42,6 +43,5 @@ class DoubleRewardProxy : public engine::Component {
  private:
   engine::GameObject* ButtonObject() const;
   void SlideButtonOut();
-  void RegisterMsg(bool on);
-  bool registered_ = false;
+  Subscriptions subs;
 };

@@ -7,6 +7,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/WindowMgr.h"
 #include "sdk/GameSDK.h"
@@ -33,14 +34,12 @@ void FlyRewardProxy::Deserialize(const nlohmann::json& fields) {
 void FlyRewardProxy::Awake() {
   btnReward.Reset(GetComponent<engine::Button>());
   if (!btnReward.Get()) engine::log::Warn("FlyRewardProxy: the balloon " + gameObject()->name + " has no Button");
-  Send::RegisterMsg(SendType::CheckAD, BroadcastCallBack(this, &FlyRewardProxy::CheckAD));
-  registered_ = true;
+  subs.Listen<msg::CheckAD>(this, &FlyRewardProxy::CheckAD);
 }
 
 void FlyRewardProxy::OnDestroy() {
   KillFlight();
-  if (registered_) Send::UnregisterMsg(SendType::CheckAD, BroadcastCallBack(this, &FlyRewardProxy::CheckAD));
-  registered_ = false;
+  subs.Clear();
 }
 
 void FlyRewardProxy::OnEnable() {
@@ -93,7 +92,7 @@ void FlyRewardProxy::Sway(float fromX) {
 }
 
 void FlyRewardProxy::EndFly() {
-  Send::SendMsg(SendType::HideFlyBtn);
+  Send::SendMsg(msg::HideFlyBtn{});
   Leave();
 }
 
@@ -102,14 +101,14 @@ void FlyRewardProxy::Leave() {
   gameObject()->SetActive(false);
 }
 
-void FlyRewardProxy::CheckAD(const MsgArgs&) {
+void FlyRewardProxy::CheckAD(const msg::CheckAD&) {
   if (!gameObject()->activeInHierarchy()) return;
   Leave();
-  Send::SendMsg(SendType::HideFlyBtn);
+  Send::SendMsg(msg::HideFlyBtn{});
 }
 
 void FlyRewardProxy::OnBtnRewardClick() {
-  Send::SendMsg(SendType::HideFlyBtn);
+  Send::SendMsg(msg::HideFlyBtn{});
   Leave();
   AdRewardMgr& ads = AdRewardMgr::Instance();
   const std::shared_ptr<Vuxa::ShowAdCbData> offer = ads.GetAdDataByFlyType(flyType);
@@ -145,7 +144,7 @@ void FlyRewardProxy::OnBtnRewardClick() {
           tip->RefreshDate(TipType::FlyReward, "illu_lvlup");
           WindowMgr::Instance().OpenWindow<TipWindow>();
         }
-        Send::SendMsg(SendType::CheckAD);
+        Send::SendMsg(msg::CheckAD{});
       });
       break;
     }

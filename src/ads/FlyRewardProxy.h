@@ -10,7 +10,8 @@
 #include "engine/Object.h"
 #include "engine/Tween.h"
 #include "engine/ui/Button.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 
 class FlyRewardProxy : public engine::Component {
   ZR_COMPONENT(FlyRewardProxy)
@@ -30,7 +31,7 @@ class FlyRewardProxy : public engine::Component {
   void OnDestroy() override;
 
   void OnBtnRewardClick();
-  void CheckAD(const MsgArgs& args);
+  void CheckAD(const msg::CheckAD&);
 
  private:
   void StartFly();
@@ -39,5 +40,5 @@ class FlyRewardProxy : public engine::Component {
   // Hides the balloon and stops its flight; the click handler goes with the hiding.
   void Leave();
   void KillFlight();
-  bool registered_ = false;
+  Subscriptions subs;
 };

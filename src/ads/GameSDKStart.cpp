@@ -12,6 +12,7 @@
 #include "sdk/SDKSimulator.h"
 #include "sdk/SimuCalendar.h"
 #include "sdk/SDK_API_Caller.h"
+#include "sdk/VuxaMessages.h"
 #include "ui/MainWindowHooks.h"
 
 namespace GameSDKStart {
@@ -21,7 +22,7 @@ int Rand(int a, int b) { return engine::Random::Range(a, b); }
 
 struct StartWatch : Singleton<StartWatch> {
   bool started = false;
-  void OnInitSDKFinish(const MsgArgs& /*args*/) { started = true; }
+  void OnInitSDKFinish(const Vuxa::msg::InitSDKFinish&) { started = true; }
 };
 
 void RegisterReport() {
@@ -107,7 +108,7 @@ void Run() {
   window.triggerPoint = [](const std::string& eventName) { Vuxa::GameSDK::TriggerPoint(eventName); };
   auto& watch = StartWatch::Instance();
   watch.started = false;
-  Vuxa::Send::RegisterMsg(Vuxa::SendType::InitSDKFinish, Vuxa::BroadcastCallBack(&watch, &StartWatch::OnInitSDKFinish));
+  Vuxa::Send::RegisterMsg(&watch, &StartWatch::OnInitSDKFinish);
   RegisterReport();
 }
 

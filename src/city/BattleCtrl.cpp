@@ -7,6 +7,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 
 ZR_REGISTER_COMPONENT(BattleCtrl)
@@ -24,6 +25,6 @@ void BattleCtrl::FixedUpdate() {
   // A development shortcut: one press gives 5000 experience once, however many steps its frame has.
   if (engine::Input::GetKeyDown(kDevExpKey) && devKeyFrame_ != engine::Time::frameCount) {
     devKeyFrame_ = engine::Time::frameCount;
-    Send::SendMsgWith(SendType::AddExp, kDevExp);
+    Send::SendMsg(msg::AddExp{kDevExp});
   }
 }

@@ -23,15 +23,13 @@ void BusCtrl::Awake() {
       if (flags[i]) stop = points[i];
     stationTime = path->GetClosestTimeOnPath(stop);
   }
-  Send::RegisterMsg(SendType::BusMove, BroadcastCallBack(this, &BusCtrl::BusMove));
-  Send::RegisterMsg(SendType::BusSpawnPeople, BroadcastCallBack(this, &BusCtrl::BusSpawnPeople));
-  Send::RegisterMsg(SendType::CheckStationCanUp, BroadcastCallBack(this, &BusCtrl::CheckStationCanUp));
+  subs.Listen<msg::BusMove>(this, &BusCtrl::BusMove);
+  subs.Listen<msg::BusSpawnPeople>(this, &BusCtrl::BusSpawnPeople);
+  subs.Listen<msg::CheckStationCanUp>(this, &BusCtrl::CheckStationCanUp);
 }
 
 void BusCtrl::OnDestroy() {
-  Send::UnregisterMsg(SendType::BusMove, BroadcastCallBack(this, &BusCtrl::BusMove));
-  Send::UnregisterMsg(SendType::BusSpawnPeople, BroadcastCallBack(this, &BusCtrl::BusSpawnPeople));
-  Send::UnregisterMsg(SendType::CheckStationCanUp, BroadcastCallBack(this, &BusCtrl::CheckStationCanUp));
+  subs.Clear();
 }
 
 float BusCtrl::PathFraction(float f, float s) {
@@ -51,22 +49,22 @@ engine::GameObject* BusCtrl::Bus() {
   return b;
 }
 
-void BusCtrl::BusMove(const MsgArgs& args) {
+void BusCtrl::BusMove(const msg::BusMove& m) {
   // Only the shown city's bus drives; the others wait where they stopped.
   if (!path || !gameObject()->activeInHierarchy()) return;
   engine::GameObject* b = Bus();
   if (!b) return;
-  const float d = PathFraction(args.Float(0), stationTime) * path->length();
+  const float d = PathFraction(m.progress, stationTime) * path->length();
   const auto at = path->SampleAtDistance(d, engine::EndOfPathInstruction::Stop, true, &pathHint_);
   b->transform().SetPosition(at.point);
   b->transform().SetRotation(engine::Quat::LookRotation(at.direction, engine::Vec3::Up()));
 }
 
-void BusCtrl::BusSpawnPeople(const MsgArgs&) {
+void BusCtrl::BusSpawnPeople(const msg::BusSpawnPeople&) {
   if (engine::GameObject* b = bus.Get(); b && gameObject()->activeInHierarchy())
     if (auto* a = b->GetComponent<engine::Animator>()) a->Restart();
 }
 
-void BusCtrl::CheckStationCanUp(const MsgArgs& args) {
-  if (engine::GameObject* b = upButton.Get()) b->SetActive(args.Int(0) > 0);
+void BusCtrl::CheckStationCanUp(const msg::CheckStationCanUp& m) {
+  if (engine::GameObject* b = upButton.Get()) b->SetActive(m.count > 0);
 }

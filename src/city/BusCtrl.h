@@ -4,7 +4,8 @@
 // upgrade is affordable.
 #include "city/PointInfo.h"
 #include "engine/Object.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 
 class BusCtrl : public engine::Component {
   ZR_COMPONENT(BusCtrl)
@@ -18,9 +19,9 @@ class BusCtrl : public engine::Component {
   void OnDestroy() override;
 
   // `f`: the bus timer's fraction (negative while a load steps off).
-  void BusMove(const MsgArgs& args);
-  void BusSpawnPeople(const MsgArgs& args);
-  void CheckStationCanUp(const MsgArgs& args);
+  void BusMove(const msg::BusMove&);
+  void BusSpawnPeople(const msg::BusSpawnPeople&);
+  void CheckStationCanUp(const msg::CheckStationCanUp&);
 
   // Where on the path (0..1) the bus is at timer fraction f.
   static float PathFraction(float f, float stationTime);
@@ -29,4 +30,5 @@ class BusCtrl : public engine::Component {
   engine::GameObject* Bus();
 
   size_t pathHint_ = 0;  // where on the path the bus was last placed
+  Subscriptions subs;
 };

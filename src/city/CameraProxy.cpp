@@ -1,7 +1,5 @@
 #include "city/CameraProxy.h"
 
-#include <any>
-
 #include "economy/StationMgr.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Physics.h"
@@ -11,65 +9,29 @@
 
 ZR_REGISTER_COMPONENT(CameraProxy)
 
-namespace {
-
-// The screen position a press message carries, whatever form the sender chose.
-bool PressPosition(const MsgArgs& args, engine::Vec2& out) {
-  if (args.empty()) return false;
-  const MsgValue& v = args[0];
-  if (const auto* vec = std::get_if<engine::Vec3>(&v)) {
-    out = {vec->x, vec->y};
-    return true;
-  }
-  const auto* a = std::get_if<std::any>(&v);
-  if (!a) return false;
-  if (auto* p = std::any_cast<engine::PointerEventData*>(a); p && *p) {
-    out = (*p)->position;
-    return true;
-  }
-  if (auto* p = std::any_cast<const engine::PointerEventData*>(a); p && *p) {
-    out = (*p)->position;
-    return true;
-  }
-  if (auto* e = std::any_cast<engine::PointerEventData>(a)) {
-    out = e->position;
-    return true;
-  }
-  if (auto* p = std::any_cast<engine::Vec2>(a)) {
-    out = *p;
-    return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 void CameraProxy::Awake() {
   SingletonMonoBehavior<CameraProxy>::Awake();
   if (Instance() != this) return;
   m_camera.Reset(GetComponent<engine::Camera>());
-  Send::RegisterMsg(SendType::CtrlDown, BroadcastCallBack(this, &CameraProxy::CtrlDown));
-  Send::RegisterMsg(SendType::CtrlDrag, BroadcastCallBack(this, &CameraProxy::CtrlDrag));
-  Send::RegisterMsg(SendType::CtrlUp, BroadcastCallBack(this, &CameraProxy::CtrlUp));
+  subs.Listen<msg::CtrlDown>(this, &CameraProxy::CtrlDown);
+  subs.Listen<msg::CtrlDrag>(this, &CameraProxy::CtrlDrag);
+  subs.Listen<msg::CtrlUp>(this, &CameraProxy::CtrlUp);
 }
 
 void CameraProxy::OnDestroy() {
   if (_Instance.Get() != this) return;
-  Send::UnregisterMsg(SendType::CtrlDown, BroadcastCallBack(this, &CameraProxy::CtrlDown));
-  Send::UnregisterMsg(SendType::CtrlDrag, BroadcastCallBack(this, &CameraProxy::CtrlDrag));
-  Send::UnregisterMsg(SendType::CtrlUp, BroadcastCallBack(this, &CameraProxy::CtrlUp));
+  subs.Clear();
   _Instance.Reset();
 }
 
-void CameraProxy::CtrlDown(const MsgArgs& args) {
-  engine::Vec2 p;
-  if (!PressPosition(args, p)) return;
-  ctrlDownPos = {p.x, p.y, 0};
+void CameraProxy::CtrlDown(const msg::CtrlDown& m) {
+  if (!m.event) return;
+  ctrlDownPos = {m.event->position.x, m.event->position.y, 0};
   ShotRay(ctrlDownPos);
 }
 
-void CameraProxy::CtrlDrag(const MsgArgs&) {}
-void CameraProxy::CtrlUp(const MsgArgs&) {}
+void CameraProxy::CtrlDrag(const msg::CtrlDrag&) {}
+void CameraProxy::CtrlUp(const msg::CtrlUp&) {}
 
 bool CameraProxy::ShotRay(engine::Vec3 p) {
   const engine::Camera* cam = m_camera.Get();

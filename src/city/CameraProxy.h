@@ -3,7 +3,8 @@
 // "Station") opens the station window.
 #include "engine/Camera.h"
 #include "engine/Math.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 #include "framework/Singleton.h"
 
 class CameraProxy : public SingletonMonoBehavior<CameraProxy> {
@@ -18,10 +19,13 @@ class CameraProxy : public SingletonMonoBehavior<CameraProxy> {
   void Awake() override;
   void OnDestroy() override;
 
-  // The press event: an engine::PointerEventData (by pointer or value) or a screen position.
-  void CtrlDown(const MsgArgs& args);
-  void CtrlDrag(const MsgArgs& args);
-  void CtrlUp(const MsgArgs& args);
+  // Casts through the press position; a press without its event is ignored.
+  void CtrlDown(const msg::CtrlDown&);
+  void CtrlDrag(const msg::CtrlDrag&);
+  void CtrlUp(const msg::CtrlUp&);
   // Casts from the camera through screen point `p`; true when it hit a station.
   bool ShotRay(engine::Vec3 p);
+
+ private:
+  Subscriptions subs;
 };

@@ -6,6 +6,7 @@
 #include "engine/Visuals.h"
 #include "framework/BigNumber.h"
 #include "framework/ObjectPool.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 
 ZR_REGISTER_COMPONENT(EffectCtrl)
@@ -13,12 +14,12 @@ ZR_REGISTER_COMPONENT(EffectCtrl)
 void EffectCtrl::Awake() {
   SingletonMonoBehavior<EffectCtrl>::Awake();
   if (Instance() != this) return;
-  Send::RegisterMsg(SendType::GetADReward, BroadcastCallBack(this, &EffectCtrl::GetADReward));
+  subs.Listen<msg::GetADReward>(this, &EffectCtrl::GetADReward);
 }
 
 void EffectCtrl::OnDestroy() {
   if (_Instance.Get() != this) return;
-  Send::UnregisterMsg(SendType::GetADReward, BroadcastCallBack(this, &EffectCtrl::GetADReward));
+  subs.Clear();
   _Instance.Reset();
 }
 
@@ -45,11 +46,11 @@ void EffectCtrl::Update() {
   }
 }
 
-void EffectCtrl::GetADReward(const MsgArgs& args) {
-  const int type = args.Int(0);
-  const bool active = args.Bool(1);
+void EffectCtrl::GetADReward(const msg::GetADReward& m) {
+  const int type = static_cast<int>(m.type);
+  const bool active = m.active;
   if (type == kInCome)
-    Send::SendMsgWith(SendType::GoldFX, active);
+    Send::SendMsg(msg::GoldFX{active});
   else if (type == kExp)
-    Send::SendMsgWith(SendType::ExpFX, active);
+    Send::SendMsg(msg::ExpFX{active});
 }

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "city/EffectProxy.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 #include "framework/Singleton.h"
 
 class BigNumber;
@@ -27,5 +28,8 @@ class EffectCtrl : public SingletonMonoBehavior<EffectCtrl> {
   void ShowCoin(engine::Vec3 pos, const BigNumber& amount, engine::Transform* target, bool isGold);
   // `GetADReward` (type, active): the income offer turns the cars gold, the experience offer the
   // level bar.
-  void GetADReward(const MsgArgs& args);
+  void GetADReward(const msg::GetADReward&);
+
+ private:
+  Subscriptions subs;
 };

@@ -9,6 +9,7 @@
 #include "economy/AdHooks.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/UpgradeMgr.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 
 GroupInfo::GroupInfo(int sceneID) : PointGroup(sceneID) {
@@ -52,16 +53,16 @@ void GroupInfo::StopStation(int index, int count, const std::vector<int>& colorL
   const int gold = static_cast<int>(std::count(colorList.begin(), colorList.end(), PeopleInfo::kGoldType));
   if (IsThisScene()) {
     const BigNumber amount = price * static_cast<double>(count);
-    Send::SendMsgWith(SendType::EffectCoin, index, amount, false);
+    Send::SendMsg(msg::EffectCoin{index, amount, false});
     if (gold > 0) {
       const BigNumber dollars(static_cast<double>(gold));
-      Send::SendMsgWith(SendType::EffectCoin, index, dollars, true);
+      Send::SendMsg(msg::EffectCoin{index, dollars, true});
     }
   }
   for (size_t k = 0; k < colorList.size(); ++k) {
     if (k > 0) offsetTime += perTime;
-    Send::SendMsgWith(SendType::PeopleLeave, sceneID, offsetTime, colorList[k]);
-    Send::SendMsgWith(SendType::AddExp, MovePointInfo::kExpPerPassenger);
+    Send::SendMsg(msg::PeopleLeave{sceneID, offsetTime, colorList[k]});
+    Send::SendMsg(msg::AddExp{MovePointInfo::kExpPerPassenger});
     PayFare(price);
     if (colorList[k] == PeopleInfo::kGoldType) SceneMgr::Instance().AddBank(sceneID, 1);
   }
@@ -71,7 +72,7 @@ void GroupInfo::Finish() {
   for (int i = 0; i < CarCount(); ++i)
     if (!Car(i)->isFinish) return;
   SetPath();
-  Send::SendMsg(SendType::CompleteRound);
+  Send::SendMsg(msg::CompleteRound{});
   for (int i = 0; i < CarCount(); ++i) Car(i)->SetPath(curPath);
   offsetTime = 0;
 }

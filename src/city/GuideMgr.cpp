@@ -8,6 +8,7 @@
 #include "engine/ui/EventSystem.h"
 #include "framework/EngineExt.h"
 #include "framework/LocalSave.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 
 ZR_REGISTER_COMPONENT(GuideMgr)
@@ -65,7 +66,7 @@ bool GuideMgr::OnGuideFinish(int index, std::function<void()> callback) {
   LocalSave::SetInt(PRE_KEY + std::to_string(index), 2);
   hint->SetActive(false);
   CurStep(m_curStep + 1);
-  Send::SendMsgWith(SendType::GuideFinish, index);
+  Send::SendMsg(msg::GuideFinish{index});
   if (callback) EngineExt::DelayCall(this, std::move(callback), 0.1f);
   return true;
 }

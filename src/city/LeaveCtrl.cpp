@@ -44,15 +44,13 @@ void LeaveCtrl::OnDestroy() {
 }
 
 void LeaveCtrl::InitMsg() {
-  Send::RegisterMsg(SendType::SceneChange, BroadcastCallBack(this, &LeaveCtrl::SceneChange));
-  Send::RegisterMsg(SendType::LeaveMove, BroadcastCallBack(this, &LeaveCtrl::LeaveMove));
-  Send::RegisterMsg(SendType::RemoveLeave, BroadcastCallBack(this, &LeaveCtrl::RemoveLeave));
+  subs.Listen<msg::SceneChange>(this, &LeaveCtrl::SceneChange);
+  subs.Listen<msg::LeaveMove>(this, &LeaveCtrl::LeaveMove);
+  subs.Listen<msg::RemoveLeave>(this, &LeaveCtrl::RemoveLeave);
 }
 
 void LeaveCtrl::ClearMsg() {
-  Send::UnregisterMsg(SendType::SceneChange, BroadcastCallBack(this, &LeaveCtrl::SceneChange));
-  Send::UnregisterMsg(SendType::LeaveMove, BroadcastCallBack(this, &LeaveCtrl::LeaveMove));
-  Send::UnregisterMsg(SendType::RemoveLeave, BroadcastCallBack(this, &LeaveCtrl::RemoveLeave));
+  subs.Clear();
 }
 
 PathPtr LeaveCtrl::FindPath(const std::string& name) const {
@@ -68,14 +66,14 @@ PathPtr LeaveCtrl::GetPath() const {
   }
 }
 
-void LeaveCtrl::SceneChange(const MsgArgs&) {
+void LeaveCtrl::SceneChange(const msg::SceneChange&) {
   for (auto& p : leaveList) p->Recycle();
   leaveList.clear();
 }
 
-void LeaveCtrl::LeaveMove(const MsgArgs& args) {
-  const int index = args.Int(0);
-  const int color = args.Int(5);
+void LeaveCtrl::LeaveMove(const msg::LeaveMove& m) {
+  const int index = m.leave;
+  const int color = m.colour;
   if (index < 0) return;
   while (static_cast<int>(leaveList.size()) < index + 1) {
     ObjectPool* pool = ObjectPool::Instance.Get();
@@ -87,11 +85,11 @@ void LeaveCtrl::LeaveMove(const MsgArgs& args) {
         r->SetSharedMaterial(PooledMaterial("Race_" + std::to_string(color)));
     leaveList.push_back(std::make_unique<LeaveProxy>(go));
   }
-  leaveList[static_cast<size_t>(index)]->Move(args.Vec(1), args.Vec(2), args.Float(3), args.Bool(4));
+  leaveList[static_cast<size_t>(index)]->Move(m.pos, m.angles, m.speed, m.waiting);
 }
 
-void LeaveCtrl::RemoveLeave(const MsgArgs& args) {
-  const int index = args.Int(0);
+void LeaveCtrl::RemoveLeave(const msg::RemoveLeave& m) {
+  const int index = m.leave;
   if (index < 0 || index >= static_cast<int>(leaveList.size())) return;
   leaveList[static_cast<size_t>(index)]->Recycle();
   leaveList.erase(leaveList.begin() + index);

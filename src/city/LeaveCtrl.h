@@ -8,7 +8,8 @@
 
 #include "city/LeaveProxy.h"
 #include "city/PointInfo.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 #include "framework/Singleton.h"
 
 class LeaveCtrl : public SingletonMonoBehavior<LeaveCtrl> {
@@ -24,11 +25,12 @@ class LeaveCtrl : public SingletonMonoBehavior<LeaveCtrl> {
   PathPtr GetPath() const;
   PathPtr FindPath(const std::string& name) const;
 
-  void SceneChange(const MsgArgs& args);
-  void LeaveMove(const MsgArgs& args);
-  void RemoveLeave(const MsgArgs& args);
+  void SceneChange(const msg::SceneChange&);
+  void LeaveMove(const msg::LeaveMove&);
+  void RemoveLeave(const msg::RemoveLeave&);
 
  private:
   void InitMsg();
   void ClearMsg();
+  Subscriptions subs;
 };

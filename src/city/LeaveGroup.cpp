@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "city/LeaveCtrl.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 
 void LeaveGroup::AddPeople(float delay, int colorNum) {
@@ -13,7 +14,7 @@ void LeaveGroup::AddPeople(float delay, int colorNum) {
 }
 
 void LeaveGroup::Remove(LeaveInfo* info) {
-  if (IsThisScene()) Send::SendMsgWith(SendType::RemoveLeave, info->index);
+  if (IsThisScene()) Send::SendMsg(msg::RemoveLeave{info->index});
   RemovePoints([info](const PointInfo* p) { return p == info; });
   RefreshIndex();
 }

@@ -3,6 +3,7 @@
 #include "city/LeaveGroup.h"
 #include "economy/StationMgr.h"
 #include "engine/Math.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/ToolMgr.h"
 
@@ -37,7 +38,7 @@ void LeaveInfo::Update() {
   pos = curPos = engine::Vec3::Lerp(curPos, pos, t);
   if (group->IsThisScene() && !remove) {
     if (!shown && curTime > 0) CountAngles();
-    Send::SendMsgWith(SendType::LeaveMove, index, pos, euler, speed, curTime <= 0, colorNum);
+    Send::SendMsg(msg::LeaveMove{index, pos, euler, speed, curTime <= 0, colorNum});
   }
 }
 

@@ -4,8 +4,8 @@
 #include "framework/Send.h"
 
 void LeaveMgr::InitMsg() {
-  Send::RegisterMsg(SendType::PeopleAcc, BroadcastCallBack(this, &LeaveMgr::PeopleAcc));
-  Send::RegisterMsg(SendType::PeopleLeave, BroadcastCallBack(this, &LeaveMgr::PeopleLeave));
+  subs.Listen<msg::PeopleAcc>(this, &LeaveMgr::PeopleAcc);
+  subs.Listen<msg::PeopleLeave>(this, &LeaveMgr::PeopleLeave);
 }
 
 void LeaveMgr::InitList() {
@@ -17,8 +17,7 @@ void LeaveMgr::InitList() {
 }
 
 void LeaveMgr::Clear() {
-  Send::UnregisterMsg(SendType::PeopleAcc, BroadcastCallBack(this, &LeaveMgr::PeopleAcc));
-  Send::UnregisterMsg(SendType::PeopleLeave, BroadcastCallBack(this, &LeaveMgr::PeopleLeave));
+  subs.Clear();
   pointDic.clear();
 }
 
@@ -29,8 +28,8 @@ LeaveGroup* LeaveMgr::GetGroup(int sceneID) const {
   return it == pointDic.end() ? nullptr : it->second.get();
 }
 
-void LeaveMgr::PeopleAcc(const MsgArgs&) { Press(); }
+void LeaveMgr::PeopleAcc(const msg::PeopleAcc&) { Press(); }
 
-void LeaveMgr::PeopleLeave(const MsgArgs& args) {
-  if (LeaveGroup* g = GetGroup(args.Int(0))) g->AddPeople(args.Float(1), args.Int(2));
+void LeaveMgr::PeopleLeave(const msg::PeopleLeave& m) {
+  if (LeaveGroup* g = GetGroup(m.city)) g->AddPeople(m.delay, m.colour);
 }

@@ -5,7 +5,8 @@
 
 #include "city/LeaveGroup.h"
 #include "city/SimBoost.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 #include "framework/Singleton.h"
 
 class LeaveMgr : public Singleton<LeaveMgr>, public SimBoost {
@@ -20,6 +21,9 @@ class LeaveMgr : public Singleton<LeaveMgr>, public SimBoost {
 
   LeaveGroup* GetGroup(int sceneID) const;
 
-  void PeopleAcc(const MsgArgs& args);
-  void PeopleLeave(const MsgArgs& args);
+  void PeopleAcc(const msg::PeopleAcc&);
+  void PeopleLeave(const msg::PeopleLeave&);
+
+ private:
+  Subscriptions subs;
 };

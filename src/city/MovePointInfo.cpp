@@ -7,6 +7,7 @@
 #include "city/PeopleInfo.h"
 #include "city/PeopleMgr.h"
 #include "city/SceneMgr.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 
 namespace {
@@ -39,7 +40,7 @@ void MovePointInfo::Update() {
   if (group->IsThisScene() && curTime > 0) {
     if (!shown) CountAngles();
     const bool isLast = index + 1 == group->CarCount();
-    Send::SendMsgWith(SendType::MovePoint, index, pos, euler, isLast, m_dir, colorList);
+    Send::SendMsg(msg::MovePoint{index, pos, euler, isLast, m_dir, colorList});
   }
 }
 
@@ -66,7 +67,7 @@ void MovePointInfo::Check() {
     group->StopStation(index, curPeople, colors);
     curPeople = 0;
     colorList.clear();
-    if (group->IsThisScene()) Send::SendMsgWith(SendType::TrainColorCube, index, colorList);
+    if (group->IsThisScene()) Send::SendMsg(msg::TrainColorCube{index, colorList});
   }
 }
 
@@ -74,20 +75,20 @@ void MovePointInfo::StationBoarding(int stationID, int count, int goldCount) {
   const int free = maxPeople - curPeople;
   if (group->IsThisScene()) {
     const BigNumber amount = group->price * static_cast<double>(ClampInt(free, 1, count));
-    Send::SendMsgWith(SendType::EffectCoin, index, amount, false);
+    Send::SendMsg(msg::EffectCoin{index, amount, false});
     if (goldCount > 0) {
       const BigNumber dollars(static_cast<double>(goldCount));
-      Send::SendMsgWith(SendType::EffectCoin, index, dollars, true);
+      Send::SendMsg(msg::EffectCoin{index, dollars, true});
     }
   }
-  Send::SendMsgWith(SendType::StationBoarding, group->sceneID, stationID, index, free);
+  Send::SendMsg(msg::StationBoarding{group->sceneID, stationID, index, free});
 }
 
 void MovePointInfo::AddPeople(int colorNum) {
   ++curPeople;
   colorList.push_back(colorNum);
-  if (group->IsThisScene()) Send::SendMsgWith(SendType::TrainColorCube, index, colorList);
-  Send::SendMsgWith(SendType::AddExp, kExpPerPassenger);
+  if (group->IsThisScene()) Send::SendMsg(msg::TrainColorCube{index, colorList});
+  Send::SendMsg(msg::AddExp{kExpPerPassenger});
   GroupInfo::PayFare(group->price);
   if (colorNum == PeopleInfo::kGoldType) SceneMgr::Instance().AddBank(group->sceneID, 1);
 }

@@ -5,12 +5,12 @@
 #include "framework/Send.h"
 
 void MovePointMgr::InitMsg() {
-  Send::RegisterMsg(SendType::RoadChange, BroadcastCallBack(this, &MovePointMgr::RoadChange));
-  Send::RegisterMsg(SendType::TrainPeopleChange, BroadcastCallBack(this, &MovePointMgr::TrainPeopleChange));
-  Send::RegisterMsg(SendType::Upgrade, BroadcastCallBack(this, &MovePointMgr::Upgrade));
-  Send::RegisterMsg(SendType::OrnamentUnlock, BroadcastCallBack(this, &MovePointMgr::Upgrade));
-  Send::RegisterMsg(SendType::FacilityUnlock, BroadcastCallBack(this, &MovePointMgr::Upgrade));
-  Send::RegisterMsg(SendType::TrainAcc, BroadcastCallBack(this, &MovePointMgr::TrainAcc));
+  subs.Listen<msg::RoadChange>(this, &MovePointMgr::RoadChange);
+  subs.Listen<msg::TrainPeopleChange>(this, &MovePointMgr::TrainPeopleChange);
+  subs.Listen<msg::Upgrade>(this, &MovePointMgr::Upgrade);
+  subs.Listen<msg::OrnamentUnlock>(this, &MovePointMgr::Upgrade);
+  subs.Listen<msg::FacilityUnlock>(this, &MovePointMgr::Upgrade);
+  subs.Listen<msg::TrainAcc>(this, &MovePointMgr::TrainAcc);
 }
 
 void MovePointMgr::InitList() {
@@ -23,12 +23,7 @@ void MovePointMgr::InitList() {
 }
 
 void MovePointMgr::Clear() {
-  Send::UnregisterMsg(SendType::RoadChange, BroadcastCallBack(this, &MovePointMgr::RoadChange));
-  Send::UnregisterMsg(SendType::TrainPeopleChange, BroadcastCallBack(this, &MovePointMgr::TrainPeopleChange));
-  Send::UnregisterMsg(SendType::Upgrade, BroadcastCallBack(this, &MovePointMgr::Upgrade));
-  Send::UnregisterMsg(SendType::OrnamentUnlock, BroadcastCallBack(this, &MovePointMgr::Upgrade));
-  Send::UnregisterMsg(SendType::FacilityUnlock, BroadcastCallBack(this, &MovePointMgr::Upgrade));
-  Send::UnregisterMsg(SendType::TrainAcc, BroadcastCallBack(this, &MovePointMgr::TrainAcc));
+  subs.Clear();
   pointDic.clear();
 }
 
@@ -39,16 +34,20 @@ GroupInfo* MovePointMgr::GetGroup(int sceneID) const {
   return it == pointDic.end() ? nullptr : it->second.get();
 }
 
-void MovePointMgr::RoadChange(const MsgArgs& args) {
-  if (GroupInfo* g = GetGroup(args.Int(0))) g->RoadChange();
+void MovePointMgr::RoadChange(const msg::RoadChange& m) {
+  if (GroupInfo* g = GetGroup(m.city)) g->RoadChange();
 }
 
-void MovePointMgr::TrainPeopleChange(const MsgArgs& args) {
-  if (GroupInfo* g = GetGroup(args.Int(0))) g->AddPeople(args.Int(1), args.Int(2));
+void MovePointMgr::TrainPeopleChange(const msg::TrainPeopleChange& m) {
+  if (GroupInfo* g = GetGroup(m.city)) g->AddPeople(m.train, m.colour);
 }
 
-void MovePointMgr::Upgrade(const MsgArgs& args) {
-  if (GroupInfo* g = GetGroup(args.Int(0))) g->RefreshPoint();
+void MovePointMgr::Upgrade(const msg::Upgrade& m) { RefreshPoints(m.city); }
+void MovePointMgr::Upgrade(const msg::OrnamentUnlock& m) { RefreshPoints(m.city); }
+void MovePointMgr::Upgrade(const msg::FacilityUnlock& m) { RefreshPoints(m.city); }
+
+void MovePointMgr::RefreshPoints(int city) {
+  if (GroupInfo* g = GetGroup(city)) g->RefreshPoint();
 }
 
-void MovePointMgr::TrainAcc(const MsgArgs&) { Press(); }
+void MovePointMgr::TrainAcc(const msg::TrainAcc&) { Press(); }

@@ -5,7 +5,8 @@
 
 #include "city/GroupInfo.h"
 #include "city/SimBoost.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 #include "framework/Singleton.h"
 
 class MovePointMgr : public Singleton<MovePointMgr>, public SimBoost {
@@ -22,8 +23,15 @@ class MovePointMgr : public Singleton<MovePointMgr>, public SimBoost {
 
   GroupInfo* GetGroup(int sceneID) const;
 
-  void RoadChange(const MsgArgs& args);
-  void TrainPeopleChange(const MsgArgs& args);
-  void Upgrade(const MsgArgs& args);
-  void TrainAcc(const MsgArgs& args);
+  void RoadChange(const msg::RoadChange&);
+  void TrainPeopleChange(const msg::TrainPeopleChange&);
+  // An upgrade, ornament or facility of the city changes its trains.
+  void Upgrade(const msg::Upgrade& m);
+  void Upgrade(const msg::OrnamentUnlock& m);
+  void Upgrade(const msg::FacilityUnlock& m);
+  void TrainAcc(const msg::TrainAcc&);
+
+ private:
+  void RefreshPoints(int city);
+  Subscriptions subs;
 };

@@ -40,23 +40,17 @@ void PathCtrl::OnDestroy() {
 }
 
 void PathCtrl::InitMsg() {
-  Send::RegisterMsg(SendType::MovePoint, BroadcastCallBack(this, &PathCtrl::MovePoint));
-  Send::RegisterMsg(SendType::EffectCoin, BroadcastCallBack(this, &PathCtrl::EffectCoin));
-  Send::RegisterMsg(SendType::SceneChange, BroadcastCallBack(this, &PathCtrl::SceneChange));
-  Send::RegisterMsg(SendType::RoadChange, BroadcastCallBack(this, &PathCtrl::RoadChange));
-  Send::RegisterMsg(SendType::CompleteRound, BroadcastCallBack(this, &PathCtrl::CompleteRound));
-  Send::RegisterMsg(SendType::TrainColorCube, BroadcastCallBack(this, &PathCtrl::TrainColorCube));
-  Send::RegisterMsg(SendType::GoldFX, BroadcastCallBack(this, &PathCtrl::GoldFX));
+  subs.Listen<msg::MovePoint>(this, &PathCtrl::MovePoint);
+  subs.Listen<msg::EffectCoin>(this, &PathCtrl::EffectCoin);
+  subs.Listen<msg::SceneChange>(this, &PathCtrl::SceneChange);
+  subs.Listen<msg::RoadChange>(this, &PathCtrl::RoadChange);
+  subs.Listen<msg::CompleteRound>(this, &PathCtrl::CompleteRound);
+  subs.Listen<msg::TrainColorCube>(this, &PathCtrl::TrainColorCube);
+  subs.Listen<msg::GoldFX>(this, &PathCtrl::GoldFX);
 }
 
 void PathCtrl::ClearMsg() {
-  Send::UnregisterMsg(SendType::MovePoint, BroadcastCallBack(this, &PathCtrl::MovePoint));
-  Send::UnregisterMsg(SendType::EffectCoin, BroadcastCallBack(this, &PathCtrl::EffectCoin));
-  Send::UnregisterMsg(SendType::SceneChange, BroadcastCallBack(this, &PathCtrl::SceneChange));
-  Send::UnregisterMsg(SendType::RoadChange, BroadcastCallBack(this, &PathCtrl::RoadChange));
-  Send::UnregisterMsg(SendType::CompleteRound, BroadcastCallBack(this, &PathCtrl::CompleteRound));
-  Send::UnregisterMsg(SendType::TrainColorCube, BroadcastCallBack(this, &PathCtrl::TrainColorCube));
-  Send::UnregisterMsg(SendType::GoldFX, BroadcastCallBack(this, &PathCtrl::GoldFX));
+  subs.Clear();
 }
 
 PathPtr PathCtrl::GetPath(int sceneID, int lv, const PathPtr& current) const {
@@ -98,54 +92,53 @@ PointProxy* PathCtrl::AddPoint(int index) {
   return raw;
 }
 
-void PathCtrl::MovePoint(const MsgArgs& args) {
-  const int index = args.Int(0);
+void PathCtrl::MovePoint(const msg::MovePoint& m) {
+  const int index = m.train;
   PointProxy* p = GetPoint(index);
   if (!p) {
     p = AddPoint(index);
     if (!p) return;
-    p->ShowColor(args.Ints(5));
+    p->ShowColor(m.colours);
   }
-  p->Move(args.Vec(1), args.Vec(2));
-  p->ShowTrail(MovePointMgr::Instance().addSpeed, args.Bool(3));
+  p->Move(m.pos, m.angles);
+  p->ShowTrail(MovePointMgr::Instance().addSpeed, m.last);
 }
 
-void PathCtrl::EffectCoin(const MsgArgs& args) {
-  PointProxy* p = GetPoint(args.Int(0));
-  const BigNumber* amount = args.Big(1);
+void PathCtrl::EffectCoin(const msg::EffectCoin& m) {
+  PointProxy* p = GetPoint(m.train);
   engine::GameObject* car = p ? p->go.Get() : nullptr;
-  if (!car || !amount) return;
+  if (!car) return;
   p->RestartAnimation();
-  EffectCtrl::Instance()->ShowCoin(car->transform().position(), *amount, &car->transform(), args.Bool(2));
+  EffectCtrl::Instance()->ShowCoin(car->transform().position(), m.amount, &car->transform(), m.goldPeople);
 }
 
-void PathCtrl::SceneChange(const MsgArgs& args) {
-  const std::string name = args.Str(0);
+void PathCtrl::SceneChange(const msg::SceneChange& m) {
+  const std::string name = m.sceneName;
   for (auto& [key, proxy] : pathDic)
     if (auto* go = proxy->go.Get()) go->SetActive(key == name);
   HideAll();
 }
 
-void PathCtrl::RoadChange(const MsgArgs& args) {
-  auto it = pathDic.find("Scene_" + std::to_string(args.Int(0)));
+void PathCtrl::RoadChange(const msg::RoadChange& m) {
+  auto it = pathDic.find("Scene_" + std::to_string(m.city));
   if (it != pathDic.end())
     if (engine::GameObject* store = it->second->go.Get()) {
-      const std::string wanted = "Track_" + std::to_string(args.Int(1));
+      const std::string wanted = "Track_" + std::to_string(m.roadLv);
       for (const auto& child : store->children()) child->SetActive(child->name == wanted);
     }
   HideAll();
 }
 
-void PathCtrl::CompleteRound(const MsgArgs&) {
+void PathCtrl::CompleteRound(const msg::CompleteRound&) {
   for (auto& [index, p] : pointDic) p->HideTrails();
 }
 
-void PathCtrl::TrainColorCube(const MsgArgs& args) {
-  if (PointProxy* p = AddPoint(args.Int(0))) p->ShowColor(args.Ints(1));
+void PathCtrl::TrainColorCube(const msg::TrainColorCube& m) {
+  if (PointProxy* p = AddPoint(m.train)) p->ShowColor(m.colours);
 }
 
-void PathCtrl::GoldFX(const MsgArgs& args) {
-  showGold = args.Bool(0);
+void PathCtrl::GoldFX(const msg::GoldFX& m) {
+  showGold = m.on;
   for (auto& [index, p] : pointDic) p->ShowGold(showGold);
 }
 

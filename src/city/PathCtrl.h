@@ -12,7 +12,8 @@
 #include "city/PointInfo.h"
 #include "city/PointProxy.h"
 #include "engine/Path.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 #include "framework/Singleton.h"
 
 // One city's loops by track level.
@@ -36,13 +37,13 @@ class PathCtrl : public SingletonMonoBehavior<PathCtrl> {
   // level has more than one; nothing (and a warning) when the store lacks the city or the level.
   PathPtr GetPath(int sceneID, int lv, const PathPtr& current) const;
 
-  void MovePoint(const MsgArgs& args);
-  void EffectCoin(const MsgArgs& args);
-  void SceneChange(const MsgArgs& args);
-  void RoadChange(const MsgArgs& args);
-  void CompleteRound(const MsgArgs& args);
-  void TrainColorCube(const MsgArgs& args);
-  void GoldFX(const MsgArgs& args);
+  void MovePoint(const msg::MovePoint&);
+  void EffectCoin(const msg::EffectCoin&);
+  void SceneChange(const msg::SceneChange&);
+  void RoadChange(const msg::RoadChange&);
+  void CompleteRound(const msg::CompleteRound&);
+  void TrainColorCube(const msg::TrainColorCube&);
+  void GoldFX(const msg::GoldFX&);
 
   // The display of car `index`, made when missing (nothing when its template is missing).
   PointProxy* AddPoint(int index);
@@ -53,4 +54,5 @@ class PathCtrl : public SingletonMonoBehavior<PathCtrl> {
  private:
   void InitMsg();
   void ClearMsg();
+  Subscriptions subs;
 };

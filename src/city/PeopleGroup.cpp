@@ -7,6 +7,7 @@
 #include "economy/StationMgr.h"
 #include "framework/BigNumber.h"
 #include "engine/Random.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/ToolMgr.h"
 #include "sdk/PelkoSDK.h"
@@ -79,16 +80,16 @@ void PeopleGroup::StationBoarding(int stationID, int trainIndex, int free) {
       continue;
     }
     RemovePoints([&p](const PointInfo* q) { return q == p.get(); });
-    if (IsThisScene()) Send::SendMsgWith(SendType::RemovePeople, p->index, trainIndex);
+    if (IsThisScene()) Send::SendMsg(msg::RemovePeople{p->index, trainIndex});
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     RefreshIndex();
-    Send::SendMsgWith(SendType::TrainPeopleChange, sceneID, trainIndex, p->colorNum);
+    Send::SendMsg(msg::TrainPeopleChange{sceneID, trainIndex, p->colorNum});
     --free;
     if (p->colorNum == PeopleInfo::kGoldType) ++gold;
   }
   if (gold > 0 && IsThisScene()) {
     const BigNumber dollars(static_cast<double>(gold));
-    Send::SendMsgWith(SendType::EffectCoin, trainIndex, dollars, true);
+    Send::SendMsg(msg::EffectCoin{trainIndex, dollars, true});
   }
 }
 
@@ -99,7 +100,7 @@ void PeopleGroup::Update() {
     curTime = 0;
     Add(perBusPeople);
   }
-  if (IsThisScene()) Send::SendMsgWith(SendType::BusMove, curTime / spawnTime);
+  if (IsThisScene()) Send::SendMsg(msg::BusMove{curTime / spawnTime});
 }
 
 void PeopleGroup::RandomAdd() {
@@ -120,7 +121,7 @@ void PeopleGroup::Add(int count) {
     p->curTime -= perTime * static_cast<float>(i);
     curTime -= perTime * busSpeed;
   }
-  if (IsThisScene() && curTime < 0) Send::SendMsg(SendType::BusSpawnPeople);
+  if (IsThisScene() && curTime < 0) Send::SendMsg(msg::BusSpawnPeople{});
 }
 
 PeopleInfo* PeopleGroup::AddPeople(int stationID, float progress) {

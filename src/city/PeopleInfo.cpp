@@ -1,6 +1,7 @@
 #include "city/PeopleInfo.h"
 
 #include "city/PeopleGroup.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/ToolMgr.h"
 
@@ -34,7 +35,7 @@ void PeopleInfo::Update() {
   }
   if (group->IsThisScene() && curTime >= 0) {
     if (!shown) CountAngles();
-    Send::SendMsgWith(SendType::PeopleMove, index, pos, euler, waiting, speed, typeNum, colorNum);
+    Send::SendMsg(msg::PeopleMove{index, pos, euler, waiting, speed, typeNum, colorNum});
   }
 }
 

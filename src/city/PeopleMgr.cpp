@@ -4,10 +4,10 @@
 #include "framework/Send.h"
 
 void PeopleMgr::Init() {
-  Send::RegisterMsg(SendType::PeopleAcc, BroadcastCallBack(this, &PeopleMgr::PeopleAcc));
-  Send::RegisterMsg(SendType::StationBoarding, BroadcastCallBack(this, &PeopleMgr::StationBoarding));
-  Send::RegisterMsg(SendType::StationLvUp, BroadcastCallBack(this, &PeopleMgr::StationLvUp));
-  Send::RegisterMsg(SendType::RoadChange, BroadcastCallBack(this, &PeopleMgr::RoadChange));
+  subs.Listen<msg::PeopleAcc>(this, &PeopleMgr::PeopleAcc);
+  subs.Listen<msg::StationBoarding>(this, &PeopleMgr::StationBoarding);
+  subs.Listen<msg::StationLvUp>(this, &PeopleMgr::StationLvUp);
+  subs.Listen<msg::RoadChange>(this, &PeopleMgr::RoadChange);
   peopleDic.clear();
   for (const auto& info : SceneMgr::Instance().infoList) {
     const int id = info->Index();
@@ -16,10 +16,7 @@ void PeopleMgr::Init() {
 }
 
 void PeopleMgr::Clear() {
-  Send::UnregisterMsg(SendType::PeopleAcc, BroadcastCallBack(this, &PeopleMgr::PeopleAcc));
-  Send::UnregisterMsg(SendType::StationBoarding, BroadcastCallBack(this, &PeopleMgr::StationBoarding));
-  Send::UnregisterMsg(SendType::StationLvUp, BroadcastCallBack(this, &PeopleMgr::StationLvUp));
-  Send::UnregisterMsg(SendType::RoadChange, BroadcastCallBack(this, &PeopleMgr::RoadChange));
+  subs.Clear();
   peopleDic.clear();
 }
 
@@ -30,16 +27,16 @@ PeopleGroup* PeopleMgr::GetGroup(int sceneID) const {
   return it == peopleDic.end() ? nullptr : it->second.get();
 }
 
-void PeopleMgr::PeopleAcc(const MsgArgs&) { Press(); }
+void PeopleMgr::PeopleAcc(const msg::PeopleAcc&) { Press(); }
 
-void PeopleMgr::StationBoarding(const MsgArgs& args) {
-  if (PeopleGroup* g = GetGroup(args.Int(0))) g->StationBoarding(args.Int(1), args.Int(2), args.Int(3));
+void PeopleMgr::StationBoarding(const msg::StationBoarding& m) {
+  if (PeopleGroup* g = GetGroup(m.city)) g->StationBoarding(m.station, m.train, m.free);
 }
 
-void PeopleMgr::StationLvUp(const MsgArgs& args) {
-  if (PeopleGroup* g = GetGroup(args.Int(0))) g->SetStationUpgrade();
+void PeopleMgr::StationLvUp(const msg::StationLvUp& m) {
+  if (PeopleGroup* g = GetGroup(m.city)) g->SetStationUpgrade();
 }
 
-void PeopleMgr::RoadChange(const MsgArgs&) {
+void PeopleMgr::RoadChange(const msg::RoadChange&) {
   for (auto& [id, group] : peopleDic) group->InitStation();
 }

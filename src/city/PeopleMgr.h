@@ -5,7 +5,8 @@
 
 #include "city/PeopleGroup.h"
 #include "city/SimBoost.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 #include "framework/Singleton.h"
 
 class PeopleMgr : public Singleton<PeopleMgr>, public SimBoost {
@@ -19,8 +20,11 @@ class PeopleMgr : public Singleton<PeopleMgr>, public SimBoost {
 
   PeopleGroup* GetGroup(int sceneID) const;
 
-  void PeopleAcc(const MsgArgs& args);
-  void StationBoarding(const MsgArgs& args);
-  void StationLvUp(const MsgArgs& args);
-  void RoadChange(const MsgArgs& args);
+  void PeopleAcc(const msg::PeopleAcc&);
+  void StationBoarding(const msg::StationBoarding&);
+  void StationLvUp(const msg::StationLvUp&);
+  void RoadChange(const msg::RoadChange&);
+
+ private:
+  Subscriptions subs;
 };

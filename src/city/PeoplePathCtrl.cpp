@@ -44,17 +44,14 @@ void PeoplePathCtrl::OnDestroy() {
 }
 
 void PeoplePathCtrl::InitMsg() {
-  Send::RegisterMsg(SendType::SceneChange, BroadcastCallBack(this, &PeoplePathCtrl::SceneChange));
-  Send::RegisterMsg(SendType::RoadChange, BroadcastCallBack(this, &PeoplePathCtrl::RoadChange));
-  Send::RegisterMsg(SendType::PeopleMove, BroadcastCallBack(this, &PeoplePathCtrl::PeopleMove));
-  Send::RegisterMsg(SendType::RemovePeople, BroadcastCallBack(this, &PeoplePathCtrl::RemovePeople));
+  subs.Listen<msg::SceneChange>(this, &PeoplePathCtrl::SceneChange);
+  subs.Listen<msg::RoadChange>(this, &PeoplePathCtrl::RoadChange);
+  subs.Listen<msg::PeopleMove>(this, &PeoplePathCtrl::PeopleMove);
+  subs.Listen<msg::RemovePeople>(this, &PeoplePathCtrl::RemovePeople);
 }
 
 void PeoplePathCtrl::ClearMsg() {
-  Send::UnregisterMsg(SendType::SceneChange, BroadcastCallBack(this, &PeoplePathCtrl::SceneChange));
-  Send::UnregisterMsg(SendType::RoadChange, BroadcastCallBack(this, &PeoplePathCtrl::RoadChange));
-  Send::UnregisterMsg(SendType::PeopleMove, BroadcastCallBack(this, &PeoplePathCtrl::PeopleMove));
-  Send::UnregisterMsg(SendType::RemovePeople, BroadcastCallBack(this, &PeoplePathCtrl::RemovePeople));
+  subs.Clear();
 }
 
 void PeoplePathCtrl::Update() {
@@ -96,38 +93,38 @@ int PeoplePathCtrl::GetPathCount(int sceneID) const {
   return list ? static_cast<int>(list->size()) : 0;
 }
 
-void PeoplePathCtrl::SceneChange(const MsgArgs&) {
+void PeoplePathCtrl::SceneChange(const msg::SceneChange&) {
   for (auto& p : peopleList) p->Recycle();
   for (auto& p : removeList) p->Recycle();
   peopleList.clear();
   removeList.clear();
 }
 
-void PeoplePathCtrl::RoadChange(const MsgArgs&) {
+void PeoplePathCtrl::RoadChange(const msg::RoadChange&) {
   for (auto& p : peopleList) p->Recycle();
   peopleList.clear();
 }
 
-void PeoplePathCtrl::PeopleMove(const MsgArgs& args) {
-  const int index = args.Int(0);
+void PeoplePathCtrl::PeopleMove(const msg::PeopleMove& m) {
+  const int index = m.people;
   if (index < 0) return;
   while (static_cast<int>(peopleList.size()) < index + 1) {
     ObjectPool* pool = ObjectPool::Instance.Get();
-    engine::GameObject* go = pool ? pool->GetObj("People/Race_0" + std::to_string(args.Int(5))) : nullptr;
+    engine::GameObject* go = pool ? pool->GetObj("People/Race_0" + std::to_string(m.figure)) : nullptr;
     if (!go) return;
     if (engine::GameObject* model = go->Find("model"))
       if (auto* r = model->GetComponent<engine::MeshRenderer>())
-        r->SetSharedMaterial(PooledMaterial("Race_" + std::to_string(args.Int(6))));
+        r->SetSharedMaterial(PooledMaterial("Race_" + std::to_string(m.colour)));
     peopleList.push_back(std::make_unique<PeopleProxy>(go));
   }
-  peopleList[static_cast<size_t>(index)]->Move(args.Vec(1), args.Vec(2), args.Bool(3), args.Float(4));
+  peopleList[static_cast<size_t>(index)]->Move(m.pos, m.angles, m.waiting, m.speed);
 }
 
-void PeoplePathCtrl::RemovePeople(const MsgArgs& args) {
-  const int index = args.Int(0);
+void PeoplePathCtrl::RemovePeople(const msg::RemovePeople& m) {
+  const int index = m.people;
   if (index < 0 || index >= static_cast<int>(peopleList.size())) return;
   auto proxy = std::move(peopleList[static_cast<size_t>(index)]);
   peopleList.erase(peopleList.begin() + index);
-  proxy->SetTarget(args.Int(1));
+  proxy->SetTarget(m.train);
   removeList.push_back(std::move(proxy));
 }

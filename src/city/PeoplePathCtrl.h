@@ -11,7 +11,8 @@
 
 #include "city/PeopleProxy.h"
 #include "engine/Path.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 #include "framework/Singleton.h"
 
 // One city's walking paths by track level.
@@ -38,13 +39,14 @@ class PeoplePathCtrl : public SingletonMonoBehavior<PeoplePathCtrl> {
   // How many walking paths the city's current track level has (0 without a store).
   int GetPathCount(int sceneID) const;
 
-  void SceneChange(const MsgArgs& args);
-  void RoadChange(const MsgArgs& args);
-  void PeopleMove(const MsgArgs& args);
-  void RemovePeople(const MsgArgs& args);
+  void SceneChange(const msg::SceneChange&);
+  void RoadChange(const msg::RoadChange&);
+  void PeopleMove(const msg::PeopleMove&);
+  void RemovePeople(const msg::RemovePeople&);
 
  private:
   void InitMsg();
   void ClearMsg();
   const std::vector<engine::PathCreator*>* CurrentLevel(int sceneID) const;
+  Subscriptions subs;
 };

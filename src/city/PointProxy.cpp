@@ -52,7 +52,7 @@ void PointProxy::HideTrails() {
   if (auto* t = goldTrail.Get()) t->SetActive(false);
 }
 
-void PointProxy::ShowColor(const std::vector<int>& colors) {
+void PointProxy::ShowColor(std::span<const int> colors) {
   engine::GameObject* cube = colorCube.Get();
   if (!cube) return;
   const auto taken = PooledMaterial("ColorCube_1");

@@ -1,6 +1,7 @@
 #pragma once
 // The display of one car: its seat markers, speed trail and gold look.
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/Object.h"
@@ -28,7 +29,7 @@ class PointProxy {
   void ShowTrail(bool boosted, bool isLast);
   void HideTrails();
   // Seat k shows "ColorCube_1" when taken (k < number of passengers), else "ColorCube_0".
-  void ShowColor(const std::vector<int>& colors);
+  void ShowColor(std::span<const int> colors);
   void ShowGold(bool show);
   void RestartAnimation();
   // Back to its own look, deactivated and returned to the pool.

@@ -19,22 +19,19 @@ void SceneCtrl::OnDestroy() {
 }
 
 void SceneCtrl::InitMsg() {
-  Send::RegisterMsg(SendType::SceneChange, BroadcastCallBack(this, &SceneCtrl::SceneChange));
-  Send::RegisterMsg(SendType::RoadChange, BroadcastCallBack(this, &SceneCtrl::RoadChange));
-  Send::RegisterMsg(SendType::OrnamentUnlock, BroadcastCallBack(this, &SceneCtrl::OrnamentUnlock));
-  Send::RegisterMsg(SendType::FacilityUnlock, BroadcastCallBack(this, &SceneCtrl::FacilityUnlock));
+  subs.Listen<msg::SceneChange>(this, &SceneCtrl::SceneChange);
+  subs.Listen<msg::RoadChange>(this, &SceneCtrl::RoadChange);
+  subs.Listen<msg::OrnamentUnlock>(this, &SceneCtrl::OrnamentUnlock);
+  subs.Listen<msg::FacilityUnlock>(this, &SceneCtrl::FacilityUnlock);
 }
 
 void SceneCtrl::ClearMsg() {
-  Send::UnregisterMsg(SendType::SceneChange, BroadcastCallBack(this, &SceneCtrl::SceneChange));
-  Send::UnregisterMsg(SendType::RoadChange, BroadcastCallBack(this, &SceneCtrl::RoadChange));
-  Send::UnregisterMsg(SendType::OrnamentUnlock, BroadcastCallBack(this, &SceneCtrl::OrnamentUnlock));
-  Send::UnregisterMsg(SendType::FacilityUnlock, BroadcastCallBack(this, &SceneCtrl::FacilityUnlock));
+  subs.Clear();
 }
 
-void SceneCtrl::SceneChange(const MsgArgs& args) {
-  const std::string name = args.Str(0);
-  const int id = args.Int(1);
+void SceneCtrl::SceneChange(const msg::SceneChange& m) {
+  const std::string name = m.sceneName;
+  const int id = m.city;
   if (!sceneDic.count(id)) {
     const std::string path = "Scene/" + name;
     ObjectPool* pool = ObjectPool::Instance.Get();
@@ -51,16 +48,16 @@ SceneGo* SceneCtrl::GetSceneGo(int id) const {
   return it == sceneDic.end() ? nullptr : it->second.get();
 }
 
-void SceneCtrl::RoadChange(const MsgArgs& args) {
-  if (SceneGo* go = GetSceneGo(args.Int(0))) go->ShowTrack();
+void SceneCtrl::RoadChange(const msg::RoadChange& m) {
+  if (SceneGo* go = GetSceneGo(m.city)) go->ShowTrack();
 }
 
-void SceneCtrl::OrnamentUnlock(const MsgArgs& args) {
-  if (SceneGo* go = GetSceneGo(args.Int(0))) go->ShowOrn(args.Enum<OrnType>(1), true);
+void SceneCtrl::OrnamentUnlock(const msg::OrnamentUnlock& m) {
+  if (SceneGo* go = GetSceneGo(m.city)) go->ShowOrn(m.type, true);
 }
 
-void SceneCtrl::FacilityUnlock(const MsgArgs& args) {
-  if (SceneGo* go = GetSceneGo(args.Int(0))) go->ShowFac(args.Enum<FacType>(1), true);
+void SceneCtrl::FacilityUnlock(const msg::FacilityUnlock& m) {
+  if (SceneGo* go = GetSceneGo(m.city)) go->ShowFac(m.type, true);
 }
 
 engine::GameObject* SceneCtrl::GetFac(FacType type) const {

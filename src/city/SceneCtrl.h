@@ -5,7 +5,8 @@
 #include <memory>
 
 #include "city/SceneGo.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 #include "framework/Singleton.h"
 
 class SceneCtrl : public SingletonMonoBehavior<SceneCtrl> {
@@ -18,14 +19,17 @@ class SceneCtrl : public SingletonMonoBehavior<SceneCtrl> {
   void InitMsg();
   void ClearMsg();
 
-  void SceneChange(const MsgArgs& args);
-  void RoadChange(const MsgArgs& args);
-  void OrnamentUnlock(const MsgArgs& args);
-  void FacilityUnlock(const MsgArgs& args);
+  void SceneChange(const msg::SceneChange&);
+  void RoadChange(const msg::RoadChange&);
+  void OrnamentUnlock(const msg::OrnamentUnlock&);
+  void FacilityUnlock(const msg::FacilityUnlock&);
 
   // The current city's facility object named after `type`, or nothing.
   engine::GameObject* GetFac(FacType type) const;
   SceneGo* GetSceneGo(int id) const;
 
   std::map<int, std::unique_ptr<SceneGo>> sceneDic;
+
+ private:
+  Subscriptions subs;
 };

@@ -4,6 +4,7 @@
 #include "economy/CurrencyMgr.h"
 #include "framework/BigNumber.h"
 #include "framework/LocalSave.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/WindowMgr.h"
 #include "refdata/RefTask.h"
@@ -55,7 +56,7 @@ bool SceneInfo::CanUnlock() const {
 void SceneInfo::UnLock() {
   IsUnlock(true);
   CurrencyMgr::Instance().MinGold(int64_t{refScene.Cost});
-  Send::SendMsg(SendType::SceneUnlock);
+  Send::SendMsg(msg::SceneUnlock{});
   WindowMgr::Instance().CloseWindow("SceneWindow");
   SceneMgr::Instance().ChangeScene(refScene.Index);
 }
@@ -64,6 +65,6 @@ void SceneInfo::RefreshRoadLv(int newLv, bool showTip) {
   if (newLv == m_roadLv || newLv > maxRoadLv || newLv < 1) return;
   RoadLv(newLv);
   if (showTip) WindowMgr::Instance().OpenWindow("TipWindow", MsgArgs::Of(kTipOrbitUp, std::string("StationPeople")));
-  Send::SendMsgWith(SendType::NewRoad, refScene.Index);
-  Send::SendMsgWith(SendType::RoadChange, refScene.Index, newLv);
+  Send::SendMsg(msg::NewRoad{refScene.Index});
+  Send::SendMsg(msg::RoadChange{refScene.Index, newLv});
 }

@@ -7,6 +7,7 @@
 #include "economy/GradeMgr.h"
 #include "engine/Log.h"
 #include "framework/LocalSave.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "sdk/PlayerSource.h"
 #include "sdk/SDKRecords.h"
@@ -14,9 +15,9 @@
 void SceneMgr::Init() {
   infoList.clear();
   for (const RefScene* row : RefScene::All()) infoList.push_back(std::make_unique<SceneInfo>(*row));
-  Send::RegisterMsg(SendType::SceneChange, BroadcastCallBack(this, &SceneMgr::CheckSceneCanUp));
-  Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack(this, &SceneMgr::CheckSceneCanUp));
-  Send::RegisterMsg(SendType::GradeChange, BroadcastCallBack(this, &SceneMgr::GradeChange));
+  subs.Listen<msg::SceneChange>(this, &SceneMgr::CheckSceneCanUp);
+  subs.Listen<msg::GoldChange>(this, &SceneMgr::CheckSceneCanUp);
+  subs.Listen<msg::GradeChange>(this, &SceneMgr::GradeChange);
   m_curID = LocalSave::GetInt(CUR_SCENE_KEY, 1);
   if (!GetInfo(m_curID) && !infoList.empty()) {
     // A damaged store or a table without that city: fall back to the starting city.
@@ -28,9 +29,7 @@ void SceneMgr::Init() {
 }
 
 void SceneMgr::Clear() {
-  Send::UnregisterMsg(SendType::SceneChange, BroadcastCallBack(this, &SceneMgr::CheckSceneCanUp));
-  Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack(this, &SceneMgr::CheckSceneCanUp));
-  Send::UnregisterMsg(SendType::GradeChange, BroadcastCallBack(this, &SceneMgr::GradeChange));
+  subs.Clear();
 }
 
 void SceneMgr::CurSceneID(int id) {
@@ -52,7 +51,7 @@ void SceneMgr::ChangeScene(int id) {
   }
   if (id != m_curID) AdHooks::TriggerExci("changeCountry");
   CurSceneID(id);
-  Send::SendMsgWith(SendType::SceneChange, info->refScene.SceneName, info->refScene.Index);
+  Send::SendMsg(msg::SceneChange{info->refScene.SceneName, info->refScene.Index});
 }
 
 int SceneMgr::GetCanUpgradeCount() const {
@@ -62,18 +61,18 @@ int SceneMgr::GetCanUpgradeCount() const {
   return count;
 }
 
-void SceneMgr::CheckSceneCanUp(const MsgArgs& /*args*/) {
-  Send::SendMsgWith(SendType::CheckSceneCanUp, GetCanUpgradeCount());
+void SceneMgr::CheckSceneCanUp() {
+  Send::SendMsg(msg::CheckSceneCanUp{GetCanUpgradeCount()});
 }
 
-void SceneMgr::GradeChange(const MsgArgs& /*args*/) {
+void SceneMgr::GradeChange(const msg::GradeChange&) {
   const int grade = GradeMgr::Instance().CurGrade();
   for (const auto& info : infoList)
     if (!info->CanBuy() && info->unlockLevel <= grade) {
       canUnlockNewScene = true;
       info->CanBuy(true);
     }
-  Send::SendMsgWith(SendType::CheckSceneCanUp, GetCanUpgradeCount());
+  Send::SendMsg(msg::CheckSceneCanUp{GetCanUpgradeCount()});
 }
 
 int SceneMgr::GetBankCount() const {
@@ -85,7 +84,7 @@ void SceneMgr::AddBank(int sceneId, int value) {
   SceneInfo* info = GetInfo(sceneId);
   if (!info || info->BankCount() >= info->refScene.BankStore) return;
   info->BankCount(info->BankCount() + value);
-  if (IsThisScene(sceneId)) Send::SendMsgWith(SendType::BankChange, info->BankCount(), value);
+  if (IsThisScene(sceneId)) Send::SendMsg(msg::BankChange{info->BankCount(), value});
 }
 
 void SceneMgr::ClearBank() {
@@ -99,8 +98,8 @@ void SceneMgr::ClearBank() {
     SceneInfo* city = SceneMgr::Instance().GetInfo(sceneId);
     if (!city) return;
     city->BankCount(0);
-    Send::SendMsgWith(SendType::BankChange, 0);
-    Send::SendMsgWith(SendType::ShowCoin, 2);
+    Send::SendMsg(msg::BankChange{0});
+    Send::SendMsg(msg::ShowCoin{2});
   });
 }
 

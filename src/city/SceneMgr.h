@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "city/SceneInfo.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 #include "framework/Singleton.h"
 
 class SceneMgr : public Singleton<SceneMgr> {
@@ -30,9 +31,9 @@ class SceneMgr : public Singleton<SceneMgr> {
   // Purchasable, still locked cities whose cost the gold covers.
   int GetCanUpgradeCount() const;
   // On `SceneChange` and `GoldChange`: sends `CheckSceneCanUp` with that count.
-  void CheckSceneCanUp(const MsgArgs& args);
+  void CheckSceneCanUp();
   // On `GradeChange`: cities whose unlock level was reached become purchasable.
-  void GradeChange(const MsgArgs& args);
+  void GradeChange(const msg::GradeChange&);
 
   // Bank of the current city.
   int GetBankCount() const;
@@ -56,4 +57,5 @@ class SceneMgr : public Singleton<SceneMgr> {
 
  private:
   int m_curID = 1;
+  Subscriptions subs;
 };

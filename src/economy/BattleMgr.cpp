@@ -7,6 +7,7 @@
 #include "economy/SavedTime.h"
 #include "framework/GameStateMgr.h"
 #include "framework/LocalSave.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/WindowMgr.h"
 
@@ -39,13 +40,13 @@ bool BattleMgr::IsOldUser() const { return SavedTime::Now() - m_firstTime > kDay
 bool BattleMgr::HasRating() const { return LocalSave::GetBool(HAS_RATING_KEY, false); }
 
 MsgArgs BattleMgr::OfflineWindowArgs() {
-  return MsgArgs::Of(std::function<void()>([] { Send::SendMsg(SendType::UpdateCheckIn); }));
+  return MsgArgs::Of(std::function<void()>([] { Send::SendMsg(msg::UpdateCheckIn{}); }));
 }
 
 void BattleMgr::OpenOfflineWindow() {
   OfflineHooks::UpdateSDKData([] {
     if (!InComeMgr::Instance().CanShow() || OfflineHooks::IsPollra()) {
-      Send::SendMsg(SendType::UpdateCheckIn);
+      Send::SendMsg(msg::UpdateCheckIn{});
       return;
     }
     WindowMgr::Instance().OpenWindow(OFFLINE_WINDOW, OfflineWindowArgs());

@@ -1,6 +1,7 @@
 #include "economy/CurrencyMgr.h"
 
 #include "framework/BigNumber.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/StateReport.h"
 
@@ -20,17 +21,17 @@ void CurrencyMgr::AddGold(int64_t value) { AddGold(BigNumber(static_cast<double>
 
 void CurrencyMgr::AddGold(const BigNumber& value) {
   CurGold_->Add(value);
-  Send::SendMsg(SendType::GoldChange);
+  Send::SendMsg(msg::GoldChange{});
 }
 
 void CurrencyMgr::MinGold(int64_t value) { MinGold(BigNumber(static_cast<double>(value))); }
 
 void CurrencyMgr::MinGold(const BigNumber& value) {
   CurGold_->Minus(value);
-  Send::SendMsg(SendType::GoldChange);
+  Send::SendMsg(msg::GoldChange{});
 }
 
 void CurrencyMgr::SetGold(double value) {
   CurGold_->SetNumber(value);
-  Send::SendMsg(SendType::GoldChange);
+  Send::SendMsg(msg::GoldChange{});
 }

@@ -1,15 +1,18 @@
 #include "economy/FacilityMgr.h"
 
+#include "framework/Messages.h"
 #include "framework/Send.h"
 
 void FacilityMgr::InitMsg() {
-  for (SendType t : kRefreshOn) Send::RegisterMsg(t, BroadcastCallBack(this, &FacilityMgr::CheckFacilityCanUp));
+  subs.Listen<msg::SceneChange>(this, &FacilityMgr::CheckFacilityCanUp);
+  subs.Listen<msg::GoldChange>(this, &FacilityMgr::CheckFacilityCanUp);
+  subs.Listen<msg::GradeChange>(this, &FacilityMgr::CheckFacilityCanUp);
 }
 
 void FacilityMgr::Clear() {
-  for (SendType t : kRefreshOn) Send::UnregisterMsg(t, BroadcastCallBack(this, &FacilityMgr::CheckFacilityCanUp));
+  subs.Clear();
 }
 
-void FacilityMgr::CheckFacilityCanUp(const MsgArgs& /*args*/) {
-  Send::SendMsgWith(SendType::CheckFaclityCanUp, GetCanUpgradeCount());
+void FacilityMgr::CheckFacilityCanUp() {
+  Send::SendMsg(msg::CheckFaclityCanUp{GetCanUpgradeCount()});
 }

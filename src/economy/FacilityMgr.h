@@ -2,7 +2,7 @@
 // The facilities of every city: one `FacilityInfo` per city and `RefFacility` row, in table order.
 #include "economy/FacilityInfo.h"
 #include "economy/GradedMgr.h"
-#include "framework/MsgArgs.h"
+#include "framework/Send.h"
 
 class FacilityMgr : public GradedMgr<FacilityMgr, FacilityKind> {
  public:
@@ -12,5 +12,8 @@ class FacilityMgr : public GradedMgr<FacilityMgr, FacilityKind> {
   // Sum of `GetAdd` over the city's infos whose row improves `upgrade`; 0 without a list.
   float GetFacTypeAdd(int sceneId, FacUpgrade upgrade) const { return GetTypeAdd(sceneId, upgrade); }
   // Sends `CheckFaclityCanUp` with the count of facilities that can be bought now.
-  void CheckFacilityCanUp(const MsgArgs& args);
+  void CheckFacilityCanUp();
+
+ private:
+  Subscriptions subs;
 };

@@ -2,6 +2,7 @@
 
 #include "economy/AdHooks.h"
 #include "framework/LocalSave.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/StateReport.h"
 #include "refdata/RefEnums.h"
@@ -12,8 +13,8 @@ void GradeMgr::Init() {
   m_curExp = LocalSave::GetInt(EXP_KEY, 0);
   m_maxExp = MaxExpCalculation(m_curGrade);
   canLvUp = m_curExp >= m_maxExp;
-  Send::RegisterMsg(SendType::AddExp, BroadcastCallBack(this, &GradeMgr::OnExpAdd));
-  Send::RegisterMsg(SendType::LevelUp, BroadcastCallBack(this, &GradeMgr::OnLevelUp));
+  subs.Listen(this, &GradeMgr::OnExpAdd);
+  subs.Listen(this, &GradeMgr::OnLevelUp);
 
   // The SDK records read the player's level through their player source.
   Vuxa::PlayerSource::Instance().level = [] { return GradeMgr::Instance().CurGrade(); };
@@ -28,8 +29,7 @@ void GradeMgr::Init() {
 }
 
 void GradeMgr::Clear() {
-  Send::UnregisterMsg(SendType::AddExp, BroadcastCallBack(this, &GradeMgr::OnExpAdd));
-  Send::UnregisterMsg(SendType::LevelUp, BroadcastCallBack(this, &GradeMgr::OnLevelUp));
+  subs.Clear();
 }
 
 float GradeMgr::GetProgress() const {
@@ -42,9 +42,9 @@ void GradeMgr::CurExp(int value) {
   LocalSave::SetInt(EXP_KEY, m_curExp);
   if (m_curExp >= m_maxExp) {
     canLvUp = true;
-    Send::SendMsg(SendType::CanLevelUp);
+    Send::SendMsg(msg::CanLevelUp{});
   }
-  Send::SendMsgWith(SendType::ExpChange, delta, m_curExp, m_maxExp);
+  Send::SendMsg(msg::ExpChange{delta, m_curExp, m_maxExp});
 }
 
 void GradeMgr::CurGrade(int value) {
@@ -53,18 +53,18 @@ void GradeMgr::CurGrade(int value) {
   LocalSave::SetInt(GRADE_KEY, m_curGrade);
   m_maxExp = MaxExpCalculation(m_curGrade);
   LocalSave::SetInt(TaskType::GradeNum, value);
-  Send::SendMsgWith(SendType::TaskValueChange, TaskType::GradeNum);
-  Send::SendMsgWith(SendType::GradeChange, value - old, m_curGrade);
+  Send::SendMsg(msg::TaskValueChange{TaskType::GradeNum});
+  Send::SendMsg(msg::GradeChange{value - old, m_curGrade});
 }
 
-void GradeMgr::OnExpAdd(const MsgArgs& args) {
+void GradeMgr::OnExpAdd(const msg::AddExp& m) {
   if (canLvUp) return;  // no experience is gathered while a level-up waits
-  CurExp(m_curExp + args.Int(0) * AdHooks::ExpMultiple());
+  CurExp(m_curExp + m.exp * AdHooks::ExpMultiple());
 }
 
-void GradeMgr::OnLevelUp(const MsgArgs& /*args*/) {
+void GradeMgr::OnLevelUp(const msg::LevelUp&) {
   CurExp(0);
   CurGrade(m_curGrade + 1);
   canLvUp = false;
-  Send::SendMsg(SendType::CanLevelUp);
+  Send::SendMsg(msg::CanLevelUp{});
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Experience, level (grade) and the flag that a level-up waits to be collected. Experience arrives
 // as `AddExp`; the level rises only when `LevelUp` arrives.
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 #include "framework/Singleton.h"
 
 class GradeMgr : public Singleton<GradeMgr> {
@@ -22,8 +23,8 @@ class GradeMgr : public Singleton<GradeMgr> {
 
   static int MaxExpCalculation(int grade) { return 100 * grade + 100; }
 
-  void OnExpAdd(const MsgArgs& args);
-  void OnLevelUp(const MsgArgs& args);
+  void OnExpAdd(const msg::AddExp& m);
+  void OnLevelUp(const msg::LevelUp&);
 
   bool canLvUp = false;
 
@@ -34,4 +35,5 @@ class GradeMgr : public Singleton<GradeMgr> {
   int m_curGrade = 1;
   int m_curExp = 0;
   int m_maxExp = MaxExpCalculation(1);
+  Subscriptions subs;
 };

@@ -1,13 +1,12 @@
 #pragma once
 // The graded rows of every city: one `GradedInfo<Kind>` per city and table row, in table order,
 // built for every city of the city list. `Self` (FacilityMgr, OrnamentMgr) registers its count
-// handler in InitMsg.
+// handler in InitMsg on what changes the count of rows that can be bought.
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "economy/GradedInfo.h"
-#include "framework/SendType.h"
 #include "framework/Singleton.h"
 
 template <class Self, class Kind>
@@ -33,9 +32,6 @@ class GradedMgr : public Singleton<Self> {
   std::map<int, InfoList> infoDic;
 
  protected:
-  // What changes the count of rows that can be bought.
-  static constexpr SendType kRefreshOn[] = {SendType::SceneChange, SendType::GoldChange, SendType::GradeChange};
-
   // Sum of `GetAdd` over the city's infos whose row improves `upgrade`; 0 without a list.
   float GetTypeAdd(int sceneId, typename Kind::Upgrade upgrade) const;
 };

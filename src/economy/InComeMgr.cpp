@@ -13,6 +13,7 @@
 #include "economy/UpgradeMgr.h"
 #include "engine/Log.h"
 #include "framework/LocalSave.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "refdata/RefEnums.h"
 
@@ -95,7 +96,7 @@ BigNumber InComeMgr::GetLevelUpReward() const {
 
 void InComeMgr::LevelUp(int mul) {
   CurrencyMgr::Instance().AddGold(GetLevelUpReward() * static_cast<double>(mul));
-  Send::SendMsg(SendType::LevelUp);
+  Send::SendMsg(msg::LevelUp{});
 }
 
 void InComeMgr::LastTime(int64_t value) {

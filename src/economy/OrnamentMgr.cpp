@@ -1,15 +1,18 @@
 #include "economy/OrnamentMgr.h"
 
+#include "framework/Messages.h"
 #include "framework/Send.h"
 
 void OrnamentMgr::InitMsg() {
-  for (SendType t : kRefreshOn) Send::RegisterMsg(t, BroadcastCallBack(this, &OrnamentMgr::CheckOrnamentCanUp));
+  subs.Listen<msg::SceneChange>(this, &OrnamentMgr::CheckOrnamentCanUp);
+  subs.Listen<msg::GoldChange>(this, &OrnamentMgr::CheckOrnamentCanUp);
+  subs.Listen<msg::GradeChange>(this, &OrnamentMgr::CheckOrnamentCanUp);
 }
 
 void OrnamentMgr::Clear() {
-  for (SendType t : kRefreshOn) Send::UnregisterMsg(t, BroadcastCallBack(this, &OrnamentMgr::CheckOrnamentCanUp));
+  subs.Clear();
 }
 
-void OrnamentMgr::CheckOrnamentCanUp(const MsgArgs& /*args*/) {
-  Send::SendMsgWith(SendType::CheckOrnamentCanUp, GetCanUpgradeCount());
+void OrnamentMgr::CheckOrnamentCanUp() {
+  Send::SendMsg(msg::CheckOrnamentCanUp{GetCanUpgradeCount()});
 }

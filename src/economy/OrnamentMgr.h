@@ -2,7 +2,7 @@
 // The ornaments of every city: one `OrnamentInfo` per city and `RefOrnament` row, in table order.
 #include "economy/GradedMgr.h"
 #include "economy/OrnamentInfo.h"
-#include "framework/MsgArgs.h"
+#include "framework/Send.h"
 
 class OrnamentMgr : public GradedMgr<OrnamentMgr, OrnamentKind> {
  public:
@@ -12,5 +12,8 @@ class OrnamentMgr : public GradedMgr<OrnamentMgr, OrnamentKind> {
   // Sum of `GetAdd` over the city's infos whose row improves `upgrade`; 0 without a list.
   float GetOrnTypeAdd(int sceneId, OrnUpgrade upgrade) const { return GetTypeAdd(sceneId, upgrade); }
   // Sends `CheckOrnamentCanUp` with the count of ornaments that can be bought now.
-  void CheckOrnamentCanUp(const MsgArgs& args);
+  void CheckOrnamentCanUp();
+
+ private:
+  Subscriptions subs;
 };

@@ -1,6 +1,7 @@
 #include "economy/ScoreMgr.h"
 
 #include "framework/LocalSave.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "refdata/RefEnums.h"
 
@@ -9,11 +10,11 @@ void ScoreMgr::Init() { m_bestScore = LocalSave::GetInt(TaskType::BestScore, 0);
 void ScoreMgr::Score(int value) {
   const int delta = value - m_score;
   m_score = value;
-  Send::SendMsgWith(SendType::ScoreChange, delta, m_score);
+  Send::SendMsg(msg::ScoreChange{delta, m_score});
 }
 
 void ScoreMgr::BestScore(int value) {
   m_bestScore = value;
   LocalSave::SetInt(TaskType::BestScore, m_bestScore);
-  Send::SendMsgWith(SendType::TaskValueChange, TaskType::BestScore);
+  Send::SendMsg(msg::TaskValueChange{TaskType::BestScore});
 }

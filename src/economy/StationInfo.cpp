@@ -7,6 +7,7 @@
 #include "economy/CurrencyMgr.h"
 #include "framework/BigNumber.h"
 #include "framework/LocalSave.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 
 std::string StationInfo::LevelKey(StationType type) const {
@@ -50,7 +51,7 @@ void StationInfo::LvUp(StationType type) {
   const int level = GetLv(type);
   LocalSave::SetInt(LevelKey(type), level + 1);
   CurrencyMgr::Instance().MinGold(cost);
-  Send::SendMsgWith(SendType::StationLvUp, sceneID);
+  Send::SendMsg(msg::StationLvUp{sceneID});
   if (level + 1 >= GetMax(type)) AdHooks::AddExtraParam("isSingleLevelMax", true);
   AdHooks::TriggerExci("stationLevelUp");
 }

@@ -3,6 +3,7 @@
 #include "city/SceneMgr.h"
 #include "engine/Log.h"
 #include "framework/LocalSave.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 
 void StationMgr::Init() {
@@ -10,13 +11,13 @@ void StationMgr::Init() {
   infoDic.clear();
   for (const auto& city : SceneMgr::Instance().infoList)
     infoDic[city->Index()] = std::make_unique<StationInfo>(city->Index());
-  for (SendType t : {SendType::SceneChange, SendType::GoldChange, SendType::GradeChange})
-    Send::RegisterMsg(t, BroadcastCallBack(this, &StationMgr::CheckStationCanUp));
+  subs.Listen<msg::SceneChange>(this, &StationMgr::CheckStationCanUp);
+  subs.Listen<msg::GoldChange>(this, &StationMgr::CheckStationCanUp);
+  subs.Listen<msg::GradeChange>(this, &StationMgr::CheckStationCanUp);
 }
 
 void StationMgr::Clear() {
-  for (SendType t : {SendType::SceneChange, SendType::GoldChange, SendType::GradeChange})
-    Send::UnregisterMsg(t, BroadcastCallBack(this, &StationMgr::CheckStationCanUp));
+  subs.Clear();
 }
 
 StationInfo* StationMgr::GetStationInfo(int sceneId) const {
@@ -40,9 +41,9 @@ int StationMgr::GetCanUpgradeCount() const {
   return count;
 }
 
-void StationMgr::CheckStationCanUp(const MsgArgs& /*args*/) {
+void StationMgr::CheckStationCanUp() {
   const int count = GetCanUpgradeCount();
-  Send::SendMsgWith(SendType::CheckStationCanUp, count);
+  Send::SendMsg(msg::CheckStationCanUp{count});
   if (count > 0) ShowStationTip(true);
 }
 
@@ -50,9 +51,9 @@ void StationMgr::ShowStationTip(bool show) {
   if (m_stationTip) return;
   if (show) {
     showTip = true;
-    Send::SendMsg(SendType::ShowStationTip);
+    Send::SendMsg(msg::ShowStationTip{});
   } else if (showTip) {
     StationTip(true);
-    Send::SendMsg(SendType::HideStationTip);
+    Send::SendMsg(msg::HideStationTip{});
   }
 }

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "economy/StationInfo.h"
-#include "framework/MsgArgs.h"
+#include "framework/Send.h"
 #include "framework/Singleton.h"
 
 class StationMgr : public Singleton<StationMgr> {
@@ -21,7 +21,7 @@ class StationMgr : public Singleton<StationMgr> {
   void StationTip(bool value);
 
   // On `SceneChange`, `GoldChange` and `GradeChange`.
-  void CheckStationCanUp(const MsgArgs& args);
+  void CheckStationCanUp();
   // Affordable station upgrades of the current city.
   int GetCanUpgradeCount() const;
   // true: show the hint (unless dismissed for good); false: the player tapped a station.
@@ -32,4 +32,5 @@ class StationMgr : public Singleton<StationMgr> {
 
  private:
   bool m_stationTip = false;
+  Subscriptions subs;
 };

@@ -1,15 +1,16 @@
 #include "economy/TaskMgr.h"
 
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "refdata/RefTask.h"
 
 void TaskMgr::Init() {
   InitList();
-  Send::RegisterMsg(SendType::TaskValueChange, BroadcastCallBack(this, &TaskMgr::OnTaskValueChange));
+  subs.Listen(this, &TaskMgr::OnTaskValueChange);
 }
 
 void TaskMgr::Clear() {
-  Send::UnregisterMsg(SendType::TaskValueChange, BroadcastCallBack(this, &TaskMgr::OnTaskValueChange));
+  subs.Clear();
 }
 
 void TaskMgr::InitList() {
@@ -23,10 +24,10 @@ TaskInfo* TaskMgr::GetTaskInfo(int taskId) const {
   return nullptr;
 }
 
-void TaskMgr::TaskValueChange(TaskType type) { Send::SendMsgWith(SendType::TaskValueChange, type); }
+void TaskMgr::TaskValueChange(TaskType type) { Send::SendMsg(msg::TaskValueChange{type}); }
 
-void TaskMgr::OnTaskValueChange(const MsgArgs& args) {
-  const TaskType type = args.Enum<TaskType>(0);
+void TaskMgr::OnTaskValueChange(const msg::TaskValueChange& m) {
+  const TaskType type = m.type;
   for (const auto& task : taskList)
     if (task->refTask.TaskType == type) task->Refresh();
 }

@@ -4,7 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 #include "framework/Singleton.h"
 #include "refdata/RefEnums.h"
 #include "refdata/TaskInfo.h"
@@ -22,7 +23,10 @@ class TaskMgr : public Singleton<TaskMgr> {
   // Announces that the counted value of `type` changed (sends `TaskValueChange`).
   static void TaskValueChange(TaskType type);
   // Refreshes every record of the kind named by the message's one argument.
-  void OnTaskValueChange(const MsgArgs& args);
+  void OnTaskValueChange(const msg::TaskValueChange& m);
 
   std::vector<std::unique_ptr<TaskInfo>> taskList;
+
+ private:
+  Subscriptions subs;
 };

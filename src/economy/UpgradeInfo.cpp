@@ -10,6 +10,7 @@
 #include "economy/FacilityMgr.h"
 #include "economy/OrnamentMgr.h"
 #include "framework/LocalSave.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 
 std::string UpgradeInfo::LevelKey(UpgradeType type) const {
@@ -99,7 +100,7 @@ void UpgradeInfo::LvUp(UpgradeType type) {
   const BigNumber cost = GetCost(type);
   LocalSave::SetInt(LevelKey(type), level + 1);
   CurrencyMgr::Instance().MinGold(cost);
-  Send::SendMsgWith(SendType::Upgrade, sceneID, type);
+  Send::SendMsg(msg::Upgrade{sceneID, type});
   if (type == UpgradeType::Train) {
     const int cars = GetCarCount();
     if (SceneInfo* city = SceneMgr::Instance().GetInfo(sceneID)) city->RefreshRoadLv((cars - 2) / 2 + 1, true);

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "framework/CoDelegator.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 
 void LoadSceneMgr::LoadScene(const std::string& sceneName, GameState nextState, bool syn) {
@@ -23,7 +24,7 @@ engine::Routine LoadSceneMgr::LoadSceneAsyn(std::string sceneName, GameState nex
       GameStateMgr::Instance().SwitchState(nextState);
       co_return;
     }
-    Send::SendMsgWith(SendType::LoadingProgress, progress);
+    Send::SendMsg(msg::LoadingProgress{progress});
     co_await engine::NextFrame{};
     if (!loaded) {
       engine::Engine::Get().LoadScene("scenes/" + sceneName);

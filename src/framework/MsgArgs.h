@@ -1,7 +1,7 @@
 #pragma once
-// The argument list of a bus message: an ordered list of type-tagged values read by position.
-// Up to eight values live inside the list itself (no message carries more), so building one
-// allocates nothing beyond what its strings need.
+// An ordered list of type-tagged values read by position: a window's opening parameters, and a
+// bus message's values as a tap hears them (ToArgs in framework/Send.h). Up to eight values live
+// inside the list itself, so building one allocates nothing beyond what its strings need.
 #include <any>
 #include <cstddef>
 #include <cstdint>

@@ -16,18 +16,16 @@ void LangProxy::Awake() {
   if (txt) fontSize = txt->fontSize;
   langKey = !key.empty() ? key : (txt ? txt->text : std::string());
   Show(langKey, objs);
-  Send::RegisterMsg(SendType::LangChange, BroadcastCallBack(this, &LangProxy::OnLangChange));
-  registered_ = true;
+  subs.Listen(this, &LangProxy::OnLangChange);
 }
 
 void LangProxy::OnDestroy() {
   // A destroyed widget must not be touched by a later language change.
-  if (registered_) Send::UnregisterMsg(SendType::LangChange, BroadcastCallBack(this, &LangProxy::OnLangChange));
-  registered_ = false;
+  subs.Clear();
   txt = nullptr;
 }
 
-void LangProxy::OnLangChange(const MsgArgs& /*args*/) { Show(!key.empty() ? key : langKey, objs); }
+void LangProxy::OnLangChange(const msg::LangChange&) { Show(!key.empty() ? key : langKey, objs); }
 
 void LangProxy::Show(const std::string& textKey, const TextArgs& args) {
   key = textKey;

@@ -6,7 +6,8 @@
 
 #include "engine/Object.h"
 #include "engine/ui/Text.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 #include "refdata/RefLanguage.h"
 
 class LangProxy : public engine::Component {
@@ -26,8 +27,8 @@ class LangProxy : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void OnLangChange(const MsgArgs& args);
+  void OnLangChange(const msg::LangChange&);
   // Shows `textKey` formatted with `args`, remembering both (the text setter's rule).
   void Show(const std::string& textKey, const TextArgs& args);
-  bool registered_ = false;
+  Subscriptions subs;
 };

@@ -3,6 +3,7 @@
 #include <fmt/args.h>
 #include <fmt/format.h>
 
+#include "framework/Messages.h"
 #include "framework/Send.h"
 
 void RefLanguage::LoadByLine(const RefRow& _value, int _line) {
@@ -24,7 +25,7 @@ std::string TextArg::ToString() const {
 
 void RefLanguage::CurLang(int code) {
   curLang = code;
-  Send::SendMsg(SendType::LangChange);
+  Send::SendMsg(msg::LangChange{});
 }
 
 std::string RefLanguage::GetValue(const std::string& _key) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/LocalSave.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 
 TaskInfo::TaskInfo(const RefTask& _refTask) : refTask(_refTask) { Refresh(); }
@@ -21,5 +22,5 @@ void TaskInfo::Refresh() {
 void TaskInfo::CompleteTask() {
   LocalSave::SetBool(TASK_COMPLETE + std::to_string(refTask.TaskId), true);
   Refresh();
-  Send::SendMsgWith(SendType::TaskComplete, refTask.TaskId);
+  Send::SendMsg(msg::TaskComplete{refTask.TaskId});
 }

@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "framework/Send.h"
 #include "framework/SoundMgr.h"
+#include "sdk/VuxaMessages.h"
 
 namespace Vuxa {
 namespace {
@@ -123,7 +124,7 @@ void PelkoSDK::HandleInitAnswer(PelkoSDK* sdk, const std::string& data, const In
   std::string outcome = *d.value == 0 ? std::string("初始化SDK成功") : fmt::format("初始化SDK失败, code: {0}", *d.value);
   engine::log::Info(outcome);
   if (initCb) initCb(data);
-  Vuxa::Send::SendMsgWith(Vuxa::SendType::InitSDKFinish, sdk ? sdk->showPPEntrance() : false);
+  Vuxa::Send::SendMsg(Vuxa::msg::InitSDKFinish{sdk ? sdk->showPPEntrance() : false});
 }
 
 // ---- Typed operations ----

@@ -6,6 +6,7 @@
 #include "framework/Send.h"
 #include "sdk/PelkoSDK.h"
 #include "sdk/PlayerSource.h"
+#include "sdk/VuxaMessages.h"
 
 namespace Vuxa {
 
@@ -31,7 +32,7 @@ void UserInfo::AddCash(int value, const std::string& eventName, std::function<vo
       eventName, "cashCoin", value, [self, value, cb = std::move(cb)](std::shared_ptr<PropertyData> data) {
         if (!data) return;
         if (auto user = self.lock()) user->cashCoin = data->totalValue;
-        Vuxa::Send::SendMsgWith(Vuxa::SendType::CashChange, data->totalValue, value);
+        Vuxa::Send::SendMsg(Vuxa::msg::CashChange{data->totalValue, value});
         if (cb) cb();
       });
 }

@@ -16,18 +16,13 @@ void GradeUI::Awake() {
   txtLv.Reset(EngineExt::GetChildControl<engine::Text>(gameObject(), "txtLv"));
   txtDouble.Reset(EngineExt::NeedChildControl<engine::GameObject>(gameObject(), "exp_empty/txtDouble", "GradeUI"));
   if (engine::GameObject* d = txtDouble.Get()) d->SetActive(false);
-  Send::RegisterMsg(SendType::ExpChange, BroadcastCallBack(this, &GradeUI::ExpChange));
-  Send::RegisterMsg(SendType::GradeChange, BroadcastCallBack(this, &GradeUI::GradeChange));
-  Send::RegisterMsg(SendType::ExpFX, BroadcastCallBack(this, &GradeUI::ExpFX));
-  registered_ = true;
+  subs.Listen<msg::ExpChange>(this, &GradeUI::ExpChange);
+  subs.Listen<msg::GradeChange>(this, &GradeUI::GradeChange);
+  subs.Listen<msg::ExpFX>(this, &GradeUI::ExpFX);
 }
 
 void GradeUI::OnDestroy() {
-  if (!registered_) return;
-  Send::UnregisterMsg(SendType::ExpChange, BroadcastCallBack(this, &GradeUI::ExpChange));
-  Send::UnregisterMsg(SendType::GradeChange, BroadcastCallBack(this, &GradeUI::GradeChange));
-  Send::UnregisterMsg(SendType::ExpFX, BroadcastCallBack(this, &GradeUI::ExpFX));
-  registered_ = false;
+  subs.Clear();
 }
 
 void GradeUI::OnEnable() {
@@ -48,14 +43,14 @@ void GradeUI::FillTo(float value, float duration) {
   engine::DOFillAmount(*img, value, duration);
 }
 
-void GradeUI::ExpChange(const MsgArgs& args) {
-  const int exp = args.Int(1);
-  const int need = args.Int(2);
+void GradeUI::ExpChange(const msg::ExpChange& m) {
+  const int exp = m.exp;
+  const int need = m.maxExp;
   FillTo(need > 0 ? static_cast<float>(exp) / static_cast<float>(need) : 0.0f, 0.2f);
 }
 
-void GradeUI::GradeChange(const MsgArgs& args) {
-  ShowLevel(args.Int(1));
+void GradeUI::GradeChange(const msg::GradeChange& m) {
+  ShowLevel(m.grade);
   FillTo(0, 0.5f);
 }
 
@@ -67,11 +62,11 @@ float GradeUI::AdPanelHeight() const {
   return badge->parent()->transform().InverseTransformPoint(panel->transform().position()).y;
 }
 
-void GradeUI::ExpFX(const MsgArgs& args) {
+void GradeUI::ExpFX(const msg::ExpFX& m) {
   engine::GameObject* badge = txtDouble.Get();
   if (!badge) return;
   engine::Tweens::Kill(badge);
-  if (!args.Bool(0)) {
+  if (!m.on) {
     badge->SetActive(false);
     return;
   }

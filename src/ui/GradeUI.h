@@ -5,7 +5,8 @@
 #include "engine/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 
 class GradeUI : public engine::Component {
   ZR_COMPONENT(GradeUI)
@@ -22,14 +23,14 @@ class GradeUI : public engine::Component {
   void OnEnable() override;
   void OnDestroy() override;
 
-  void ExpChange(const MsgArgs& args);
-  void GradeChange(const MsgArgs& args);
-  void ExpFX(const MsgArgs& args);
+  void ExpChange(const msg::ExpChange&);
+  void GradeChange(const msg::GradeChange&);
+  void ExpFX(const msg::ExpFX&);
 
  private:
   void ShowLevel(int level);
   void FillTo(float value, float duration);
   // The local height of the ad-reward panel in txtDouble's parent, or txtDouble's own height.
   float AdPanelHeight() const;
-  bool registered_ = false;
+  Subscriptions subs;
 };

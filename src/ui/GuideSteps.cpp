@@ -17,13 +17,11 @@ void GuideSteps::Deserialize(const nlohmann::json& fields) {
 
 void GuideSteps::Awake() {
   hints_.Reset(EngineExt::NeedChildControl<engine::GameObject>(gameObject(), hintsPath_, "GuideSteps"));
-  Send::RegisterMsg(SendType::Upgrade, BroadcastCallBack(this, &GuideSteps::OnUpgrade));
-  registered_ = true;
+  subs.Listen<msg::Upgrade>(this, &GuideSteps::OnUpgrade);
 }
 
 void GuideSteps::OnDestroy() {
-  if (registered_) Send::UnregisterMsg(SendType::Upgrade, BroadcastCallBack(this, &GuideSteps::OnUpgrade));
-  registered_ = false;
+  subs.Clear();
 }
 
 void GuideSteps::Update() {
@@ -38,6 +36,6 @@ void GuideSteps::Update() {
   guide->CheckAndShowGuide(guide->CurStep());
 }
 
-void GuideSteps::OnUpgrade(const MsgArgs&) {
+void GuideSteps::OnUpgrade(const msg::Upgrade&) {
   if (GuideMgr* guide = GuideMgr::Instance()) guide->OnGuideFinish(kUpgradeStep, nullptr);
 }

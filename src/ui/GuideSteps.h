@@ -9,7 +9,8 @@
 #include <string>
 
 #include "engine/Object.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 
 class GuideSteps : public engine::Component {
   ZR_COMPONENT(GuideSteps)
@@ -24,10 +25,10 @@ class GuideSteps : public engine::Component {
   bool started() const { return started_; }
 
  private:
-  void OnUpgrade(const MsgArgs& args);
+  void OnUpgrade(const msg::Upgrade&);
 
   std::string hintsPath_ = "Canvas";
   engine::Weak<engine::GameObject> hints_;
   bool started_ = false;
-  bool registered_ = false;
+  Subscriptions subs;
 };

@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "framework/BaseWindow.h"
 #include "framework/EngineExt.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "ui/ListWindowKit.h"
 #include "ui/WindowKit.h"
@@ -40,14 +40,14 @@ class ListWindow : public BaseWindowWrapper<Self> {
     ListWindowKit::PlaceTop(list.Get(), sizeY);
   }
   void InitMsg() override {
-    Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack(this, &ListWindow::RefrshMsg));
+    subs.Listen<msg::GoldChange>(this, &ListWindow::RefrshMsg);
     WindowKit::Hook(btnClose.Get(), this, [this] { OnCloseClick(); });
   }
   void ClearMsg() override {
-    Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack(this, &ListWindow::RefrshMsg));
+    subs.Clear();
     WindowKit::Unhook(btnClose.Get(), this);
   }
-  void RefrshMsg(const MsgArgs&) { Refresh(); }
+  void RefrshMsg(const msg::GoldChange&) { Refresh(); }
   void OnCloseClick() {
     WindowKit::PlayClick();
     this->CloseWindow();
@@ -56,4 +56,5 @@ class ListWindow : public BaseWindowWrapper<Self> {
 
  private:
   void Refresh() { static_cast<Self*>(this)->RefreshList(); }
+  Subscriptions subs;
 };

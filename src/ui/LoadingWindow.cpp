@@ -24,14 +24,14 @@ void LoadingWindow::InitCtrl() {
 void LoadingWindow::OnPreOpen() { Show(0); }
 
 void LoadingWindow::InitMsg() {
-  Send::RegisterMsg(SendType::LoadingProgress, BroadcastCallBack(this, &LoadingWindow::OnLoadingProgress));
+  subs.Listen<msg::LoadingProgress>(this, &LoadingWindow::OnLoadingProgress);
 }
 
 void LoadingWindow::ClearMsg() {
-  Send::UnregisterMsg(SendType::LoadingProgress, BroadcastCallBack(this, &LoadingWindow::OnLoadingProgress));
+  subs.Clear();
 }
 
-void LoadingWindow::OnLoadingProgress(const MsgArgs& args) { Show(args.Float(0)); }
+void LoadingWindow::OnLoadingProgress(const msg::LoadingProgress& m) { Show(m.progress); }
 
 void LoadingWindow::Show(float value) {
   progress = std::isfinite(value) ? engine::Clamp01(value) : 0.0f;

@@ -5,7 +5,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/BaseWindow.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 
 class LoadingWindow : public BaseWindowWrapper<LoadingWindow> {
   ZR_COMPONENT(LoadingWindow)
@@ -17,10 +18,11 @@ class LoadingWindow : public BaseWindowWrapper<LoadingWindow> {
   void OnPreOpen() override;
   void InitMsg() override;
   void ClearMsg() override;
-  void OnLoadingProgress(const MsgArgs& args);
+  void OnLoadingProgress(const msg::LoadingProgress&);
 
  private:
   void Show(float value);
   engine::Weak<engine::Image> imgProgress_;
   engine::Weak<engine::Text> txtProgress_;
+  Subscriptions subs;
 };

@@ -21,6 +21,7 @@
 #include "framework/Launch.h"
 #include "framework/LocalSave.h"
 #include "framework/ObjectPool.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/SettingsMgr.h"
 #include "framework/SoundMgr.h"
@@ -56,28 +57,6 @@ GameObject* Child(engine::Component* c, std::string_view path) {
 void PlayClick() { SoundMgr::Instance()->PlaySound("click"); }
 
 void Open(const std::string& window, const MsgArgs& parms = {}) { WindowMgr::Instance().OpenWindow(window, parms); }
-
-// The bus messages of the main window and their handlers.
-struct Route {
-  SendType type;
-  void (MainWindow::*handler)(const MsgArgs&);
-};
-constexpr Route kRoutes[] = {
-    {SendType::SceneChange, &MainWindow::SceneChange},
-    {SendType::CanLevelUp, &MainWindow::CanLevelUp},
-    {SendType::GoldChange, &MainWindow::GoldChange},
-    {SendType::ShowFlyBtn, &MainWindow::ShowFlyBtn},
-    {SendType::ShowCoin, &MainWindow::ShowCoin},
-    {SendType::NewSceneCanBuy, &MainWindow::NewSceneCanBuy},
-    {SendType::CheckSceneCanUp, &MainWindow::CheckSceneCanUp},
-    {SendType::CheckOrnamentCanUp, &MainWindow::CheckOrnamentCanUp},
-    {SendType::CheckFaclityCanUp, &MainWindow::CheckFaclityCanUp},
-    {SendType::ShowStationTip, &MainWindow::ShowStationTip},
-    {SendType::HideStationTip, &MainWindow::HideStationTip},
-    {SendType::RewardADAdapt, &MainWindow::RewardADAdapt},
-    {SendType::BankChange, &MainWindow::BankChange},
-    {SendType::UpdateCheckIn, &MainWindow::UpdateCheckIn},
-};
 
 constexpr EventTriggerType kPointerKinds[] = {EventTriggerType::PointerDown, EventTriggerType::Drag,
                                               EventTriggerType::PointerUp};
@@ -137,7 +116,7 @@ void MainWindow::OnOpen() {
     Vuxa::PelkoSDK* sdk = Vuxa::PelkoSDK::Instance();
     sdk->showBannerAds();
     // An SDK that switched the program on before this window listened would leave it hidden.
-    if (!sdkAnswered_ && sdk->showPPEntrance()) InitSDKFinish(MsgArgs::Of(true));
+    if (!sdkAnswered_ && sdk->showPPEntrance()) InitSDKFinish(Vuxa::msg::InitSDKFinish{true});
   }
   if (!BattleMgr::Instance().Tutorial()) {
     Util::SetText(EngineExt::GetChildControl<engine::Text>(stationTip.Get(), "Text"), "Click to accelerate");
@@ -154,8 +133,21 @@ void MainWindow::Unhook(engine::Button* button) {
 }
 
 void MainWindow::InitMsg() {
-  for (const Route& r : kRoutes) Send::RegisterMsg(r.type, BroadcastCallBack(this, r.handler));
-  Vuxa::Send::RegisterMsg(Vuxa::SendType::InitSDKFinish, Vuxa::BroadcastCallBack(this, &MainWindow::InitSDKFinish));
+  subs.Listen<msg::SceneChange>(this, &MainWindow::SceneChange);
+  subs.Listen<msg::CanLevelUp>(this, &MainWindow::CanLevelUp);
+  subs.Listen<msg::GoldChange>(this, &MainWindow::GoldChange);
+  subs.Listen<msg::ShowFlyBtn>(this, &MainWindow::ShowFlyBtn);
+  subs.Listen<msg::ShowCoin>(this, &MainWindow::ShowCoin);
+  subs.Listen<msg::NewSceneCanBuy>(this, &MainWindow::NewSceneCanBuy);
+  subs.Listen<msg::CheckSceneCanUp>(this, &MainWindow::CheckSceneCanUp);
+  subs.Listen<msg::CheckOrnamentCanUp>(this, &MainWindow::CheckOrnamentCanUp);
+  subs.Listen<msg::CheckFaclityCanUp>(this, &MainWindow::CheckFaclityCanUp);
+  subs.Listen<msg::ShowStationTip>(this, &MainWindow::ShowStationTip);
+  subs.Listen<msg::HideStationTip>(this, &MainWindow::HideStationTip);
+  subs.Listen<msg::RewardADAdapt>(this, &MainWindow::RewardADAdapt);
+  subs.Listen<msg::BankChange>(this, &MainWindow::BankChange);
+  subs.Listen<msg::UpdateCheckIn>(this, &MainWindow::UpdateCheckIn);
+  subs.Listen<Vuxa::msg::InitSDKFinish>(this, &MainWindow::InitSDKFinish);
 
   Hook(btnSetting.Get(), &MainWindow::OnSettingClick);
   Hook(btnCity.Get(), &MainWindow::OnCityClick);
@@ -177,9 +169,7 @@ void MainWindow::InitMsg() {
 }
 
 void MainWindow::ClearMsg() {
-  for (const Route& r : kRoutes) Send::UnregisterMsg(r.type, BroadcastCallBack(this, r.handler));
-  Vuxa::Send::UnregisterMsg(Vuxa::SendType::InitSDKFinish,
-                            Vuxa::BroadcastCallBack(this, &MainWindow::InitSDKFinish));
+  subs.Clear();
   for (engine::Button* b : {btnSetting.Get(), btnCity.Get(), btnLvUp.Get(), btnOrn.Get(), btnFacility.Get(),
                             btnSignIn.Get(), btnBank.Get(), btnAdmin.Get(), btnTp.Get()})
     Unhook(b);
@@ -283,9 +273,9 @@ void MainWindow::PointerDown(engine::PointerEventData& eventData) {
     fx->transform().SetAsLastSibling();
     fx->SetActive(true);
   }
-  Send::SendMsgWith(SendType::CtrlDown, eventData);
-  Send::SendMsg(SendType::TrainAcc);
-  Send::SendMsg(SendType::PeopleAcc);
+  Send::SendMsg(msg::CtrlDown{&eventData});
+  Send::SendMsg(msg::TrainAcc{});
+  Send::SendMsg(msg::PeopleAcc{});
   SettingsMgr::Instance().Vibrate(VibrateType::Medium);
   if (!BattleMgr::Instance().Tutorial()) {
     BattleMgr::Instance().Tutorial(true);
@@ -298,22 +288,22 @@ void MainWindow::PointerUp(engine::PointerEventData&) {}
 
 // ---- Bus handlers ----
 
-void MainWindow::SceneChange(const MsgArgs&) {
+void MainWindow::SceneChange(const msg::SceneChange&) {
   RefreshCity();
   RefreshBank(SceneMgr::Instance().GetBankCount());
 }
 
-void MainWindow::CanLevelUp(const MsgArgs&) { RefreshLvUp(); }
+void MainWindow::CanLevelUp(const msg::CanLevelUp&) { RefreshLvUp(); }
 
-void MainWindow::GoldChange(const MsgArgs&) {
+void MainWindow::GoldChange(const msg::GoldChange&) {
   if (BigNumAnimText* t = txtCoin.Get()) t->SetTarget(CurrencyMgr::Instance().CurGold());
 }
 
-void MainWindow::ShowFlyBtn(const MsgArgs& args) {
+void MainWindow::ShowFlyBtn(const msg::ShowFlyBtn& m) {
   engine::Button* fly = btnFly.Get();
   if (!fly) return;
   GameObject* go = fly->gameObject();
-  const auto kind = args.Enum<FlyType>(0);
+  const auto kind = m.kind;
   MainWindowHooks::SetFlyType(go, static_cast<int>(kind));
   struct Look {
     FlyType kind;
@@ -337,7 +327,7 @@ void MainWindow::ShowFlyBtn(const MsgArgs& args) {
   go->SetActive(true);
 }
 
-void MainWindow::ShowCoin(const MsgArgs& args) { PlayRewardEffect(args.Int(0)); }
+void MainWindow::ShowCoin(const msg::ShowCoin& m) { PlayRewardEffect(m.mask); }
 
 void MainWindow::PlayRewardEffect(int mask) {
   const bool cashOut = Vuxa::PelkoSDK::HasInstance() && Vuxa::PelkoSDK::Instance()->showPPEntrance();
@@ -372,17 +362,17 @@ engine::Routine MainWindow::RewardEffect() {
   BattleMgr::Instance().ADShowOffline();
 }
 
-void MainWindow::NewSceneCanBuy(const MsgArgs&) { SetActive(finger.Get(), true); }
+void MainWindow::NewSceneCanBuy(const msg::NewSceneCanBuy&) { SetActive(finger.Get(), true); }
 
-void MainWindow::ShowCanUpTip(engine::Button* button, const MsgArgs& args) {
-  SetActive(Child(button, "imgTip"), args.Int(0) > 0);
+void MainWindow::ShowCanUpTip(engine::Button* button, int count) {
+  SetActive(Child(button, "imgTip"), count > 0);
 }
 
-void MainWindow::CheckSceneCanUp(const MsgArgs& args) { ShowCanUpTip(btnCity.Get(), args); }
-void MainWindow::CheckOrnamentCanUp(const MsgArgs& args) { ShowCanUpTip(btnOrn.Get(), args); }
-void MainWindow::CheckFaclityCanUp(const MsgArgs& args) { ShowCanUpTip(btnFacility.Get(), args); }
+void MainWindow::CheckSceneCanUp(const msg::CheckSceneCanUp& m) { ShowCanUpTip(btnCity.Get(), m.count); }
+void MainWindow::CheckOrnamentCanUp(const msg::CheckOrnamentCanUp& m) { ShowCanUpTip(btnOrn.Get(), m.count); }
+void MainWindow::CheckFaclityCanUp(const msg::CheckFaclityCanUp& m) { ShowCanUpTip(btnFacility.Get(), m.count); }
 
-void MainWindow::ShowStationTip(const MsgArgs&) {
+void MainWindow::ShowStationTip(const msg::ShowStationTip&) {
   GameObject* tip = stationTip.Get();
   if (!tip || tip->activeSelf()) return;
   Util::SetText(EngineExt::GetChildControl<engine::Text>(tip, "Text"), "Upgrade Station");
@@ -400,24 +390,24 @@ void MainWindow::ShowStationTip(const MsgArgs&) {
   tip->SetActive(true);
 }
 
-void MainWindow::HideStationTip(const MsgArgs&) {
+void MainWindow::HideStationTip(const msg::HideStationTip&) {
   GameObject* tip = stationTip.Get();
   if (!tip || !tip->activeSelf()) return;
   tip->SetActive(false);
   SetActive(bankTips.Get(), true);
 }
 
-void MainWindow::RewardADAdapt(const MsgArgs& args) {
+void MainWindow::RewardADAdapt(const msg::RewardADAdapt& m) {
   GameObject* panel = doubleAD.Get();
   if (!panel) return;
   engine::Vec3 to = panel->transform().localPosition;
-  to.y = args.Bool(0) ? kDoubleADLowY : kDoubleADHighY;
+  to.y = m.shown ? kDoubleADLowY : kDoubleADHighY;
   engine::Tweens::Kill(panel);
   engine::DOLocalMove(panel->transform(), to, 0.5f);
 }
 
-void MainWindow::BankChange(const MsgArgs& args) {
-  RefreshBank(args.Int(0));
+void MainWindow::BankChange(const msg::BankChange& m) {
+  RefreshBank(m.bank);
   if (engine::Button* bank = btnBank.Get()) {
     if (auto* anim = bank->GetComponent<engine::Animator>()) anim->Play("Bank");
     // The look of the "Bank" state: a short bounce of the button.
@@ -440,7 +430,7 @@ void MainWindow::RefreshBank(int bankCount) {
   SetActive(Child(btnBank.Get(), "MaxEffect"), full);
 }
 
-void MainWindow::UpdateCheckIn(const MsgArgs&) {
+void MainWindow::UpdateCheckIn(const msg::UpdateCheckIn&) {
   std::shared_ptr<Vuxa::CheckInInfo> info = MainWindowHooks::CheckInInfo();
   if (!info) return;
   if (!isCheckInPopUp && !info->todayHasCheckIn &&
@@ -451,8 +441,8 @@ void MainWindow::UpdateCheckIn(const MsgArgs&) {
   SetActive(Child(btnSignIn.Get(), "imgTip"), !info->todayHasCheckIn);
 }
 
-void MainWindow::InitSDKFinish(const MsgArgs& args) {
-  const bool shown = args.Bool(0);
+void MainWindow::InitSDKFinish(const Vuxa::msg::InitSDKFinish& m) {
+  const bool shown = m.shown;
   sdkAnswered_ = true;
   SetActive(btnSignIn.Get(), shown);
   SetActive(btnBank.Get(), shown);

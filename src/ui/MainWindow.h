@@ -17,7 +17,9 @@
 #include "engine/ui/Text.h"
 #include "framework/BaseWindow.h"
 #include "framework/BigNumAnimText.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
+#include "sdk/VuxaMessages.h"
 
 class MainWindow : public BaseWindowWrapper<MainWindow> {
   ZR_COMPONENT(MainWindow)
@@ -90,21 +92,21 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
   void PointerUp(engine::PointerEventData& eventData);
 
   // Bus handlers.
-  void SceneChange(const MsgArgs& args);
-  void CanLevelUp(const MsgArgs& args);
-  void GoldChange(const MsgArgs& args);
-  void ShowFlyBtn(const MsgArgs& args);
-  void ShowCoin(const MsgArgs& args);
-  void NewSceneCanBuy(const MsgArgs& args);
-  void CheckSceneCanUp(const MsgArgs& args);
-  void CheckOrnamentCanUp(const MsgArgs& args);
-  void CheckFaclityCanUp(const MsgArgs& args);
-  void ShowStationTip(const MsgArgs& args);
-  void HideStationTip(const MsgArgs& args);
-  void RewardADAdapt(const MsgArgs& args);
-  void BankChange(const MsgArgs& args);
-  void UpdateCheckIn(const MsgArgs& args);
-  void InitSDKFinish(const MsgArgs& args);
+  void SceneChange(const msg::SceneChange&);
+  void CanLevelUp(const msg::CanLevelUp&);
+  void GoldChange(const msg::GoldChange&);
+  void ShowFlyBtn(const msg::ShowFlyBtn&);
+  void ShowCoin(const msg::ShowCoin&);
+  void NewSceneCanBuy(const msg::NewSceneCanBuy&);
+  void CheckSceneCanUp(const msg::CheckSceneCanUp&);
+  void CheckOrnamentCanUp(const msg::CheckOrnamentCanUp&);
+  void CheckFaclityCanUp(const msg::CheckFaclityCanUp&);
+  void ShowStationTip(const msg::ShowStationTip&);
+  void HideStationTip(const msg::HideStationTip&);
+  void RewardADAdapt(const msg::RewardADAdapt&);
+  void BankChange(const msg::BankChange&);
+  void UpdateCheckIn(const msg::UpdateCheckIn&);
+  void InitSDKFinish(const Vuxa::msg::InitSDKFinish&);
 
   // "MAX" when the current city's bank is full, else "${count}"; the fill sprite and "MaxEffect".
   void RefreshBank(int bankCount);
@@ -116,11 +118,12 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
   void RefreshLvUp();
   // The first tap effect that has switched itself off, or a new one from the pool.
   engine::GameObject* TakeTapEffect();
-  void ShowCanUpTip(engine::Button* button, const MsgArgs& args);
+  void ShowCanUpTip(engine::Button* button, int count);
   void StartSurvey();
   engine::Routine RewardEffect();
   void Hook(engine::Button* button, void (MainWindow::*handler)());
   void Unhook(engine::Button* button);
 
   bool sdkAnswered_ = false;
+  Subscriptions subs;
 };

@@ -5,6 +5,7 @@
 #include "ads/AdRewardMgr.h"
 #include "economy/InComeMgr.h"
 #include "engine/ComponentRegistry.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "sdk/GameSDK.h"
 #include "ui/WindowKit.h"
@@ -73,7 +74,7 @@ void OffLineWindow::OnADClick() {
         if (!w || !w->hasOpen || !w->panel.adPending) return;
         w->panel.adPending = false;
         w->Collect(RewardPanel::kAdMultiple);
-        Send::SendMsg(SendType::CheckAD);
+        Send::SendMsg(msg::CheckAD{});
       },
       [self] {
         OffLineWindow* w = self.Get();
@@ -101,6 +102,6 @@ void OffLineWindow::Collect(int multiple) {
     }
   InComeMgr::Instance().GetOfflineReward(multiple);
   WindowKit::Vibrate(VibrateType::GetCoin);
-  Send::SendMsgWith(SendType::ShowCoin, mask);
+  Send::SendMsg(msg::ShowCoin{mask});
   CloseWindow();
 }

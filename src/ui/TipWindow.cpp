@@ -6,6 +6,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "framework/EngineExt.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/ToolMgr.h"
 #include "framework/Util.h"
@@ -101,21 +102,21 @@ void TipWindow::OnClose() {
   const int city = SceneMgr::Instance().CurSceneID();
   switch (tipType) {
     case TipType::FlyReward: {
-      Send::SendMsgWith(SendType::ShowCoin, AdRewardMgr::kMaskGold);
+      Send::SendMsg(msg::ShowCoin{AdRewardMgr::kMaskGold});
       // Read again now: the reward follows the current city's prices.
       CurrencyMgr::Instance().AddGold(AdRewardMgr::Instance().GetPopcornReward());
       break;
     }
     case TipType::OrbitUp: break;
     case TipType::OrnamentUnlock:
-      Send::SendMsgWith(SendType::OrnamentUnlock, city, ornType);
+      Send::SendMsg(msg::OrnamentUnlock{city, ornType});
       WindowKit::TriggerExci("decorateLevelUp");
       break;
     case TipType::FacilityUnlock:
-      Send::SendMsgWith(SendType::FacilityUnlock, city, facType);
+      Send::SendMsg(msg::FacilityUnlock{city, facType});
       WindowKit::TriggerExci("facilitiesLevelUp");
       break;
-    case TipType::SceneUnlock: Send::SendMsg(SendType::NewSceneCanBuy); break;
+    case TipType::SceneUnlock: Send::SendMsg(msg::NewSceneCanBuy{}); break;
   }
   if (pending_.empty() || hasOpen) return;
   const Pending next = pending_.front();

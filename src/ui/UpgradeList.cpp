@@ -9,26 +9,24 @@
 ZR_REGISTER_COMPONENT(UpgradeList)
 
 namespace {
-constexpr SendType kRefreshOn[] = {SendType::SceneChange, SendType::GoldChange, SendType::GradeChange};
 constexpr TagType kTags[] = {TagType::PARK};
 }  // namespace
 
 void UpgradeList::Awake() {
   SingletonMonoBehavior<UpgradeList>::Awake();
   if (Instance() != this) return;
-  for (SendType t : kRefreshOn) Send::RegisterMsg(t, BroadcastCallBack(this, &UpgradeList::RefreshMsg));
-  registered_ = true;
+  subs.Listen<msg::SceneChange>(this, &UpgradeList::RefreshMsg);
+  subs.Listen<msg::GoldChange>(this, &UpgradeList::RefreshMsg);
+  subs.Listen<msg::GradeChange>(this, &UpgradeList::RefreshMsg);
   InitUpgradeList();
 }
 
 void UpgradeList::OnDestroy() {
-  if (!registered_) return;
-  for (SendType t : kRefreshOn) Send::UnregisterMsg(t, BroadcastCallBack(this, &UpgradeList::RefreshMsg));
-  registered_ = false;
+  subs.Clear();
 }
 
 void UpgradeList::OnEnable() {
-  if (registered_) RefreshUpgradeList();
+  if (!subs.empty()) RefreshUpgradeList();
 }
 
 void UpgradeList::InitUpgradeList() {
@@ -76,4 +74,4 @@ void UpgradeList::ChangeTag(TagType tag) {
   RefreshUpgradeList();
 }
 
-void UpgradeList::RefreshMsg(const MsgArgs&) { RefreshUpgradeList(); }
+void UpgradeList::RefreshMsg() { RefreshUpgradeList(); }

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "engine/Object.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 #include "framework/Singleton.h"
 #include "ui/UpgradeItem.h"
 
@@ -29,8 +30,8 @@ class UpgradeList : public SingletonMonoBehavior<UpgradeList> {
   void RefreshUpgradeList();
   void ChangeTag(TagType tag);
   void AddBtnDic(TagType tag, engine::GameObject* go);
-  void RefreshMsg(const MsgArgs& args);
+  void RefreshMsg();
 
  private:
-  bool registered_ = false;
+  Subscriptions subs;
 };

@@ -3,6 +3,7 @@
 #include "ads/AdRewardMgr.h"
 #include "economy/InComeMgr.h"
 #include "engine/ComponentRegistry.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "sdk/GameSDK.h"
 #include "ui/WindowKit.h"
@@ -60,7 +61,7 @@ void UpgradeWindow::OnADClick() {
         if (!w || !w->hasOpen || !w->panel.adPending) return;
         w->panel.adPending = false;
         w->Collect(RewardPanel::kAdMultiple);
-        Send::SendMsg(SendType::CheckAD);
+        Send::SendMsg(msg::CheckAD{});
       },
       [self] {
         UpgradeWindow* w = self.Get();
@@ -84,7 +85,7 @@ void UpgradeWindow::Collect(int multiple) {
   InComeMgr::Instance().LevelUp(multiple);
   WindowKit::TriggerAd("levelUp_close");
   WindowKit::Vibrate(VibrateType::GetCoin);
-  Send::SendMsgWith(SendType::ShowCoin, AdRewardMgr::kMaskGold | AdRewardMgr::kMaskCash);
+  Send::SendMsg(msg::ShowCoin{AdRewardMgr::kMaskGold | AdRewardMgr::kMaskCash});
   CloseWindow();
   WindowKit::TriggerExci("levelUpClose");
 }

@@ -149,7 +149,7 @@ TEST_F(AdRewardMgrTest, CheckADWithdrawsAShownOfferAtOnce) {
   AdRewardInfo* speed = mgr().GetRewardInfo(AdRewardType::Speed);
   ASSERT_EQ(speed->state, AdState::Show);
   Run(3);
-  Send::SendMsg(SendType::CheckAD);
+  Send::SendMsg(msg::CheckAD{});
   EXPECT_EQ(speed->state, AdState::Ready);  // no cooling
   EXPECT_FALSE(mgr().showAD);
   EXPECT_EQ(mgr().curTime, 0.0f);
@@ -188,7 +188,7 @@ TEST_F(AdRewardMgrTest, DoubleGoldIsAnnouncedEveryFiveSecondsAndExtendedOnce) {
   EXPECT_NEAR(now - firstAt, 5, 0.03);
 
   // The first ad: a 60 s boost.
-  Send::SendMsgWith(SendType::GetDoubleGold, 60.0f);
+  Send::SendMsg(msg::GetDoubleGold{60.0f});
   EXPECT_EQ(mgr().doubleGold(), 2);
   EXPECT_EQ(LocalSave::GetInt(AdRewardMgr::DOUBLE_GOLD_KEY, 0), 2);
   EXPECT_EQ(mgr().doubleTime(), 60.0f);
@@ -208,7 +208,7 @@ TEST_F(AdRewardMgrTest, DoubleGoldIsAnnouncedEveryFiveSecondsAndExtendedOnce) {
 
   // The second ad extends it; after that nothing is offered until it ends.
   const float left = mgr().doubleTime();
-  Send::SendMsgWith(SendType::GetDoubleGold, 180.0f);
+  Send::SendMsg(msg::GetDoubleGold{180.0f});
   EXPECT_TRUE(mgr().double_15());
   EXPECT_FLOAT_EQ(mgr().doubleTime(), left + 180.0f);
   msgs->Clear();
@@ -228,13 +228,13 @@ TEST_F(AdRewardMgrTest, DoubleGoldIsAnnouncedEveryFiveSecondsAndExtendedOnce) {
 
 TEST_F(AdRewardMgrTest, WithIncomeAndDoubleGoldBothRunningAFarePaysFourTimes) {
   mgr().GetRewardInfo(AdRewardType::InCome)->GetReward(true);
-  Send::SendMsgWith(SendType::GetDoubleGold, 300.0f);
+  Send::SendMsg(msg::GetDoubleGold{300.0f});
   EXPECT_EQ(mgr().gold_Multiple(), 4.0f);
   EXPECT_EQ(AdHooks::GoldMultiple(), 4.0f);
 }
 
 TEST_F(AdRewardMgrTest, ABoostOnlyRunsDownWhileItsButtonIsAnnounced) {
-  Send::SendMsgWith(SendType::GetDoubleGold, 300.0f);
+  Send::SendMsg(msg::GetDoubleGold{300.0f});
   mgr().showDouble(false);
   Run(2);
   EXPECT_EQ(mgr().doubleTime(), 300.0f);
@@ -244,11 +244,11 @@ TEST_F(AdRewardMgrTest, ABoostOnlyRunsDownWhileItsButtonIsAnnounced) {
 TEST_F(AdRewardMgrTest, CheckADWithdrawsTheAnnouncementOnlyWhileNoBoostRuns) {
   Run(5.02);
   ASSERT_TRUE(mgr().showDouble());
-  Send::SendMsg(SendType::CheckAD);
+  Send::SendMsg(msg::CheckAD{});
   EXPECT_FALSE(mgr().showDouble());
   EXPECT_FALSE(LocalSave::GetBool(AdRewardMgr::SHOW_DOUBLE_KEY, true));
-  Send::SendMsgWith(SendType::GetDoubleGold, 300.0f);
-  Send::SendMsg(SendType::CheckAD);
+  Send::SendMsg(msg::GetDoubleGold{300.0f});
+  Send::SendMsg(msg::CheckAD{});
   EXPECT_TRUE(mgr().showDouble());
 }
 
@@ -337,7 +337,7 @@ TEST_F(AdRewardMgrTest, TheNextBalloonComesTheBalloonWaitAfterTheLastOneHasGone)
   EXPECT_EQ(Triggers("rebatePopup"), 1u);
   Run(60);  // the balloon is up: no further request
   EXPECT_EQ(Triggers("FlyExci"), 1u);
-  Send::SendMsg(SendType::HideFlyBtn);
+  Send::SendMsg(msg::HideFlyBtn{});
   EXPECT_FALSE(mgr().showFly);
   ASSERT_TRUE(RunUntil([&] { return Triggers("FlyExci") == 2; }, 11));
   EXPECT_NEAR(mgr().flyTime, 0, 1e-6);
@@ -439,7 +439,7 @@ TEST_F(AdRewardMgrTest, TheCityAndTheEconomyReadTheMultipliersAndTheStepThroughT
   AdHooks::Update();
   EXPECT_FLOAT_EQ(mgr().checkTime, kStep);
   // Cleared, the manager no longer hears the bus.
-  Send::SendMsgWith(SendType::GetDoubleGold, 60.0f);
+  Send::SendMsg(msg::GetDoubleGold{60.0f});
   EXPECT_EQ(mgr().doubleGold(), 1);
 }
 

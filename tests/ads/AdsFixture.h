@@ -13,6 +13,7 @@
 #include "ads/AdRewardMgr.h"
 #include "economy/OnlineParams.h"
 #include "framework/MsgArgs.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "sdk/GameSDK.h"
 #include "sdk/SDKJson.h"
@@ -34,7 +35,7 @@ class MsgRecorder {
   MsgRecorder(std::initializer_list<SendType> types, const double* clock) : clock_(clock) {
     for (SendType t : types) {
       listeners_.push_back(std::make_unique<Listener>(Listener{t, this}));
-      Send::RegisterMsg(t, BroadcastCallBack(listeners_.back().get(), &Listener::On));
+      subs_.Tap(t, listeners_.back().get(), &Listener::On);
     }
   }
   std::vector<const Entry*> Of(SendType t) const {
@@ -55,6 +56,7 @@ class MsgRecorder {
   const double* clock_;
   std::vector<std::unique_ptr<Listener>> listeners_;
   std::vector<Entry> entries_;
+  Subscriptions subs_;
 };
 
 class AdsTest : public sdktest::SdkChannelTest {

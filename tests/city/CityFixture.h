@@ -19,6 +19,7 @@
 #include "economy/CurrencyMgr.h"
 #include "engine/Path.h"
 #include "framework/BigNumber.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "support/GameFixture.h"
 
@@ -36,7 +37,7 @@ class Recorder {
   void Listen(std::initializer_list<SendType> types) {
     for (SendType t : types) {
       auto l = std::make_unique<Listener>(Listener{t, this});
-      Send::RegisterMsg(t, BroadcastCallBack(l.get(), &Listener::On));
+      subs_.Tap(t, l.get(), &Listener::On);
       listeners_.push_back(std::move(l));
     }
   }
@@ -77,6 +78,7 @@ class Recorder {
     }
   };
   std::vector<std::unique_ptr<Listener>> listeners_;
+  Subscriptions subs_;
 };
 
 // Straight segments through the anchors; `finalAnchor` (if ≥ 0) is flagged as the final station.

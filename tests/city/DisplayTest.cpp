@@ -1,5 +1,6 @@
 // The displays of the current city: car objects, seat markers, trails and the gold look; the floating
 // amounts; only the current city sends display messages.
+#include "ads/AdRewardTypes.h"
 #include "city/CityFixture.h"
 #include "city/EffectCtrl.h"
 #include "city/PeoplePathCtrl.h"
@@ -87,7 +88,7 @@ TEST_F(DisplayTest, SeatMarkersShowTakenSeatsAndAreSetOnlyWhenTheyChange) {
   EXPECT_EQ(SeatMaterial(car, 2), "ColorCube_0");
   auto* seat = car->Find("ColorCube")->children()[2]->GetComponent<MeshRenderer>();
   const int changes = seat->changeCount();
-  Send::SendMsgWith(SendType::TrainColorCube, 0, std::vector<int>{1, 1});
+  Send::SendMsg(msg::TrainColorCube{0, std::vector<int>{1, 1}});
   EXPECT_EQ(seat->changeCount(), changes);
 }
 
@@ -95,7 +96,7 @@ TEST_F(DisplayTest, OnlyTheLastCarTrailsAndOnlyWhileBoosted) {
   SimStep(30);
   ASSERT_NE(CarObject(1), nullptr);
   EXPECT_FALSE(CarObject(0)->Find("Trail")->activeSelf());
-  Send::SendMsg(SendType::TrainAcc);
+  Send::SendMsg(msg::TrainAcc{});
   SimStep();
   EXPECT_FALSE(CarObject(0)->Find("Trail")->activeSelf());
   EXPECT_TRUE(CarObject(1)->Find("Trail")->activeSelf());
@@ -107,21 +108,21 @@ TEST_F(DisplayTest, TheIncomeOfferTurnsTheCarsGoldAndItsEndTurnsThemBack) {
   SimStep();
   GameObject* car = CarObject(0);
   ASSERT_NE(car, nullptr);
-  Send::SendMsgWith(SendType::GetADReward, EffectCtrl::kInCome, true);
+  Send::SendMsg(msg::GetADReward{AdRewardType::InCome, true});
   EXPECT_EQ(ModelMaterial(car), "LvUp");
   EXPECT_TRUE(car->Find("Trail_Gold")->activeSelf());
   SimStep(30);  // a car made while gold is gold at once
   EXPECT_EQ(ModelMaterial(CarObject(1)), "LvUp");
-  Send::SendMsgWith(SendType::GetADReward, EffectCtrl::kInCome, false);
+  Send::SendMsg(msg::GetADReward{AdRewardType::InCome, false});
   EXPECT_EQ(ModelMaterial(car), "Train_1");
   EXPECT_FALSE(car->Find("Trail_Gold")->activeSelf());
 }
 
 TEST_F(DisplayTest, TheExperienceOfferIsRelayedAndOtherOffersAreIgnored) {
   rec.Listen({SendType::GoldFX, SendType::ExpFX});
-  Send::SendMsgWith(SendType::GetADReward, EffectCtrl::kExp, true);
-  Send::SendMsgWith(SendType::GetADReward, 1, true);  // Speed
-  Send::SendMsgWith(SendType::GetADReward, 8, true);  // PP
+  Send::SendMsg(msg::GetADReward{AdRewardType::Exp, true});
+  Send::SendMsg(msg::GetADReward{AdRewardType::Speed, true});
+  Send::SendMsg(msg::GetADReward{AdRewardType::PP, true});
   EXPECT_EQ(rec.Count(SendType::ExpFX), 1);
   EXPECT_EQ(rec.Count(SendType::GoldFX), 0);
 }
@@ -129,7 +130,7 @@ TEST_F(DisplayTest, TheExperienceOfferIsRelayedAndOtherOffersAreIgnored) {
 TEST_F(DisplayTest, ACarReturnsToThePoolWithItsOwnLook) {
   SimStep();
   GameObject* car = CarObject(0);
-  Send::SendMsgWith(SendType::GoldFX, true);
+  Send::SendMsg(msg::GoldFX{true});
   ctrl().HideAll();
   ctrl().showGold = false;
   EXPECT_FALSE(car->activeSelf());
@@ -189,7 +190,7 @@ TEST_F(DisplayTest, AFloatingAmountRisesFollowsItsCarAndGoesBackToThePool) {
 
 TEST_F(DisplayTest, AnEffectForACarWithoutADisplayIsIgnored) {
   const BigNumber amount(5);
-  Send::SendMsgWith(SendType::EffectCoin, 5, amount, false);
+  Send::SendMsg(msg::EffectCoin{5, amount, false});
   EXPECT_TRUE(EffectCtrl::Instance()->coinList.empty());
 }
 
@@ -197,19 +198,19 @@ TEST_F(DisplayTest, PassengerDisplaysFollowTheirMessagesAndWalkIntoTheCar) {
   PeoplePathCtrl& pp = *PeoplePathCtrl::Instance();
   SceneMgr::Instance().ChangeScene(1);  // start from no displays
   ASSERT_TRUE(pp.peopleList.empty());
-  pp.PeopleMove(MsgArgs::Of(0, engine::Vec3{1, 0, 2}, engine::Vec3{0, 45, 0}, false, 1.0f, 2, 3));
+  pp.PeopleMove(msg::PeopleMove{0, engine::Vec3{1, 0, 2}, engine::Vec3{0, 45, 0}, false, 1.0f, 2, 3});
   ASSERT_EQ(pp.peopleList.size(), 1u);
   GameObject* go = pp.peopleList[0]->go.Get();
   EXPECT_EQ(go->name, "People/Race_02");
   EXPECT_EQ(go->Find("model")->GetComponent<MeshRenderer>()->materialName(), "Race_3");
   EXPECT_NEAR(go->transform().position().z, 2, 1e-5f);
-  pp.PeopleMove(MsgArgs::Of(0, engine::Vec3{1, 0, 3}, engine::Vec3{10, 45, 5}, false, 1.0f, 2, 3));
+  pp.PeopleMove(msg::PeopleMove{0, engine::Vec3{1, 0, 3}, engine::Vec3{10, 45, 5}, false, 1.0f, 2, 3});
   EXPECT_NEAR(go->transform().position().z, 3, 1e-5f);
   EXPECT_NEAR(go->transform().eulerAngles().x, 0, 1e-3f);  // turned by its yaw alone
-  pp.PeopleMove(MsgArgs::Of(0, engine::Vec3{1, 0, 3}, engine::Vec3{0, 45, 0}, true, 1.0f, 2, 3));
+  pp.PeopleMove(msg::PeopleMove{0, engine::Vec3{1, 0, 3}, engine::Vec3{0, 45, 0}, true, 1.0f, 2, 3});
   EXPECT_TRUE(go->GetComponent<engine::Animator>()->GetBool("Idle"));
   SimStep();
-  pp.RemovePeople(MsgArgs::Of(0, 0));
+  pp.RemovePeople(msg::RemovePeople{0, 0});
   EXPECT_TRUE(pp.peopleList.empty());
   ASSERT_EQ(pp.removeList.size(), 1u);
   Step(9, 1.0 / 30);  // 0.3 s: inside the car

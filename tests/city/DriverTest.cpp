@@ -95,20 +95,20 @@ TEST_F(DriverTest, TheBusDisplayFollowsTheTimerAndShowsTheUpArrow) {
   auto* bus = city->AddComponent<BusCtrl>();
   EXPECT_FALSE(up->activeSelf());
   EXPECT_NEAR(bus->stationTime, 0.5f, 1e-3f);
-  Send::SendMsgWith(SendType::BusMove, -0.2f);
+  Send::SendMsg(msg::BusMove{-0.2f});
   GameObject* b = bus->bus.Get();
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->name, "bus");
   EXPECT_EQ(b->parent(), city);
   EXPECT_NEAR(b->transform().position().x, 0, 1e-3f);  // waiting at the stop
-  Send::SendMsgWith(SendType::BusMove, 0.25f);
+  Send::SendMsg(msg::BusMove{0.25f});
   EXPECT_NEAR(b->transform().position().x, -10, 1e-2f);
-  Send::SendMsgWith(SendType::CheckStationCanUp, 2);
+  Send::SendMsg(msg::CheckStationCanUp{2});
   EXPECT_TRUE(up->activeSelf());
-  Send::SendMsgWith(SendType::CheckStationCanUp, 0);
+  Send::SendMsg(msg::CheckStationCanUp{0});
   EXPECT_FALSE(up->activeSelf());
   const int plays = b->GetComponent<engine::Animator>()->playCount();
-  Send::SendMsg(SendType::BusSpawnPeople);
+  Send::SendMsg(msg::BusSpawnPeople{});
   EXPECT_EQ(b->GetComponent<engine::Animator>()->playCount(), plays + 1);
 }
 

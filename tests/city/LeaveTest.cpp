@@ -28,7 +28,7 @@ TEST_F(LeaveTest, ShippedExitPathsAreThere) {
 }
 
 TEST_F(LeaveTest, ThreeUnloadedPassengersLeaveOneAfterAnother) {
-  for (float d : {0.0f, 0.2f, 0.4f}) Send::SendMsgWith(SendType::PeopleLeave, 1, d, 1);
+  for (float d : {0.0f, 0.2f, 0.4f}) Send::SendMsg(msg::PeopleLeave{1, d, 1});
   ASSERT_EQ(Leaves().pointList.size(), 3u);
   EXPECT_FLOAT_EQ(Leaver(0).curTime, 0.0f);
   EXPECT_FLOAT_EQ(Leaver(1).curTime, -0.2f);
@@ -53,7 +53,7 @@ TEST_F(LeaveTest, ThreeUnloadedPassengersLeaveOneAfterAnother) {
 }
 
 TEST_F(LeaveTest, APassengerVanishesAtTheEndOfItsExit) {
-  Send::SendMsgWith(SendType::PeopleLeave, 1, 0.0f, 2);
+  Send::SendMsg(msg::PeopleLeave{1, 0.0f, 2});
   ASSERT_EQ(Leaves().pointList.size(), 1u);
   const float length = Leaver(0).path->length();
   const int steps = static_cast<int>(length / 0.02f) + 2;
@@ -65,13 +65,13 @@ TEST_F(LeaveTest, APassengerVanishesAtTheEndOfItsExit) {
 
 TEST_F(LeaveTest, WalkingSpeedFollowsThePassengerSpeedUpgrade) {
   LocalSave::SetInt("Station_1_PeopleSpeed", 5);
-  Send::SendMsgWith(SendType::PeopleLeave, 1, 0.0f, 1);
+  Send::SendMsg(msg::PeopleLeave{1, 0.0f, 1});
   EXPECT_NEAR(Leaver(0).speed, 1.2f, 1e-6f);
 }
 
 TEST_F(LeaveTest, AnotherCityKeepsWalkingWithoutMessages) {
   SceneMgr::Instance().GetInfo(2)->IsUnlock(true);
-  Send::SendMsgWith(SendType::PeopleLeave, 2, 0.0f, 1);
+  Send::SendMsg(msg::PeopleLeave{2, 0.0f, 1});
   ASSERT_EQ(Leaves(2).pointList.size(), 1u);
   StepLeaves(2000);
   EXPECT_TRUE(Leaves(2).pointList.empty());
@@ -111,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Stands, ExitChoiceTest,
 
 TEST_F(LeaveTest, AGoldPassengerLeavesWithTheGoldBody) {
   LeaveCtrl& ctrl = *LeaveCtrl::Instance();
-  ctrl.LeaveMove(MsgArgs::Of(0, engine::Vec3{1, 0, 1}, engine::Vec3{0, 90, 0}, 1.0f, true, 4));
-  ctrl.LeaveMove(MsgArgs::Of(1, engine::Vec3{2, 0, 1}, engine::Vec3{0, 90, 0}, 1.0f, false, 2));
+  ctrl.LeaveMove(msg::LeaveMove{0, engine::Vec3{1, 0, 1}, engine::Vec3{0, 90, 0}, 1.0f, true, 4});
+  ctrl.LeaveMove(msg::LeaveMove{1, engine::Vec3{2, 0, 1}, engine::Vec3{0, 90, 0}, 1.0f, false, 2});
   ASSERT_EQ(ctrl.leaveList.size(), 2u);
   engine::GameObject* gold = ctrl.leaveList[0]->go.Get();
   engine::GameObject* plain = ctrl.leaveList[1]->go.Get();
@@ -137,12 +137,12 @@ TEST_F(LeaveTest, AGoldPassengerLeavesWithTheGoldBody) {
 
 TEST_F(LeaveTest, RemoveLeaveReturnsTheDisplayToThePool) {
   LeaveCtrl& ctrl = *LeaveCtrl::Instance();
-  for (int i = 0; i < 3; ++i) ctrl.LeaveMove(MsgArgs::Of(i, engine::Vec3{}, engine::Vec3{}, 1.0f, false, 1));
+  for (int i = 0; i < 3; ++i) ctrl.LeaveMove(msg::LeaveMove{i, engine::Vec3{}, engine::Vec3{}, 1.0f, false, 1});
   engine::GameObject* middle = ctrl.leaveList[1]->go.Get();
-  ctrl.RemoveLeave(MsgArgs::Of(1));
+  ctrl.RemoveLeave(msg::RemoveLeave{1});
   EXPECT_EQ(ctrl.leaveList.size(), 2u);
   EXPECT_FALSE(middle->activeSelf());
-  ctrl.RemoveLeave(MsgArgs::Of(7));  // an index without a display changes nothing
+  ctrl.RemoveLeave(msg::RemoveLeave{7});  // an index without a display changes nothing
   EXPECT_EQ(ctrl.leaveList.size(), 2u);
 }
 

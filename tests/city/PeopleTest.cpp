@@ -48,7 +48,7 @@ TEST_F(PeopleTest, TheBusTimerSpawnsALoadEveryFifteenSecondsAndHoldsBackPerPasse
 
 TEST_F(PeopleTest, BusSpeedLevelThreeRunsTheTimerAtOnePointThree) {
   LocalSave::SetInt("Station_1_BusSpeed", 3);
-  Send::SendMsgWith(SendType::StationLvUp, 1);
+  Send::SendMsg(msg::StationLvUp{1});
   PeopleGroup& g = People();
   EXPECT_NEAR(g.busSpeed, 1.3f, 1e-6f);
   g.curTime = 0;
@@ -79,7 +79,7 @@ TEST_F(PeopleTest, StationUpgradesSetLoadCapacityAndWalkingSpeed) {
   LocalSave::SetInt("Station_1_BusPeople", 4);
   LocalSave::SetInt("Station_1_StationPeople", 6);
   LocalSave::SetInt("Station_1_PeopleSpeed", 11);
-  Send::SendMsgWith(SendType::StationLvUp, 1);
+  Send::SendMsg(msg::StationLvUp{1});
   PeopleGroup& g = People();
   EXPECT_EQ(g.perBusPeople, 5);
   EXPECT_EQ(g.maxStationPeople, 7);

@@ -154,7 +154,7 @@ class StationTapTest : public CityTest {
     const Vec3 p = Screen(world);
     engine::PointerEventData e;
     e.position = {p.x, p.y};
-    Send::SendMsgWith(SendType::CtrlDown, &e);
+    Send::SendMsg(msg::CtrlDown{&e});
   }
   bool Hits(Vec3 world) { return CameraProxy::Instance()->ShotRay(Screen(world)); }
   engine::Camera* cam = nullptr;
@@ -206,12 +206,12 @@ TEST_F(StationTapTest, TapsThatHitNoStation) {
   EXPECT_EQ(rec.Count(SendType::HideStationTip), 0);
 }
 
-TEST_F(StationTapTest, ThePressPositionMayComeAsAPlainScreenPoint) {
+TEST_F(StationTapTest, APressWithoutItsEventIsIgnored) {
   Station(kSpot);
   StationMgr::Instance().ShowStationTip(true);
-  Send::SendMsg(SendType::CtrlDown);  // no event: ignored
+  Send::SendMsg(msg::CtrlDown{nullptr});  // no event: ignored
   EXPECT_EQ(rec.Count(SendType::HideStationTip), 0);
-  Send::SendMsgWith(SendType::CtrlDown, Screen(kSpot + Vec3{0, 0.5f, 0}));
+  Tap(kSpot + Vec3{0, 0.5f, 0});
   EXPECT_EQ(rec.Count(SendType::HideStationTip), 1);
 }
 

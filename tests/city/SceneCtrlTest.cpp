@@ -122,7 +122,7 @@ TEST_F(SceneCtrlTest, GradesChooseWhatIsShown) {
 TEST_F(SceneCtrlTest, ABoughtOrnamentDropsIn) {
   SceneMgr::Instance().ChangeScene(1);
   OrnamentMgr::Instance().GetInfo(1, OrnType::Tree)->Grade(1);
-  Send::SendMsgWith(SendType::OrnamentUnlock, 1, OrnType::Tree);
+  Send::SendMsg(msg::OrnamentUnlock{1, OrnType::Tree});
   GameObject* tree = Part(1, "ornaments/Tree/t0");
   ASSERT_NE(tree, nullptr);
   EXPECT_TRUE(tree->activeSelf());
@@ -139,7 +139,7 @@ TEST_F(SceneCtrlTest, ABoughtOrnamentDropsIn) {
 TEST_F(SceneCtrlTest, AFirstFacilityGradeGrowsInWithABuildEffect) {
   SceneMgr::Instance().ChangeScene(1);
   FacilityMgr::Instance().GetInfo(1, FacType::FastFood)->Grade(1);
-  Send::SendMsgWith(SendType::FacilityUnlock, 1, FacType::FastFood);
+  Send::SendMsg(msg::FacilityUnlock{1, FacType::FastFood});
   GameObject* stand = Part(1, "facilities/FastFood");
   ASSERT_NE(stand, nullptr);
   EXPECT_TRUE(stand->activeSelf());
@@ -160,7 +160,7 @@ TEST_F(SceneCtrlTest, AFirstFacilityGradeGrowsInWithABuildEffect) {
 TEST_F(SceneCtrlTest, AHigherGradePlaysTheLevelUpEffectOnly) {
   SceneMgr::Instance().ChangeScene(1);
   FacilityMgr::Instance().GetInfo(1, FacType::Park)->Grade(2);
-  Send::SendMsgWith(SendType::FacilityUnlock, 1, FacType::Park);
+  Send::SendMsg(msg::FacilityUnlock{1, FacType::Park});
   EXPECT_EQ(Children(1, "facilities/Park"), (std::vector<bool>{true, true, false}));
   EXPECT_EQ(Part(1, "facilities/Park")->transform().localScale, (engine::Vec3{1, 1, 1}));
   EXPECT_EQ(pool->autoDic["Effect/Buildinglevelup"].size(), 1u);
@@ -168,9 +168,9 @@ TEST_F(SceneCtrlTest, AHigherGradePlaysTheLevelUpEffectOnly) {
 }
 
 TEST_F(SceneCtrlTest, MessagesForCitiesNeverVisitedAreIgnored) {
-  Send::SendMsgWith(SendType::FacilityUnlock, 2, FacType::Park);
-  Send::SendMsgWith(SendType::OrnamentUnlock, 2, OrnType::Tree);
-  Send::SendMsgWith(SendType::RoadChange, 2, 3);
+  Send::SendMsg(msg::FacilityUnlock{2, FacType::Park});
+  Send::SendMsg(msg::OrnamentUnlock{2, OrnType::Tree});
+  Send::SendMsg(msg::RoadChange{2, 3});
   EXPECT_TRUE(ctrl->sceneDic.empty());
 }
 
@@ -182,7 +182,7 @@ TEST_F(SceneCtrlTest, ACityObjectWithoutItsPartsIsReported) {
   EXPECT_EQ(cap.Count("SceneGo: city object Bare has no child Track"), 1);
   ASSERT_NE(ctrl->GetSceneGo(2), nullptr);
   EXPECT_TRUE(ctrl->GetSceneGo(2)->scene.Get()->activeSelf());
-  Send::SendMsgWith(SendType::FacilityUnlock, 2, FacType::Park);  // nothing to show: no crash
+  Send::SendMsg(msg::FacilityUnlock{2, FacType::Park});  // nothing to show: no crash
 }
 
 TEST_F(SceneCtrlTest, DestroyedControllerStopsListening) {

@@ -116,7 +116,7 @@ int BoostedSteps(CityTest& t, MovePointInfo& car, int steps, const std::vector<i
   int boosted = 0;
   for (int i = 0; i < steps; ++i) {
     for (int p : pressAt)
-      if (p == i) Send::SendMsg(SendType::TrainAcc);
+      if (p == i) Send::SendMsg(msg::TrainAcc{});
     const float before = car.curTime;
     MovePointMgr::Instance().Update();
     if (car.curTime - before > 1.5f * car.group->speed * 0.02f) ++boosted;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <memory>
 #include <variant>
 
 #include "ads/AdRewardMgr.h"
@@ -19,6 +20,7 @@
 #include "economy/GradeMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "framework/BigNumber.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "support/GameFixture.h"
 
@@ -56,16 +58,13 @@ class Recorder {
   int badPayloads = 0;
 
   void Attach() {
-    Send::RegisterMsg(SendType::TrainPeopleChange, BroadcastCallBack(this, &Recorder::OnBoard));
-    Send::RegisterMsg(SendType::PeopleLeave, BroadcastCallBack(this, &Recorder::OnLeave));
-    Send::RegisterMsg(SendType::AddExp, BroadcastCallBack(this, &Recorder::OnExp));
-    Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack(this, &Recorder::OnGold));
+    subs.Tap(SendType::TrainPeopleChange, this, &Recorder::OnBoard);
+    subs.Tap(SendType::PeopleLeave, this, &Recorder::OnLeave);
+    subs.Tap(SendType::AddExp, this, &Recorder::OnExp);
+    subs.Tap(SendType::GoldChange, this, &Recorder::OnGold);
   }
   void Detach() {
-    Send::UnregisterMsg(SendType::TrainPeopleChange, BroadcastCallBack(this, &Recorder::OnBoard));
-    Send::UnregisterMsg(SendType::PeopleLeave, BroadcastCallBack(this, &Recorder::OnLeave));
-    Send::UnregisterMsg(SendType::AddExp, BroadcastCallBack(this, &Recorder::OnExp));
-    Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack(this, &Recorder::OnGold));
+    subs.Clear();
   }
 
   // city id, car index, colour
@@ -97,10 +96,11 @@ class Recorder {
     if (grade.canLvUp) {
       expCollected += grade.CurExp();
       ++levelUps;
-      Send::SendMsg(SendType::LevelUp);
+      Send::SendMsg(msg::LevelUp{});
     }
   }
   void OnGold(const MsgArgs&) { ++goldChanges; }
+  Subscriptions subs;
 
  private:
   static bool IsColour(int c) { return c >= 1 && c <= 4; }
@@ -130,7 +130,8 @@ class CityFlowTest : public zrtest::GameTest {
     zrtest::ResetProcessState();
     ASSERT_TRUE(GameBoot::Start(Options()));
     ASSERT_TRUE(WaitForStartUp());
-    rec = Recorder{};
+    std::destroy_at(&rec);  // it holds registrations, so it is rebuilt in place rather than assigned
+    std::construct_at(&rec);
   }
   // Plays kRunSeconds in the first city, the player pressing on the city view every `pressEvery`
   // seconds (0: never), and checks the pay against the recorded boardings and unloadings.
@@ -163,8 +164,8 @@ Outcome CityFlowTest::PlayAndCheck(double pressEvery) {
   rec.Attach();
   if (pressEvery > 0) {
     for (double t = 0; t < kRunSeconds; t += pressEvery) {
-      Send::SendMsg(SendType::TrainAcc);
-      Send::SendMsg(SendType::PeopleAcc);
+      Send::SendMsg(msg::TrainAcc{});
+      Send::SendMsg(msg::PeopleAcc{});
       RunFor(pressEvery);
     }
   } else {

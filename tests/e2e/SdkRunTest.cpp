@@ -19,12 +19,14 @@
 #include "engine/Engine.h"
 #include "engine/NativeBridge.h"
 #include "engine/Time.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/StateReport.h"
 #include "sdk/GameSDK.h"
 #include "sdk/SDKJson.h"
 #include "sdk/SDKSimulator.h"
 #include "sdk/SDK_API_Caller.h"
+#include "sdk/VuxaMessages.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -64,9 +66,9 @@ class SdkRunTest : public zrtest::GameTest {
     engine::NativeBridge::Get().Reset();
     // Installed before the scene loads, so the bridge keeps it instead of its own.
     engine::NativeBridge::Get().SetPlugin(std::make_unique<NotingPlugin>(&calls));
-    Vuxa::Send::RegisterMsg(Vuxa::SendType::InitSDKFinish, Vuxa::BroadcastCallBack(this, &SdkRunTest::OnInitSDK));
+    Vuxa::Send::RegisterMsg(this, &SdkRunTest::OnInitSDK);
     for (SendType t : {SendType::ShowADBtn, SendType::ShowGoldADBtn, SendType::ShowFlyBtn})
-      Send::RegisterMsg(t, BroadcastCallBack(&listeners.emplace_back(Listener{t, this}), &Listener::On));
+      Send::RegisterTap(t, &listeners.emplace_back(Listener{t, this}), &Listener::On);
     ASSERT_TRUE(GameBoot::Start(Options()));
     ASSERT_TRUE(WaitForStartUp());
     t0 = engine::Time::fixedTime;
@@ -77,7 +79,7 @@ class SdkRunTest : public zrtest::GameTest {
     GameTest::TearDown();
   }
 
-  void OnInitSDK(const MsgArgs& args) { initFinish.push_back(args.Bool(0)); }
+  void OnInitSDK(const Vuxa::msg::InitSDKFinish& m) { initFinish.push_back(m.shown); }
   struct Listener {
     SendType type;
     SdkRunTest* test;
@@ -128,13 +130,13 @@ TEST_F(SdkRunTest, TenMinutesWithTheSimulator) {
     }
     if (balloonGoneAt >= 0 && now >= balloonGoneAt) {
       balloonGoneAt = -1;
-      Send::SendMsg(SendType::HideFlyBtn);
+      Send::SendMsg(msg::HideFlyBtn{});
     }
     if (!boughtDouble && now > 60 && !Of(SendType::ShowGoldADBtn).empty() &&
         Of(SendType::ShowGoldADBtn).back()->at > 60) {
       boughtDouble = true;
       boughtAt = now;
-      Send::SendMsgWith(SendType::GetDoubleGold, Of(SendType::ShowGoldADBtn).back()->args.Float(1));
+      Send::SendMsg(msg::GetDoubleGold{Of(SendType::ShowGoldADBtn).back()->args.Float(1)});
     }
   }
   ASSERT_GE(engine::Time::fixedTime - t0, kRunSeconds);

@@ -20,6 +20,7 @@
 #include "economy/UpgradeMgr.h"
 #include "engine/Engine.h"
 #include "framework/BigNumber.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/Singleton.h"
 #include "refdata/RefFacility.h"
@@ -41,7 +42,7 @@ class MsgLog {
   void Listen(std::initializer_list<SendType> types) {
     for (SendType t : types) {
       auto l = std::make_unique<Listener>(Listener{t, this});
-      Send::RegisterMsg(t, BroadcastCallBack(l.get(), &Listener::On));
+      subs_.Tap(t, l.get(), &Listener::On);
       listeners_.push_back(std::move(l));
     }
   }
@@ -72,6 +73,7 @@ class MsgLog {
   };
   std::vector<std::unique_ptr<Listener>> listeners_;
   std::vector<Entry> entries_;
+  Subscriptions subs_;
 };
 
 // What the ad manager was asked for.

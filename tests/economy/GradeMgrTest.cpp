@@ -37,7 +37,7 @@ TEST_F(GradeMgrTest, ThresholdGrowsByOneHundredPerLevel) {
 TEST_F(GradeMgrTest, ReachingTheThresholdWaitsForTheLevelUp) {
   grade().CurExp(195);
   msgs->Clear();
-  Send::SendMsgWith(SendType::AddExp, 5);
+  Send::SendMsg(msg::AddExp{5});
   EXPECT_EQ(msgs->Types(), (std::vector<SendType>{SendType::CanLevelUp, SendType::ExpChange}));
   const MsgArgs a = msgs->Last(SendType::ExpChange);
   EXPECT_EQ(a.Int(0), 5);
@@ -45,7 +45,7 @@ TEST_F(GradeMgrTest, ReachingTheThresholdWaitsForTheLevelUp) {
   EXPECT_EQ(a.Int(2), 200);
   EXPECT_TRUE(grade().canLvUp);
   msgs->Clear();
-  Send::SendMsgWith(SendType::AddExp, 5);
+  Send::SendMsg(msg::AddExp{5});
   EXPECT_EQ(grade().CurExp(), 200);
   EXPECT_TRUE(msgs->entries().empty());
   EXPECT_EQ(LocalSave::GetInt("Exp", -1), 200);
@@ -53,17 +53,17 @@ TEST_F(GradeMgrTest, ReachingTheThresholdWaitsForTheLevelUp) {
 
 TEST_F(GradeMgrTest, ExperienceBoostDoublesEachGain) {
   ads.expMultiple = 2.0f;
-  Send::SendMsgWith(SendType::AddExp, 5);
+  Send::SendMsg(msg::AddExp{5});
   EXPECT_EQ(grade().CurExp(), 10);
   ads.expMultiple = 1.9f;  // truncated
-  Send::SendMsgWith(SendType::AddExp, 5);
+  Send::SendMsg(msg::AddExp{5});
   EXPECT_EQ(grade().CurExp(), 15);
 }
 
 TEST_F(GradeMgrTest, LevelUpDropsTheExperienceAndRaisesTheLevel) {
   grade().CurExp(230);
   msgs->Clear();
-  Send::SendMsg(SendType::LevelUp);
+  Send::SendMsg(msg::LevelUp{});
   ASSERT_EQ(msgs->Types(), (std::vector<SendType>{SendType::ExpChange, SendType::TaskValueChange,
                                                   SendType::GradeChange, SendType::CanLevelUp}));
   const auto& e = msgs->entries();
@@ -94,7 +94,7 @@ TEST_F(GradeMgrTest, AWaitingLevelUpSurvivesARestart) {
 
 TEST_F(GradeMgrTest, ClearStopsListening) {
   grade().Clear();
-  Send::SendMsgWith(SendType::AddExp, 5);
+  Send::SendMsg(msg::AddExp{5});
   EXPECT_EQ(grade().CurExp(), 0);
 }
 

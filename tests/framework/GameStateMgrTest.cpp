@@ -9,6 +9,7 @@
 #include "engine/Resources.h"
 #include "framework/GameStateMgr.h"
 #include "framework/LoadSceneMgr.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/WindowMgr.h"
 #include "support/GameFixture.h"
@@ -83,7 +84,7 @@ class LoadSceneMgrTest : public GameStateMgrTest {
     GameStateMgrTest::TearDown();
   }
  public:
-  void OnProgress(const MsgArgs& a) { progress.push_back(a.Float(0)); }
+  void OnProgress(const msg::LoadingProgress& m) { progress.push_back(m.progress); }
 
  protected:
   zrtest::TempDir dir_;
@@ -101,7 +102,7 @@ TEST_F(LoadSceneMgrTest, SynchronousLoadGoesThroughLoadingToTheNextState) {
 }
 
 TEST_F(LoadSceneMgrTest, AsynchronousLoadReportsProgressEachFrameUntilDone) {
-  Send::RegisterMsg(SendType::LoadingProgress, BroadcastCallBack(this, &LoadSceneMgrTest::OnProgress));
+  Send::RegisterMsg(this, &LoadSceneMgrTest::OnProgress);
   LoadSceneMgr::Instance().LoadScene("City", GameState::Main, false);
   EXPECT_EQ(gsm().curState, GameState::Loading);
   for (int i = 0; i < 5 && gsm().curState != GameState::Main; ++i) Step();
@@ -113,7 +114,7 @@ TEST_F(LoadSceneMgrTest, AsynchronousLoadReportsProgressEachFrameUntilDone) {
     EXPECT_LT(p, 1.0f);
   }
   EXPECT_NE(eng().scene().FindRoot("CityRoot"), nullptr);
-  Send::UnregisterMsg(SendType::LoadingProgress, BroadcastCallBack(this, &LoadSceneMgrTest::OnProgress));
+  Send::UnregisterMsg(this, &LoadSceneMgrTest::OnProgress);
 }
 
 }  // namespace

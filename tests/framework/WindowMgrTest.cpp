@@ -17,6 +17,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/UIRootTwoD.h"
 #include "support/GameFixture.h"
@@ -53,14 +54,15 @@ class Probe : public Base {
   }
   void InitMsg() override {
     Note("InitMsg");
-    Send::RegisterMsg(SendType::TimeUpdate, BroadcastCallBack(this, &Probe::OnTime));
+    subs.Listen(this, &Probe::OnTime);
   }
   void ClearMsg() override {
     Note("ClearMsg");
-    Send::UnregisterMsg(SendType::TimeUpdate, BroadcastCallBack(this, &Probe::OnTime));
+    subs.Clear();
   }
   void InitBtn() override { Note("InitBtn"); }
-  void OnTime(const MsgArgs&) { ++messages; }
+  void OnTime(const msg::TimeUpdate&) { ++messages; }
+  Subscriptions subs;
 
  private:
   void Note(const char* hook) { Hooks().push_back(this->WindowName() + "." + hook); }
@@ -417,13 +419,13 @@ TEST_F(WindowMgrTest, AFadingWindowStaysVisibleButNoLongerListens) {
   Window("Fade", R"("closeAnimType": "Alpha", "animTime": 0.3)");
   auto* w = Get("Fade");
   mgr().OpenWindow("Fade");
-  Send::SendMsg(SendType::TimeUpdate);
+  Send::SendMsg(msg::TimeUpdate{});
   EXPECT_EQ(w->messages, 1);
   TakeHooks();
   mgr().CloseWindow("Fade");
   EXPECT_EQ(TakeHooks(), (std::vector<std::string>{"Fade.ClearMsg", "Fade.OnPreClose"}));
   Frames(4);
-  Send::SendMsg(SendType::TimeUpdate);
+  Send::SendMsg(msg::TimeUpdate{});
   EXPECT_EQ(w->messages, 1);
   EXPECT_TRUE(w->gameObject()->activeSelf());
   float alpha = w->GetComponent<engine::CanvasGroup>()->alpha;

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/GameStateMgr.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/UIRootTwoD.h"
 #include "framework/WindowMgr.h"
@@ -59,15 +60,15 @@ TEST_F(WindowStartUpTest, TheLoadingWindowFollowsTheLoadProgress) {
   auto* bar = loading->gameObject()->Find("barBg/imgProgress")->GetComponent<engine::Image>();
   auto* text = loading->gameObject()->Find("txtProgress")->GetComponent<engine::Text>();
   EXPECT_FLOAT_EQ(bar->fillAmount(), 0);
-  Send::SendMsgWith(SendType::LoadingProgress, 0.425f);
+  Send::SendMsg(msg::LoadingProgress{0.425f});
   EXPECT_FLOAT_EQ(loading->progress, 0.425f);
   EXPECT_FLOAT_EQ(bar->fillAmount(), 0.425f);
   EXPECT_EQ(text->text, "42%");
-  Send::SendMsgWith(SendType::LoadingProgress, 7.0f);  // nonsense is held to the bar's ends
+  Send::SendMsg(msg::LoadingProgress{7.0f});  // nonsense is held to the bar's ends
   EXPECT_EQ(text->text, "100%");
 
   GameStateMgr::Instance().SwitchState(GameState::Main);
-  Send::SendMsgWith(SendType::LoadingProgress, 0.1f);  // closed: it no longer listens
+  Send::SendMsg(msg::LoadingProgress{0.1f});  // closed: it no longer listens
   EXPECT_EQ(text->text, "100%");
   EXPECT_TRUE(WindowMgr::Instance().IsOpen("MainWindow"));
 }

@@ -76,12 +76,12 @@ TEST_F(RefLanguageTest, GetValueTakesTheColumnOfTheLanguage) {
 
 TEST_F(RefLanguageTest, SettingTheLanguageSendsLangChangeWithoutArguments) {
   LangListener l;
-  Send::RegisterMsg(SendType::LangChange, BroadcastCallBack(&l, &LangListener::OnLangChange));
+  Send::RegisterTap(SendType::LangChange, &l, &LangListener::OnLangChange);
   RefLanguage::CurLang(6);
   RefLanguage::CurLang(6);
   EXPECT_EQ(l.calls, 2);
   EXPECT_EQ(l.argCount, 0u);
-  Send::UnregisterMsg(SendType::LangChange, BroadcastCallBack(&l, &LangListener::OnLangChange));
+  Send::UnregisterTap(SendType::LangChange, &l, &LangListener::OnLangChange);
 }
 
 TEST_F(RefLanguageTest, GetValueParamFormatsPositionalArguments) {

@@ -5,6 +5,7 @@
 
 #include "engine/Prefs.h"
 #include "framework/LocalSave.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "refdata/TaskInfo.h"
 #include "support/GameFixture.h"
@@ -13,14 +14,14 @@ namespace {
 
 struct TaskListener {
   std::vector<int> completed;
-  void OnTaskComplete(const MsgArgs& args) { completed.push_back(args.Int(0)); }
+  void OnTaskComplete(const msg::TaskComplete& m) { completed.push_back(m.taskId); }
 };
 
 class TaskInfoTest : public zrtest::EngineTest {
  protected:
   void SetUp() override {
     zrtest::EngineTest::SetUp();
-    Send::RegisterMsg(SendType::TaskComplete, BroadcastCallBack(&listener, &TaskListener::OnTaskComplete));
+    Send::RegisterMsg(&listener, &TaskListener::OnTaskComplete);
     row.TaskId = 12;
     row.TaskType = TaskType::GradeNum;
     row.Condition = 5;

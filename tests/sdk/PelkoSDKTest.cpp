@@ -7,6 +7,7 @@
 #include "SdkFixture.h"
 #include "engine/Log.h"
 #include "framework/Send.h"
+#include "sdk/VuxaMessages.h"
 
 namespace {
 
@@ -15,9 +16,9 @@ using engine::LogLevel;
 // Listens for InitSDKFinish on the SDK bus.
 struct InitListener {
   std::vector<bool> got;
-  void On(const MsgArgs& a) { got.push_back(a.Bool(0)); }
-  InitListener() { Vuxa::Send::RegisterMsg(Vuxa::SendType::InitSDKFinish, {this, &InitListener::On}); }
-  ~InitListener() { Vuxa::Send::UnregisterMsg(Vuxa::SendType::InitSDKFinish, {this, &InitListener::On}); }
+  void On(const Vuxa::msg::InitSDKFinish& m) { got.push_back(m.shown); }
+  InitListener() { subs.Listen(this, &InitListener::On); }
+  Subscriptions subs;
 };
 
 class PelkoSDKTest : public sdktest::SdkChannelTest {

@@ -9,6 +9,7 @@
 #include "framework/Send.h"
 #include "sdk/ExtendBaseShopItem.h"
 #include "sdk/PlayerSource.h"
+#include "sdk/VuxaMessages.h"
 
 namespace {
 
@@ -275,9 +276,9 @@ TEST_F(PlayerRulesTest, OneArgumentFormsReadThePlayerSource) {
 
 struct CashListener {
   std::vector<std::pair<int, int>> got;
-  void On(const MsgArgs& a) { got.emplace_back(a.Int(0), a.Int(1)); }
-  CashListener() { Vuxa::Send::RegisterMsg(Vuxa::SendType::CashChange, {this, &CashListener::On}); }
-  ~CashListener() { Vuxa::Send::UnregisterMsg(Vuxa::SendType::CashChange, {this, &CashListener::On}); }
+  void On(const Vuxa::msg::CashChange& m) { got.emplace_back(m.cash, m.added.value_or(0)); }
+  CashListener() { subs.Listen(this, &CashListener::On); }
+  Subscriptions subs;
 };
 
 class AddCashTest : public sdktest::SdkChannelTest {

@@ -4,6 +4,7 @@
 
 #include "ads/AdRewardMgr.h"
 #include "ads/DoubleRewardProxy.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "ui/GameWindowFixture.h"
 #include "ui/MainWindowFixture.h"
@@ -44,7 +45,7 @@ TEST(DoubleRewardTimeText, WholeSecondsAsMinutesAndPaddedSeconds) {
 TEST_F(DoubleRewardTest, TheOfferSlidesInWithItsMinutesAndOutOnAnotherReward) {
   EXPECT_FALSE(button->activeSelf());
   EXPECT_FALSE(label->activeSelf());
-  Send::SendMsgWith(SendType::ShowGoldADBtn, true, 60.0f);
+  Send::SendMsg(msg::ShowGoldADBtn{true, 60.0f});
   ASSERT_TRUE(button->activeSelf());
   EXPECT_FLOAT_EQ(button->transform().localPosition.x, proxy->btnPos_x + proxy->offsetX);
   RunFor(0.6);
@@ -52,28 +53,28 @@ TEST_F(DoubleRewardTest, TheOfferSlidesInWithItsMinutesAndOutOnAnotherReward) {
   EXPECT_EQ(ButtonText(), "For 1 min");
   const std::pair<float, const char*> minutes[] = {{180.0f, "For 3 min"}, {45.0f, "For 0.75 min"}};
   for (const auto& [seconds, text] : minutes) {
-    Send::SendMsgWith(SendType::ShowGoldADBtn, true, seconds);
+    Send::SendMsg(msg::ShowGoldADBtn{true, seconds});
     EXPECT_EQ(ButtonText(), text);
   }
 
-  Send::SendMsg(SendType::CheckAD);
+  Send::SendMsg(msg::CheckAD{});
   EXPECT_FALSE(button->GetComponent<engine::Button>()->interactable());
   RunFor(0.6);
   EXPECT_FALSE(button->activeSelf());
 }
 
 TEST_F(DoubleRewardTest, TheCountdownShowsWhileTheBoostRunsAndGoesWithIt) {
-  Send::SendMsgWith(SendType::DoubleGoldTime, 125.0f, true);
+  Send::SendMsg(msg::DoubleGoldTime{125.0f, true});
   ASSERT_TRUE(label->activeSelf());
   EXPECT_EQ(TextAt("ingame/top_container/DoubleAD/Time/Text"), "2:05");
   RunFor(0.6);
   EXPECT_FLOAT_EQ(label->transform().localPosition.x, proxy->timePos_x);
   // With the offer button shown as well, the label steps down out of its way.
-  Send::SendMsgWith(SendType::ShowGoldADBtn, true, 60.0f);
+  Send::SendMsg(msg::ShowGoldADBtn{true, 60.0f});
   RunFor(0.6);
   EXPECT_FLOAT_EQ(label->transform().localPosition.y, proxy->offsetY);
 
-  Send::SendMsgWith(SendType::DoubleGoldTime, 0.0f, false);
+  Send::SendMsg(msg::DoubleGoldTime{0.0f, false});
   EXPECT_EQ(TextAt("ingame/top_container/DoubleAD/Time/Text"), "0:00");
   RunFor(0.6);
   EXPECT_FALSE(label->activeSelf());
@@ -81,7 +82,7 @@ TEST_F(DoubleRewardTest, TheCountdownShowsWhileTheBoostRunsAndGoesWithIt) {
 }
 
 TEST_F(DoubleRewardTest, PressingPlaysTheAdAndEitherStartsTheBoostOrGivesTheButtonBack) {
-  Send::SendMsgWith(SendType::ShowGoldADBtn, true, 180.0f);
+  Send::SendMsg(msg::ShowGoldADBtn{true, 180.0f});
   RunFor(0.6);
   ASSERT_TRUE(button->GetComponent<engine::Button>()->Click());
   EXPECT_FALSE(button->GetComponent<engine::Button>()->interactable());

@@ -9,6 +9,7 @@
 #include "economy/CurrencyMgr.h"
 #include "framework/BigNumber.h"
 #include "engine/Log.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "sdk/SDKRecords.h"
 #include "ui/GameWindowFixture.h"
@@ -32,7 +33,7 @@ class FlyRewardTest : public HudTest {
     HudTest::TearDown();
   }
   void Show(FlyType kind) {
-    Send::SendMsgWith(SendType::ShowFlyBtn, kind);
+    Send::SendMsg(msg::ShowFlyBtn{kind});
     ASSERT_TRUE(balloon->activeInHierarchy());
   }
   void CacheOffer(FlyType kind) {
@@ -67,10 +68,10 @@ TEST_F(FlyRewardTest, ItClimbsSwayingFromSideToSideAndLeavesAtTheTop) {
 }
 
 TEST_F(FlyRewardTest, AnotherAdRewardSendsAShownBalloonAway) {
-  Send::SendMsg(SendType::CheckAD);  // hidden: nothing to do
+  Send::SendMsg(msg::CheckAD{});  // hidden: nothing to do
   EXPECT_EQ(log->Count(SendType::HideFlyBtn), 0u);
   Show(FlyType::Money);
-  Send::SendMsg(SendType::CheckAD);
+  Send::SendMsg(msg::CheckAD{});
   EXPECT_FALSE(balloon->activeInHierarchy());
   EXPECT_EQ(log->Count(SendType::HideFlyBtn), 1u);
   RunFor(40);  // no flight is left running

@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/SoundMgr.h"
 #include "framework/WindowMgr.h"
@@ -29,6 +30,7 @@
 #include "sdk/SDKJson.h"
 #include "sdk/SDKSimulator.h"
 #include "sdk/SDK_API_Caller.h"
+#include "sdk/VuxaMessages.h"
 #include "sdk/SdkFixture.h"
 #include "support/GameFixture.h"
 
@@ -40,11 +42,8 @@ class BusLog {
   explicit BusLog(std::initializer_list<SendType> types) {
     for (SendType t : types) {
       listeners_.push_back(std::make_unique<Listener>(Listener{t, this}));
-      Send::RegisterMsg(t, BroadcastCallBack(listeners_.back().get(), &Listener::On));
+      subs_.Tap(t, listeners_.back().get(), &Listener::On);
     }
-  }
-  ~BusLog() {
-    for (auto& l : listeners_) Send::UnregisterMsg(l->type, BroadcastCallBack(l.get(), &Listener::On));
   }
   std::vector<MsgArgs> Of(SendType t) const {
     std::vector<MsgArgs> out;
@@ -62,6 +61,7 @@ class BusLog {
   };
   std::vector<std::unique_ptr<Listener>> listeners_;
   std::vector<std::pair<SendType, MsgArgs>> entries_;
+  Subscriptions subs_;
 };
 
 class GameWindowTest : public zrtest::GameTest {

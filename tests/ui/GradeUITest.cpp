@@ -1,5 +1,6 @@
 #include "economy/GradeMgr.h"
 #include "engine/ui/Animator.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "ui/GradeUI.h"
 #include "ui/MainWindowFixture.h"
@@ -33,14 +34,14 @@ TEST_F(GradeUITest, FillFollowsTheExperience) {
   };
   const Case cases[] = {{50, 200, 0.25f}, {150, 200, 0.75f}, {0, 200, 0.0f}, {200, 200, 1.0f}, {260, 200, 1.0f}};
   for (const Case& c : cases) {
-    Send::SendMsgWith(SendType::ExpChange, 1, c.exp, c.need);
+    Send::SendMsg(msg::ExpChange{1, c.exp, c.need});
     RunFor(0.25);
     EXPECT_NEAR(Fill(), c.fill, 1e-4) << c.exp << "/" << c.need;
   }
 }
 
 TEST_F(GradeUITest, FillAnimatesOverAFifthOfASecond) {
-  Send::SendMsgWith(SendType::ExpChange, 100, 100, 200);
+  Send::SendMsg(msg::ExpChange{100, 100, 200});
   Step(1, 0.1);
   EXPECT_GT(Fill(), 0.0f);
   EXPECT_LT(Fill(), 0.5f);
@@ -58,7 +59,7 @@ TEST_F(GradeUITest, LevelUpShowsTheNewLevelAndEmptiesTheBar) {
   GradeMgr& g = GradeMgr::Instance();
   g.CurExp(g.MaxExp());
   RunFor(0.3);
-  Send::SendMsg(SendType::LevelUp);
+  Send::SendMsg(msg::LevelUp{});
   EXPECT_EQ(win->txtLv.Get()->text, "LEVEL 2");
   RunFor(0.6);
   EXPECT_NEAR(Fill(), 0.0f, 1e-4);
@@ -78,7 +79,7 @@ TEST_F(GradeUITest, DoubleBadgeFliesInAndSettles) {
   engine::GameObject* badge = grade->txtDouble.Get();
   auto* anim = badge->GetComponent<engine::Animator>();
   ASSERT_NE(anim, nullptr);
-  Send::SendMsgWith(SendType::ExpFX, true);
+  Send::SendMsg(msg::ExpFX{true});
   EXPECT_TRUE(badge->activeSelf());
   EXPECT_FLOAT_EQ(anim->speed, 0);
   EXPECT_NE(badge->transform().localPosition.y, 0);  // starts at the offer panel's height
@@ -88,7 +89,7 @@ TEST_F(GradeUITest, DoubleBadgeFliesInAndSettles) {
   EXPECT_NEAR(badge->transform().localScale.x, 1.0f, 1e-3);
   EXPECT_NEAR(badge->transform().localPosition.y, 0.0f, 1e-3);
   EXPECT_FLOAT_EQ(anim->speed, 1);
-  Send::SendMsgWith(SendType::ExpFX, false);
+  Send::SendMsg(msg::ExpFX{false});
   EXPECT_FALSE(badge->activeSelf());
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Animator.h"
 #include "framework/Launch.h"
 #include "framework/LocalSave.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "sdk/SDKRecords.h"
 #include "ui/MainWindowFixture.h"
@@ -26,15 +27,16 @@ using engine::GameObject;
 // Records the order in which the boost messages of a tap arrive.
 struct BoostProbe {
   std::vector<SendType> seen;
-  void OnCtrlDown(const MsgArgs&) { seen.push_back(SendType::CtrlDown); }
-  void OnTrainAcc(const MsgArgs&) { seen.push_back(SendType::TrainAcc); }
-  void OnPeopleAcc(const MsgArgs&) { seen.push_back(SendType::PeopleAcc); }
+  void OnCtrlDown(const msg::CtrlDown&) { seen.push_back(SendType::CtrlDown); }
+  void OnTrainAcc(const msg::TrainAcc&) { seen.push_back(SendType::TrainAcc); }
+  void OnPeopleAcc(const msg::PeopleAcc&) { seen.push_back(SendType::PeopleAcc); }
   void Listen(bool on) {
-    auto reg = on ? &Send::RegisterMsg : &Send::UnregisterMsg;
-    reg(SendType::CtrlDown, BroadcastCallBack(this, &BoostProbe::OnCtrlDown));
-    reg(SendType::TrainAcc, BroadcastCallBack(this, &BoostProbe::OnTrainAcc));
-    reg(SendType::PeopleAcc, BroadcastCallBack(this, &BoostProbe::OnPeopleAcc));
+    if (!on) return subs.Clear();
+    subs.Listen(this, &BoostProbe::OnCtrlDown);
+    subs.Listen(this, &BoostProbe::OnTrainAcc);
+    subs.Listen(this, &BoostProbe::OnPeopleAcc);
   }
+  Subscriptions subs;
 };
 
 TEST_F(HudTest, BindsEveryControlOfTheTemplate) {
@@ -76,7 +78,7 @@ TEST_F(HudTest, CashOutButtonsFollowTheSdk) {
   ASSERT_TRUE(Vuxa::PelkoSDK::Instance()->showPPEntrance());
   EXPECT_TRUE(Shown(win->btnSignIn.Get()));
   EXPECT_TRUE(Shown(win->btnBank.Get()));
-  Vuxa::Send::SendMsgWith(Vuxa::SendType::InitSDKFinish, false);
+  Vuxa::Send::SendMsg(Vuxa::msg::InitSDKFinish{false});
   EXPECT_FALSE(Shown(win->btnSignIn.Get()));
   EXPECT_FALSE(Shown(win->btnBank.Get()));
 }
@@ -98,7 +100,7 @@ class RewardFixture : public Base {
  protected:
   void Expect(const MaskCase& c) {
     MainWindow* w = this->win;
-    Send::SendMsgWith(SendType::ShowCoin, c.mask);
+    Send::SendMsg(msg::ShowCoin{c.mask});
     EXPECT_TRUE(w->getReward.Get()->activeSelf()) << c.mask;
     EXPECT_EQ(w->effect_Coin.Get()->activeSelf(), c.coin) << c.mask;
     EXPECT_EQ(w->effect_Cash.Get()->activeSelf(), c.cash) << c.mask;
@@ -126,9 +128,9 @@ TEST_F(RewardOffTest, RewardEffectKeepsOnlyTheGoldBitWithoutTheCashOutProgram) {
 }
 
 TEST_F(HudTest, ANewRewardRestartsTheWait) {
-  Send::SendMsgWith(SendType::ShowCoin, 1);
+  Send::SendMsg(msg::ShowCoin{1});
   RunFor(1.0);
-  Send::SendMsgWith(SendType::ShowCoin, 2);
+  Send::SendMsg(msg::ShowCoin{2});
   RunFor(1.0);
   EXPECT_TRUE(Shown(win->getReward.Get()));
   EXPECT_TRUE(win->effect_Cash.Get()->activeSelf());
@@ -138,7 +140,7 @@ TEST_F(HudTest, ANewRewardRestartsTheWait) {
 
 TEST_F(HudTest, RewardEffectThenShowsTheNewCityTipOnce) {
   SceneMgr::Instance().canUnlockNewScene = true;
-  Send::SendMsgWith(SendType::ShowCoin, 1);
+  Send::SendMsg(msg::ShowCoin{1});
   RunFor(1.0);
   EXPECT_FALSE(IsOpen("TipWindow"));
   RunFor(0.6);
@@ -148,7 +150,7 @@ TEST_F(HudTest, RewardEffectThenShowsTheNewCityTipOnce) {
   EXPECT_FALSE(SceneMgr::Instance().canUnlockNewScene);
   Close("TipWindow");
   RunFor(0.5);
-  Send::SendMsgWith(SendType::ShowCoin, 1);
+  Send::SendMsg(msg::ShowCoin{1});
   RunFor(1.6);
   EXPECT_FALSE(IsOpen("TipWindow"));
 }
@@ -244,7 +246,7 @@ TEST_F(HudTest, BankShowsTheCountOrMax) {
                             {20, "MAX", "bank_04", true}};
   for (const BankCase& c : cases) {
     city->BankCount(c.count);
-    Send::SendMsgWith(SendType::BankChange, c.count, 1);
+    Send::SendMsg(msg::BankChange{c.count, 1});
     EXPECT_EQ(TextAt("ingame/bt_bank/txtBankCount"), c.text) << c.count;
     EXPECT_EQ(SpriteAt("ingame/bt_bank"), c.sprite) << c.count;
     EXPECT_EQ(Shown("ingame/bt_bank/MaxEffect"), c.maxEffect) << c.count;
@@ -259,8 +261,8 @@ TEST_F(HudTest, BankHintGoesOnTheFirstVisit) {
     if (show) entrance = e;
   };
   EXPECT_FALSE(Shown(win->bankTips.Get()));
-  Send::SendMsg(SendType::ShowStationTip);
-  Send::SendMsg(SendType::HideStationTip);
+  Send::SendMsg(msg::ShowStationTip{});
+  Send::SendMsg(msg::HideStationTip{});
   EXPECT_TRUE(Shown(win->bankTips.Get()));
   win->btnBank.Get()->Click();
   EXPECT_TRUE(IsOpen("BankWindow"));
@@ -272,17 +274,17 @@ TEST_F(HudTest, BankHintGoesOnTheFirstVisit) {
 
 TEST_F(HudTest, StationTipShowsOverTheBusStopAndGivesWayToTheBankHint) {
   TapCity();  // dismisses the first-tap hint
-  Send::SendMsg(SendType::ShowStationTip);
+  Send::SendMsg(msg::ShowStationTip{});
   EXPECT_TRUE(Shown(win->stationTip.Get()));
   EXPECT_EQ(TextAt("StationTip/Text"), "Upgrade Station");
-  Send::SendMsg(SendType::HideStationTip);
+  Send::SendMsg(msg::HideStationTip{});
   EXPECT_FALSE(Shown(win->stationTip.Get()));
   EXPECT_TRUE(Shown(win->bankTips.Get()));
 }
 
 TEST_F(HudTest, ButtonsOpenTheirWindows) {
   GradeMgr::Instance().canLvUp = true;
-  Send::SendMsg(SendType::CanLevelUp);
+  Send::SendMsg(msg::CanLevelUp{});
   const std::vector<std::pair<engine::Button*, const char*>> cases = {
       {win->btnSetting.Get(), "SettingWindow"}, {win->btnCity.Get(), "SceneWindow"},
       {win->btnLvUp.Get(), "UpgradeWindow"},    {win->btnOrn.Get(), "OrnamentWindow"},
@@ -304,7 +306,7 @@ TEST_F(HudTest, LevelUpButtonFollowsTheWaitingLevelUp) {
   GradeMgr& grade = GradeMgr::Instance();
   grade.CurExp(grade.MaxExp());
   EXPECT_TRUE(Shown(win->btnLvUp.Get()));
-  Send::SendMsg(SendType::LevelUp);
+  Send::SendMsg(msg::LevelUp{});
   EXPECT_FALSE(Shown(win->btnLvUp.Get()));
 }
 
@@ -316,22 +318,22 @@ TEST_F(HudTest, GoldCounterCountsTowardsTheBalance) {
 
 TEST_F(HudTest, CanUpTipsFollowTheirCounts) {
   struct Case {
-    SendType type;
+    void (*send)(int count);
     const char* tip;
   };
-  const Case cases[] = {{SendType::CheckSceneCanUp, "ingame/bt_cities/imgTip"},
-                        {SendType::CheckOrnamentCanUp, "ingame/bt_ornaments/imgTip"},
-                        {SendType::CheckFaclityCanUp, "ingame/bt_facilities/imgTip"}};
+  const Case cases[] = {{[](int n) { Send::SendMsg(msg::CheckSceneCanUp{n}); }, "ingame/bt_cities/imgTip"},
+                        {[](int n) { Send::SendMsg(msg::CheckOrnamentCanUp{n}); }, "ingame/bt_ornaments/imgTip"},
+                        {[](int n) { Send::SendMsg(msg::CheckFaclityCanUp{n}); }, "ingame/bt_facilities/imgTip"}};
   for (const Case& c : cases) {
-    Send::SendMsgWith(c.type, 2);
+    c.send(2);
     EXPECT_TRUE(Shown(c.tip)) << c.tip;
-    Send::SendMsgWith(c.type, 0);
+    c.send(0);
     EXPECT_FALSE(Shown(c.tip)) << c.tip;
   }
 }
 
 TEST_F(HudTest, NewCityFingerGoesWithTheCityButton) {
-  Send::SendMsg(SendType::NewSceneCanBuy);
+  Send::SendMsg(msg::NewSceneCanBuy{});
   EXPECT_TRUE(Shown(win->finger.Get()));
   win->btnCity.Get()->Click();
   EXPECT_FALSE(Shown(win->finger.Get()));
@@ -354,7 +356,7 @@ TEST_F(HudTest, BalloonTakesItsKind) {
   };
   for (const Case& c : cases) {
     win->btnFly.Get()->gameObject()->SetActive(false);
-    Send::SendMsgWith(SendType::ShowFlyBtn, c.kind);
+    Send::SendMsg(msg::ShowFlyBtn{c.kind});
     EXPECT_TRUE(Shown(win->btnFly.Get())) << c.icon;
     EXPECT_EQ(SpriteAt("ingame/btnFly/Image"), c.icon);
     EXPECT_EQ(Shown("ingame/btnFly/txtFly"), c.text) << c.icon;
@@ -364,17 +366,17 @@ TEST_F(HudTest, BalloonTakesItsKind) {
   }
   EXPECT_EQ(handed, (std::vector<int>{0, 1, 2}));
   // A money balloon pays the cheapest train upgrade of the city: 500 in a fresh first city.
-  Send::SendMsgWith(SendType::ShowFlyBtn, FlyType::Money);
+  Send::SendMsg(msg::ShowFlyBtn{FlyType::Money});
   EXPECT_EQ(TextAt("ingame/btnFly/txtFly"), "+500");
 }
 
 TEST_F(HudTest, DoubleGoldPanelMakesWayForTheOfferButton) {
   GameObject* panel = win->doubleAD.Get();
   EXPECT_FLOAT_EQ(panel->transform().localPosition.y, MainWindow::kDoubleADHighY);
-  Send::SendMsgWith(SendType::RewardADAdapt, true);
+  Send::SendMsg(msg::RewardADAdapt{true});
   RunFor(0.6);
   EXPECT_FLOAT_EQ(panel->transform().localPosition.y, -440);
-  Send::SendMsgWith(SendType::RewardADAdapt, false);
+  Send::SendMsg(msg::RewardADAdapt{false});
   RunFor(0.6);
   EXPECT_FLOAT_EQ(panel->transform().localPosition.y, -290);
 }
@@ -383,29 +385,29 @@ TEST_F(HudTest, SignInPopsUpAtMostOncePerRun) {
   auto info = std::make_shared<Vuxa::CheckInInfo>();
   MainWindowHooks::Instance().checkInInfo = [&] { return info; };
   LocalSave::SetInt(MainWindow::CASH_TIPS_KEY, 1);
-  Send::SendMsg(SendType::UpdateCheckIn);
+  Send::SendMsg(msg::UpdateCheckIn{});
   EXPECT_TRUE(IsOpen("SignInWindow"));
   EXPECT_TRUE(Shown("ingame/bt_signin/imgTip"));
   Close("SignInWindow");
   RunFor(0.5);
-  Send::SendMsg(SendType::UpdateCheckIn);
+  Send::SendMsg(msg::UpdateCheckIn{});
   EXPECT_FALSE(IsOpen("SignInWindow"));
   info->todayHasCheckIn = true;
-  Send::SendMsg(SendType::UpdateCheckIn);
+  Send::SendMsg(msg::UpdateCheckIn{});
   EXPECT_FALSE(Shown("ingame/bt_signin/imgTip"));
 }
 
 TEST_F(HudTest, SignInWaitsForARecordAndAReason) {
   std::shared_ptr<Vuxa::CheckInInfo> info;
   MainWindowHooks::Instance().checkInInfo = [&] { return info; };
-  Send::SendMsg(SendType::UpdateCheckIn);  // no record yet
+  Send::SendMsg(msg::UpdateCheckIn{});  // no record yet
   EXPECT_FALSE(IsOpen("SignInWindow"));
   info = std::make_shared<Vuxa::CheckInInfo>();
-  Send::SendMsg(SendType::UpdateCheckIn);  // a new player who never used the cash entrance
+  Send::SendMsg(msg::UpdateCheckIn{});  // a new player who never used the cash entrance
   EXPECT_FALSE(IsOpen("SignInWindow"));
   EXPECT_TRUE(Shown("ingame/bt_signin/imgTip"));
   BattleMgr::Instance().FirstTime(BattleMgr::Instance().OpenTime() - BattleMgr::kDaySeconds);
-  Send::SendMsg(SendType::UpdateCheckIn);  // a day later
+  Send::SendMsg(msg::UpdateCheckIn{});  // a day later
   EXPECT_TRUE(IsOpen("SignInWindow"));
 }
 
@@ -426,7 +428,7 @@ TEST_F(HudTest, SurveyWallStartsForTheAccountAndAnswersItsEvents) {
   hooks.setPollra = [&](bool open) { pollra = open; };
   hooks.showSurvey = [&] { shown = true; };
 
-  Vuxa::Send::SendMsgWith(Vuxa::SendType::InitSDKFinish, true);
+  Vuxa::Send::SendMsg(Vuxa::msg::InitSDKFinish{true});
   ASSERT_EQ(startedFor, "acc-7");
   EXPECT_FALSE(Shown(win->btnTp.Get()));
   {
@@ -454,9 +456,9 @@ TEST_F(HudTest, SurveyWallIsNotStartedTwice) {
   };
   hooks.startSurvey = [&](const std::string&, MainWindowHooks::SurveyCallbacks) { ++starts; };
   hooks.surveyIsInit = [] { return true; };
-  Vuxa::Send::SendMsgWith(Vuxa::SendType::InitSDKFinish, true);
+  Vuxa::Send::SendMsg(Vuxa::msg::InitSDKFinish{true});
   EXPECT_EQ(starts, 0);
-  Vuxa::Send::SendMsgWith(Vuxa::SendType::InitSDKFinish, false);
+  Vuxa::Send::SendMsg(Vuxa::msg::InitSDKFinish{false});
   EXPECT_EQ(starts, 0);
 }
 

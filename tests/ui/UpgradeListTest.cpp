@@ -6,6 +6,7 @@
 #include "economy/UpgradeMgr.h"
 #include "framework/BigNumber.h"
 #include "framework/LocalSave.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "ui/MainWindowFixture.h"
 #include "ui/UpgradeItemPark.h"
@@ -133,7 +134,7 @@ TEST_F(UpgradeListTest, ALevelUpOfThePlayerRefreshesThePanel) {
   SetGold(BigNumber(500));
   LocalSave::SetInt(City().LevelKey(UpgradeType::Price), 2);  // changed behind the panel's back
   EXPECT_EQ(Text(Card(UpgradeType::Price)->txtAdd), "LV 1");
-  Send::SendMsgWith(SendType::GradeChange, 1, 2);
+  Send::SendMsg(msg::GradeChange{1, 2});
   EXPECT_EQ(Text(Card(UpgradeType::Price)->txtAdd), "LV 2");
   EXPECT_EQ(Card(UpgradeType::Price)->state, UpgradeBtnState::CantUpgrade);
 }
