@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "framework/EngineExt.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/SoundMgr.h"
 #include "framework/ToolMgr.h"
@@ -99,19 +100,12 @@ void AdRewardPlane::OnDestroy() {
 }
 
 void AdRewardPlane::RegisterMsg(bool on) {
-  if (on == registered_) return;
-  registered_ = on;
-  const std::pair<SendType, void (AdRewardPlane::*)(const MsgArgs&)> handlers[] = {
-      {SendType::ShowADBtn, &AdRewardPlane::ShowADBtn},
-      {SendType::StartRewardTime, &AdRewardPlane::StartRewardTime},
-      {SendType::GetADReward, &AdRewardPlane::GetADReward},
-      {SendType::CheckAD, &AdRewardPlane::CheckAD}};
-  for (const auto& [type, fn] : handlers) {
-    if (on)
-      Send::RegisterMsg(type, BroadcastCallBack(this, fn));
-    else
-      Send::UnregisterMsg(type, BroadcastCallBack(this, fn));
-  }
+  subs.Clear();
+  if (!on) return;
+  subs.Listen<msg::ShowADBtn>(this, &AdRewardPlane::ShowADBtn);
+  subs.Listen<msg::StartRewardTime>(this, &AdRewardPlane::StartRewardTime);
+  subs.Listen<msg::GetADReward>(this, &AdRewardPlane::GetADReward);
+  subs.Listen<msg::CheckAD>(this, &AdRewardPlane::CheckAD);
 }
 
 engine::GameObject* AdRewardPlane::ButtonObject() const {
@@ -150,16 +144,16 @@ void AdRewardPlane::InitViews() {
   }
 }
 
-void AdRewardPlane::StartRewardTime(const MsgArgs&) {
+void AdRewardPlane::StartRewardTime() {
   InitViews();
   for (const AdRewardView& view : adRewardViews)
     if (engine::Text* t = view.txtTime.Get(); t && view.info) t->SetText(DoubleRewardProxy::TimeText(view.info->curTime));
 }
 
-void AdRewardPlane::GetADReward(const MsgArgs& args) {
+void AdRewardPlane::GetADReward(const msg::GetADReward& m) {
   // The PP plane keeps its views hidden: the x2 plane already shows the running boosts.
   if (isPPCard) return;
-  ShowBtn(args.Enum<AdRewardType>(0), args.Bool(1));
+  ShowBtn(m.type, m.active);
 }
 
 void AdRewardPlane::ShowBtn(AdRewardType type, bool show) {
@@ -185,8 +179,8 @@ void AdRewardPlane::ShowBtn(AdRewardType type, bool show) {
 
 // ---- The offer button ----
 
-void AdRewardPlane::ShowADBtn(const MsgArgs& args) {
-  AdRewardInfo* offer = args.Obj<AdRewardInfo*>(0);
+void AdRewardPlane::ShowADBtn(const msg::ShowADBtn& m) {
+  AdRewardInfo* offer = m.offer;
   engine::GameObject* button = ButtonObject();
   if (!offer || !button || !Accepts(offer->type)) return;
   adInfo = offer;
@@ -195,7 +189,7 @@ void AdRewardPlane::ShowADBtn(const MsgArgs& args) {
     adId = mgr.ppAdId;
     price = mgr.ppPrice;
   }
-  if (!isPPCard) Send::SendMsgWith(SendType::RewardADAdapt, true);
+  if (!isPPCard) Send::SendMsg(msg::RewardADAdapt{true});
   PlaySound("ADBtn");
   mgr.TriggerAd(AdEvent::randomTool_appear);
   ToolMgr::SetSprite(imgAdIcon.Get(), IconOf(offer->type));
@@ -234,7 +228,7 @@ void AdRewardPlane::HideADBtn() {
   engine::GameObject* button = ButtonObject();
   if (!shown_ || !button) return;
   shown_ = false;
-  if (!isPPCard) Send::SendMsgWith(SendType::RewardADAdapt, false);
+  if (!isPPCard) Send::SendMsg(msg::RewardADAdapt{false});
   btnADReward.Get()->SetInteractable(false);
   engine::Tweens::Kill(button);
   engine::Weak<AdRewardPlane> self(this);
@@ -246,7 +240,7 @@ void AdRewardPlane::HideADBtn() {
   });
 }
 
-void AdRewardPlane::CheckAD(const MsgArgs&) {
+void AdRewardPlane::CheckAD() {
   if (isPPCard) return;
   tweener.Kill();
   HideADBtn();
@@ -274,7 +268,7 @@ void AdRewardPlane::PressX2() {
         PlaySound("up");
         if (p->adInfo) p->adInfo->StartRewardTime();
         p->HideADBtn();
-        Send::SendMsg(SendType::CheckAD);
+        Send::SendMsg(msg::CheckAD{});
       },
       [self] {
         AdRewardPlane* p = self.Get();

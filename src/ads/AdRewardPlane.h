@@ -21,7 +21,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "framework/MsgArgs.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 #include "framework/Singleton.h"
 
 // The timer view of one x2 offer.
@@ -63,10 +64,10 @@ class AdRewardPlane : public SingletonMonoBehavior<AdRewardPlane> {
   void Awake() override;
   void OnDestroy() override;
 
-  void ShowADBtn(const MsgArgs& args);
-  void StartRewardTime(const MsgArgs& args);
-  void GetADReward(const MsgArgs& args);
-  void CheckAD(const MsgArgs& args);
+  void ShowADBtn(const msg::ShowADBtn& m);
+  void StartRewardTime();
+  void GetADReward(const msg::GetADReward& m);
+  void CheckAD();
   void OnClick();
 
   // One timer view per x2 offer of the manager, in its order; views already made are reused.
@@ -90,6 +91,6 @@ class AdRewardPlane : public SingletonMonoBehavior<AdRewardPlane> {
   void PressX2();
   void PressPP();
   void RegisterMsg(bool on);
-  bool registered_ = false;
+  Subscriptions subs;
   bool shown_ = false;
 };

@@ -12,7 +12,9 @@
 #include "engine/ui/Text.h"
 #include "framework/CoDelegator.h"
 #include "framework/EngineExt.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
+#include "sdk/VuxaMessages.h"
 #include "framework/ToolMgr.h"
 #include "framework/Util.h"
 #include "sdk/GameSDK.h"
@@ -214,9 +216,9 @@ void SignInWindow::OnCheckIn(const std::shared_ptr<Vuxa::CheckInResult>& result)
   user->cashCoin = result->total;
   WindowKit::PlaySound("cost");
   WindowKit::Vibrate(VibrateType::GetCoin);
-  Send::SendMsgWith(SendType::ShowCoin, AdRewardMgr::kMaskCash);
-  Vuxa::Send::SendMsgWith(Vuxa::SendType::CashChange, result->total, result->rewardAmount);
+  Send::SendMsg(msg::ShowCoin{AdRewardMgr::kMaskCash});
+  Vuxa::Send::SendMsg(Vuxa::msg::CashChange{result->total, result->rewardAmount});
   RefreshUI();
-  Vuxa::GameSDK::UpdateSDKData([] { Send::SendMsg(SendType::UpdateCheckIn); });
+  Vuxa::GameSDK::UpdateSDKData([] { Send::SendMsg(msg::UpdateCheckIn{}); });
   engine::log::Info("checkIn 回调成功");
 }

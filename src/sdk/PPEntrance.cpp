@@ -35,14 +35,11 @@ void PPEntrance::Awake() {
 }
 
 void PPEntrance::Start() {
-  Send::RegisterMsg(SendType::UpdateExchangeView, BroadcastCallBack(this, &PPEntrance::OnUpdateExchangeView));
-  registered_ = true;
+  subs.Listen<msg::UpdateExchangeView>(this, &PPEntrance::OnUpdateExchangeView);
 }
 
 void PPEntrance::OnDestroy() {
-  if (registered_)
-    Send::UnregisterMsg(SendType::UpdateExchangeView, BroadcastCallBack(this, &PPEntrance::OnUpdateExchangeView));
-  registered_ = false;
+  subs.Clear();
   SdkWindowKit::Unhook(btnPP.Get(), this);
 }
 
@@ -85,7 +82,7 @@ void PPEntrance::OnClickPP() {
   GameSDK::TriggerPoint("openPPMall");
 }
 
-void PPEntrance::OnUpdateExchangeView(const MsgArgs& /*args*/) {
+void PPEntrance::OnUpdateExchangeView() {
   Refresh();
   engine::Weak<PPEntrance> self(this);
   EngineExt::DelayCall(this, [self] {

@@ -12,7 +12,8 @@
 #include "engine/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "framework/MsgArgs.h"
+#include "framework/Send.h"
+#include "sdk/VuxaMessages.h"
 
 namespace Vuxa {
 
@@ -38,13 +39,13 @@ class PPEntrance : public engine::Component {
 
   void Refresh();
   void OnClickPP();
-  void OnUpdateExchangeView(const MsgArgs& args);
+  void OnUpdateExchangeView();
   bool ButtonShown() const;
 
  private:
   // Refreshes the SDK data, then the balance (unless this entrance is gone by then).
   void RefreshSDKData();
-  bool registered_ = false;
+  Subscriptions subs;
 };
 
 }  // namespace Vuxa

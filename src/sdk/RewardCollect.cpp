@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "framework/EngineExt.h"
 #include "framework/Send.h"
+#include "sdk/VuxaMessages.h"
 #include "framework/WindowMgr.h"
 #include "sdk/GameSDK.h"
 #include "sdk/PPRules.h"
@@ -171,8 +172,8 @@ void RewardCollect::OnAdAnswer(RewardCollect* window, const std::shared_ptr<Offe
 void RewardCollect::Reward(int price) {
   PPRules::Get().CollectPP(price);
   GameSDK::UpdateUserInfo([](std::shared_ptr<UserInfo>) {
-    Send::SendMsg(SendType::UpdateUserInfo);
-    Send::SendMsg(SendType::UpdateExchangeView);
+    Send::SendMsg(msg::UpdateUserInfo{});
+    Send::SendMsg(msg::UpdateExchangeView{});
   });
 }
 

@@ -13,6 +13,7 @@
 #include "city/TestProxy.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/BaseWindow.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/WindowMgr.h"
 #include "ui/GameWindowFixture.h"
@@ -122,13 +123,13 @@ TEST_F(AdRewardPlaneTest, EachPlaneTakesOnlyItsOwnKindOfOffer) {
   EXPECT_EQ(Adapts(), std::vector<bool>{true});
 
   // Another ad reward withdraws the x2 offer; the PP offer stays.
-  Send::SendMsg(SendType::CheckAD);
+  Send::SendMsg(msg::CheckAD{});
   RunFor(0.6);
   EXPECT_FALSE(Up(x2));
   EXPECT_TRUE(Up(pp));
   EXPECT_EQ(Adapts(), (std::vector<bool>{true, false}));
   // Already gone: a later reward changes nothing.
-  Send::SendMsg(SendType::CheckAD);
+  Send::SendMsg(msg::CheckAD{});
   EXPECT_EQ(Adapts(), (std::vector<bool>{true, false}));
 }
 
@@ -160,7 +161,7 @@ TEST_F(AdRewardPlaneTest, TheButtonPopsInWithTheIconAndLabelOfItsKind) {
     EXPECT_EQ(Button(x2)->transform().localScale, full);
     EXPECT_FLOAT_EQ(ListY(x2), x2->adaptY);  // the timer views step down under the button
 
-    Send::SendMsg(SendType::CheckAD);
+    Send::SendMsg(msg::CheckAD{});
     EXPECT_FALSE(Usable(x2));
     RunFor(1.1);
     EXPECT_FALSE(Up(x2));
@@ -307,7 +308,7 @@ TEST_F(AdRewardPlaneTest, EveryTimerViewShowsItsOffersTimeLeft) {
   }
   const std::pair<float, const char*> times[] = {{125, "2:05"}, {9.99f, "0:09"}, {0, "0:00"}};
   for (size_t i = 0; i < 3; ++i) mgr().adList[i]->curTime = times[i].first;
-  Send::SendMsg(SendType::StartRewardTime);
+  Send::SendMsg(msg::StartRewardTime{});
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(x2->adRewardViews[i].txtTime.Get()->text, times[i].second) << i;
 }
 

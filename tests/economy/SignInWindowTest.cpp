@@ -10,7 +10,9 @@
 #include "economy/SignInWindow.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "framework/Messages.h"
 #include "framework/Send.h"
+#include "sdk/VuxaMessages.h"
 #include "framework/SettingsMgr.h"
 #include "sdk/GameSDK.h"
 #include "sdk/SDKSimulator.h"
@@ -79,10 +81,10 @@ constexpr const char* kCoins = "+10 +20 +30 +40 +50 +60 +70 +80 ";
 
 // The SDK layer's `CashChange` messages.
 struct CashLog {
-  std::vector<MsgArgs> got;
-  CashLog() { Vuxa::Send::RegisterMsg(Vuxa::SendType::CashChange, Vuxa::BroadcastCallBack(this, &CashLog::On)); }
-  ~CashLog() { Vuxa::Send::UnregisterMsg(Vuxa::SendType::CashChange, Vuxa::BroadcastCallBack(this, &CashLog::On)); }
-  void On(const MsgArgs& a) { got.push_back(a); }
+  std::vector<Vuxa::msg::CashChange> got;
+  Subscriptions subs;
+  CashLog() { subs.Listen<Vuxa::msg::CashChange>(this, &CashLog::On); }
+  void On(const Vuxa::msg::CashChange& m) { got.push_back(m); }
 };
 
 class SignInWindowTest : public GameWindowTest {
@@ -327,9 +329,9 @@ class SignInThroughTheSimulatorTest : public SignInWindowTest {
 // What the facade held when `UpdateCheckIn` went out.
 struct CheckInSnapshot {
   std::vector<std::shared_ptr<CheckInInfo>> seen;
-  CheckInSnapshot() { Send::RegisterMsg(SendType::UpdateCheckIn, BroadcastCallBack(this, &CheckInSnapshot::On)); }
-  ~CheckInSnapshot() { Send::UnregisterMsg(SendType::UpdateCheckIn, BroadcastCallBack(this, &CheckInSnapshot::On)); }
-  void On(const MsgArgs&) { seen.push_back(Vuxa::GameSDK::checkInInfo()); }
+  Subscriptions subs;
+  CheckInSnapshot() { subs.Listen<msg::UpdateCheckIn>(this, &CheckInSnapshot::On); }
+  void On() { seen.push_back(Vuxa::GameSDK::checkInInfo()); }
 };
 
 TEST_F(SignInThroughTheSimulatorTest, ACheckInIsPaidByTheSdkAndTheHudFollows) {
@@ -357,8 +359,8 @@ TEST_F(SignInThroughTheSimulatorTest, ACheckInIsPaidByTheSdkAndTheHudFollows) {
   ASSERT_EQ(bus->Count(SendType::ShowCoin), 1u);
   EXPECT_EQ(bus->Of(SendType::ShowCoin)[0].Int(0), 2);
   ASSERT_EQ(cash->got.size(), 1u);
-  EXPECT_EQ(cash->got[0].Int(0), firstDay);
-  EXPECT_EQ(cash->got[0].Int(1), firstDay);
+  EXPECT_EQ(cash->got[0].cash, firstDay);
+  EXPECT_EQ(cash->got[0].added, firstDay);
   EXPECT_TRUE(Played("cost"));
   ASSERT_FALSE(haptics.empty());
   EXPECT_EQ(haptics.front(), engine::HapticTypes::Failure);  // the collection pattern

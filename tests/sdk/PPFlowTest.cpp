@@ -21,6 +21,7 @@
 #include "sdk/PPMain.h"
 #include "sdk/RewardCollect.h"
 #include "sdk/SdkWindowKit.h"
+#include "sdk/VuxaMessages.h"
 #include "ui/GameWindowFixture.h"
 
 namespace {
@@ -31,19 +32,16 @@ using Vuxa::RewardCollect;
 class SdkBusLog {
  public:
   SdkBusLog() {
-    Vuxa::Send::RegisterMsg(Vuxa::SendType::UpdateUserInfo, Vuxa::BroadcastCallBack(this, &SdkBusLog::OnUser));
-    Vuxa::Send::RegisterMsg(Vuxa::SendType::UpdateExchangeView, Vuxa::BroadcastCallBack(this, &SdkBusLog::OnView));
-  }
-  ~SdkBusLog() {
-    Vuxa::Send::UnregisterMsg(Vuxa::SendType::UpdateUserInfo, Vuxa::BroadcastCallBack(this, &SdkBusLog::OnUser));
-    Vuxa::Send::UnregisterMsg(Vuxa::SendType::UpdateExchangeView, Vuxa::BroadcastCallBack(this, &SdkBusLog::OnView));
+    subs.Listen<Vuxa::msg::UpdateUserInfo>(this, &SdkBusLog::OnUser);
+    subs.Listen<Vuxa::msg::UpdateExchangeView>(this, &SdkBusLog::OnView);
   }
   int userInfo = 0;
   int exchangeView = 0;
 
  private:
-  void OnUser(const MsgArgs&) { ++userInfo; }
-  void OnView(const MsgArgs&) { ++exchangeView; }
+  void OnUser() { ++userInfo; }
+  void OnView() { ++exchangeView; }
+  Subscriptions subs;
 };
 
 class PPFlowTest : public gamewintest::GameWindowTest {
@@ -466,7 +464,7 @@ TEST_F(PPEntranceTest, AnExchangeShowsTheBalanceAtOnceAndAgainAfterTheDataRefres
   ASSERT_TRUE(Shown(e));
   Vuxa::GameSDK::user()->ppCoin = 250;
   const size_t asks = Calls("getUserInfo");
-  Vuxa::Send::SendMsg(Vuxa::SendType::UpdateExchangeView);
+  Vuxa::Send::SendMsg(Vuxa::msg::UpdateExchangeView{});
   EXPECT_EQ(Balance(e), "2.5$");
   RunFor(1.9);
   EXPECT_EQ(Calls("getUserInfo"), asks);
