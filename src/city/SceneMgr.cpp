@@ -31,6 +31,7 @@ void SceneMgr::Clear() {
   Send::UnregisterMsg(SendType::SceneChange, BroadcastCallBack(this, &SceneMgr::CheckSceneCanUp));
   Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack(this, &SceneMgr::CheckSceneCanUp));
   Send::UnregisterMsg(SendType::GradeChange, BroadcastCallBack(this, &SceneMgr::GradeChange));
+  bankPaying_.clear();
 }
 
 void SceneMgr::CurSceneID(int id) {
@@ -95,14 +96,28 @@ void SceneMgr::ClearBank() {
   if (!user) return;
   const int amount = std::min(info->BankCount(), info->refScene.BankStore);
   const int sceneId = info->Index();
-  user->AddCash(amount, "Bank", [sceneId] {
-    SceneInfo* city = SceneMgr::Instance().GetInfo(sceneId);
-    if (!city) return;
-    city->BankCount(0);
-    Send::SendMsgWith(SendType::BankChange, 0);
-    Send::SendMsgWith(SendType::ShowCoin, 2);
-  });
+  if (amount <= 0) return;
+  // Until the SDK answers, the bank still holds its dollars: paying them a second time meanwhile
+  // would credit them twice.
+  if (!bankPaying_.insert(sceneId).second) {
+    engine::log::Warn("SceneMgr: the bank of city " + std::to_string(sceneId) + " is being paid out already");
+    return;
+  }
+  user->AddCash(
+      amount, "Bank",
+      [sceneId] {
+        SceneMgr& mgr = SceneMgr::Instance();
+        mgr.bankPaying_.erase(sceneId);
+        SceneInfo* city = mgr.GetInfo(sceneId);
+        if (!city) return;
+        city->BankCount(0);
+        Send::SendMsgWith(SendType::BankChange, 0);
+        Send::SendMsgWith(SendType::ShowCoin, 2);
+      },
+      [sceneId] { SceneMgr::Instance().bankPaying_.erase(sceneId); });
 }
+
+bool SceneMgr::IsBankPaying() const { return bankPaying_.count(m_curID) > 0; }
 
 float SceneMgr::BankRatio(int count, int store) {
   if (store <= 0) return 1.0f;  // a bank without room is full
