@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ads/BankWindow.h"
+#include "ads/RandomCashWindow.h"
 #include "city/GuideMgr.h"
 #include "city/SceneMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -16,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "framework/BigNumber.h"
+#include "framework/EngineExt.h"
 #include "framework/GameBoot.h"
 #include "framework/Launch.h"
 #include "framework/WindowMgr.h"
@@ -56,7 +59,48 @@ void TestProxy::Update() {
     return;
   }
   tipShownFor = 0;
+  if (CollectCashOffer() || CollectBank()) return;
   BuyOne();
+}
+
+namespace {
+
+// Presses `main` once the window has been read long enough (the close button when `main` cannot
+// be pressed), counting the reading time in `shownFor`.
+void PressAfterReading(engine::Button* main, engine::Button* close, float& shownFor) {
+  shownFor += engine::Time::deltaTime;
+  if (shownFor < TestProxy::kWindowReadSeconds) return;
+  if ((main && main->Click()) || (close && close->Click())) shownFor = 0;
+}
+
+}  // namespace
+
+bool TestProxy::CollectBank() {
+  WindowMgr& windows = WindowMgr::Instance();
+  if (windows.IsOpen("BankWindow")) {
+    BankWindow* bank = windows.GetWindow<BankWindow>();
+    if (bank && !bank->adPending) PressAfterReading(bank->btnCollect.Get(), bank->btnClose.Get(), bankShownFor);
+    return true;
+  }
+  bankShownFor = 0;
+  SceneMgr& scenes = SceneMgr::Instance();
+  const int dollars = scenes.GetBankCount();
+  if (dollars <= 0 || scenes.IsBankPaying() || (dollars < kBankCollectAt && !scenes.IsBankFull())) return false;
+  if (!windows.IsOpen("MainWindow")) return false;
+  auto* button = EngineExt::GetChildControl<engine::Button>(windows.GetWindow("MainWindow")->gameObject(),
+                                                            "ingame/bt_bank");
+  return button && button->Click();  // hidden while the cash-out program is off
+}
+
+bool TestProxy::CollectCashOffer() {
+  WindowMgr& windows = WindowMgr::Instance();
+  if (!windows.IsOpen("RandomCashWindow")) {
+    cashShownFor = 0;
+    return false;
+  }
+  RandomCashWindow* offer = windows.GetWindow<RandomCashWindow>();
+  if (offer && !offer->adPending) PressAfterReading(offer->btnCollect.Get(), offer->btnClose.Get(), cashShownFor);
+  return true;
 }
 
 bool TestProxy::BuyOne() {
