@@ -1,5 +1,7 @@
 #include "ads/CashWindow.h"
 
+#include <algorithm>
+
 #include "ads/RewardWindowArgs.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
@@ -18,8 +20,8 @@ void CashWindow::InitCtrl() {
   engine::GameObject* root = gameObject();
   btn_get.Reset(EngineExt::NeedChildControl<engine::Button>(root, "imgBg/#btnGet", "CashWindow", "Button"));
   btn_close.Reset(EngineExt::NeedChildControl<engine::Button>(root, "imgBg/#btnClose", "CashWindow", "Button"));
-  txt_amount.Reset(EngineExt::NeedChildControl<engine::Text>(root, "imgBg/#imgRotateBg/#itemTempl/txtAmount",
-                                                             "CashWindow", "Text"));
+  txt_amount.Reset(
+      EngineExt::NeedChildControl<engine::Text>(root, "imgBg/#imgRotateBg/#itemTempl/txtAmount", "CashWindow", "Text"));
 }
 
 void CashWindow::OnPreOpenWithParams(const MsgArgs& parms) {
@@ -35,6 +37,15 @@ void CashWindow::OnPreOpenWithParams(const MsgArgs& parms) {
   if (!user)
     engine::log::Warn("CashWindow: opened without a user record and the SDK has none yet; the reward of " +
                       std::to_string(value) + " can be paid only once it has");
+}
+
+void CashWindow::OnOpenWhileOpen(const MsgArgs& parms) {
+  // A second survey finished before this reward was collected: it is added, not lost.
+  const std::optional<int> amount = RewardWindowArgs(parms, "CashWindow").Cash(0, "amount");
+  if (!amount) return;
+  value = std::min(value + *amount, RewardWindowArgs::kMaxCash);
+  engine::log::Info("CashWindow: another survey reward of " + std::to_string(*amount) + " joins this one");
+  Util::SetText(txt_amount.Get(), "+" + std::to_string(value));
 }
 
 void CashWindow::OnPreOpen() {

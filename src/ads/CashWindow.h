@@ -4,8 +4,9 @@
 // paid. Collecting pays the amount as cash, dismissing pays nothing; either way the survey wall
 // counts as closed again.
 //
-// An amount outside 0..RewardWindowArgs::kMaxCash, or a second argument that is not a user
-// record, is logged and the window closes at once, paying nothing and closing the survey wall.
+// A reward that comes while one shows is added to it. An amount outside 0..RewardWindowArgs::kMaxCash,
+// or a second argument that is not a user record, is logged and the window closes at once, paying
+// nothing and closing the survey wall.
 #include <memory>
 
 #include "engine/Object.h"
@@ -31,6 +32,7 @@ class CashWindow : public BaseWindowWrapper<CashWindow> {
 
   void InitCtrl() override;
   void OnPreOpenWithParams(const MsgArgs& parms) override;
+  void OnOpenWhileOpen(const MsgArgs& parms) override;
   void OnPreOpen() override;
   void InitMsg() override;
   void ClearMsg() override;

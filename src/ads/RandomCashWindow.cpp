@@ -21,7 +21,8 @@ void RandomCashWindow::InitCtrl() {
   txtCash.Reset(EngineExt::NeedChildControl<engine::Text>(root, "cashReward/txtCash", "RandomCashWindow", "Text"));
   btnCollect.Reset(
       EngineExt::NeedChildControl<engine::Button>(root, "cashReward/btnCollect", "RandomCashWindow", "Button"));
-  btnClose.Reset(EngineExt::NeedChildControl<engine::Button>(root, "cashReward/btnClose", "RandomCashWindow", "Button"));
+  btnClose.Reset(
+      EngineExt::NeedChildControl<engine::Button>(root, "cashReward/btnClose", "RandomCashWindow", "Button"));
   closeDelay.Bind(btnClose.Get());
 }
 
@@ -110,8 +111,8 @@ void RandomCashWindow::OnAdAnswer(int code) {
   }
   if (std::shared_ptr<Vuxa::UserInfo> user = Vuxa::GameSDK::user()) {
     // The SDK credits the offer itself; the new total shows at once, before the record is read again.
-    const int64_t total = std::min<int64_t>(static_cast<int64_t>(user->cashCoin) + cashAmount,
-                                            std::numeric_limits<int32_t>::max());
+    const int64_t total =
+        std::min<int64_t>(static_cast<int64_t>(user->cashCoin) + cashAmount, std::numeric_limits<int32_t>::max());
     Vuxa::Send::SendMsgWith(Vuxa::SendType::CashChange, static_cast<int32_t>(total), cashAmount);
   }
   Vuxa::GameSDK::UpdateUserInfo();

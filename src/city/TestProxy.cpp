@@ -87,8 +87,8 @@ bool TestProxy::CollectBank() {
   const int dollars = scenes.GetBankCount();
   if (dollars <= 0 || scenes.IsBankPaying() || (dollars < kBankCollectAt && !scenes.IsBankFull())) return false;
   if (!windows.IsOpen("MainWindow")) return false;
-  auto* button = EngineExt::GetChildControl<engine::Button>(windows.GetWindow("MainWindow")->gameObject(),
-                                                            "ingame/bt_bank");
+  auto* button =
+      EngineExt::GetChildControl<engine::Button>(windows.GetWindow("MainWindow")->gameObject(), "ingame/bt_bank");
   return button && button->Click();  // hidden while the cash-out program is off
 }
 

@@ -23,8 +23,7 @@ UserInfo::UserInfo(int userId_, std::string accountId_, int adVideoNum_, int rew
   cashCoin = cashCoin_;
 }
 
-void UserInfo::AddCash(int value, const std::string& eventName, std::function<void()> cb,
-                       std::function<void()> fail) {
+void UserInfo::AddCash(int value, const std::string& eventName, std::function<void()> cb, std::function<void()> fail) {
   if (!PelkoSDK::HasInstance() || !PelkoSDK::Instance()->showPPEntrance()) {
     if (fail) fail();
     return;

@@ -95,8 +95,7 @@ class UserInfo : public BaseUser, public std::enable_shared_from_this<UserInfo> 
   // bus and `cb` runs. Otherwise nothing changes and `fail`, when given, runs instead (at once
   // when the program is off). When a refresh replaced this record before the answer came (the
   // record is no longer shared), the message and `cb` still go out.
-  void AddCash(int value, const std::string& eventName, std::function<void()> cb = {},
-               std::function<void()> fail = {});
+  void AddCash(int value, const std::string& eventName, std::function<void()> cb = {}, std::function<void()> fail = {});
 
   template <class S, class V>
   static void Fields(S& s, V&& v) {

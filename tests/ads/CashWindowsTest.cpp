@@ -102,6 +102,29 @@ class CashWindowsTest : public GameWindowTest {
     return Open<RandomCashWindow>(MsgArgs::Of(adId, amount, CashPopupClose()));
   }
 
+  struct BadOpening {
+    const char* name;
+    MsgArgs args;
+    const char* log;  // a part of the line that tells why
+  };
+  // Opens `window` with each set of arguments: every time it stays closed, unseen, and its refusal
+  // is logged; `check` then looks at what else happened (the survey flag here).
+  void ExpectRefused(const std::string& window, const std::vector<BadOpening>& cases,
+                     const std::function<void()>& check = {}) {
+    for (const BadOpening& c : cases) {
+      SCOPED_TRACE(c.name);
+      pollra.clear();
+      engine::LogCapture cap;
+      WindowMgr::Instance().OpenWindow(window, c.args);
+      RunFor(0.4);
+      EXPECT_FALSE(IsOpen(window));
+      EXPECT_FALSE(Shown(WindowMgr::Instance().GetWindow(window)->gameObject()));
+      EXPECT_TRUE(cap.Contains(c.log));
+      EXPECT_TRUE(cap.Contains("nothing is paid"));
+      if (check) check();
+    }
+  }
+
   std::unique_ptr<BusLog> bus;
   std::vector<bool> pollra;
   std::vector<int> closeResults;
@@ -310,8 +333,8 @@ TEST_F(CashWindowsTest, TheSurveyRewardPaysOnlyWhenCollectedAndClosesTheSurveyWa
     SCOPED_TRACE(std::string(c.collect ? "collect" : "close") + (c.passUser ? " with" : " without") + " a record");
     pollra.clear();
     const size_t credits = Params("increaseProperty").size(), points = Points().size();
-    CashWindow* win = c.passUser ? Open<CashWindow>(MsgArgs::Of(30, Vuxa::GameSDK::user()))
-                                 : Open<CashWindow>(MsgArgs::Of(30));
+    CashWindow* win =
+        c.passUser ? Open<CashWindow>(MsgArgs::Of(30, Vuxa::GameSDK::user())) : Open<CashWindow>(MsgArgs::Of(30));
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(win->txt_amount.Get()->text, "+30");
     EXPECT_TRUE(pollra.empty());
@@ -334,6 +357,16 @@ TEST_F(CashWindowsTest, TheSurveyRewardPaysOnlyWhenCollectedAndClosesTheSurveyWa
   }
 }
 
+TEST_F(CashWindowsTest, ASecondSurveyRewardWhileOneShowsIsAddedToIt) {
+  CashWindow* win = Open<CashWindow>(MsgArgs::Of(30, Vuxa::GameSDK::user()));
+  WindowMgr::Instance().OpenWindow("CashWindow", MsgArgs::Of(20, Vuxa::GameSDK::user()));
+  WindowMgr::Instance().OpenWindow("CashWindow", MsgArgs::Of(-4));  // refused, the shown one stays
+  EXPECT_TRUE(IsOpen("CashWindow"));
+  EXPECT_EQ(win->txt_amount.Get()->text, "+50");
+  ASSERT_TRUE(win->btn_get.Get()->Click());
+  EXPECT_EQ(CashCredits(), std::vector<int>{50});
+}
+
 TEST_F(CashWindowsTest, ASurveyRewardWithNoUserRecordAnywherePaysNothing) {
   Vuxa::GameSDK::UpdateUserInfo();
   Answer("getUserInfo", R"({"code":-1})");
@@ -352,33 +385,23 @@ TEST_F(CashWindowsTest, ASurveyRewardWithNoUserRecordAnywherePaysNothing) {
 
 TEST_F(CashWindowsTest, ACashOfferWithBadArgumentsIsRefusedAndTheWindowStillWorksAfterwards) {
   const AdRewardMgr::PopupClose close = CashPopupClose();
-  struct Case {
-    const char* name;
-    MsgArgs args;
-    const char* log;
-  };
-  const Case cases[] = {
-      {"no arguments", MsgArgs(), "RandomCashWindow: opening argument 0 (ad id) is missing or not a string"},
-      {"empty ad id", MsgArgs::Of(std::string(), 10, close), "RandomCashWindow: opening argument 0 (ad id) is empty"},
-      {"ad id as a number", MsgArgs::Of(7, 10, close), "(ad id) is missing or not a string"},
-      {"negative amount", MsgArgs::Of(std::string("AD"), -5, close), "(amount) -5 is outside 0..1000000"},
-      {"absurd amount", MsgArgs::Of(std::string("AD"), 1000001, close), "(amount) 1000001 is outside 0..1000000"},
-      {"huge amount", MsgArgs::Of(std::string("AD"), int64_t{1} << 40, close), "is outside 0..1000000"},
-      {"amount as text", MsgArgs::Of(std::string("AD"), std::string("10"), close), "(amount) is missing or not an integer"},
-      {"no amount", MsgArgs::Of(std::string("AD")), "(amount) is missing or not an integer"},
-      {"close action of another kind", MsgArgs::Of(std::string("AD"), 10, 3),
-       "(close action) is missing or of another type"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    engine::LogCapture cap;
-    WindowMgr::Instance().OpenWindow("RandomCashWindow", c.args);
-    RunFor(0.4);
-    EXPECT_FALSE(IsOpen("RandomCashWindow"));
-    EXPECT_FALSE(Shown(WindowMgr::Instance().GetWindow<RandomCashWindow>()->gameObject()));
-    EXPECT_TRUE(cap.Contains(c.log));
-    EXPECT_TRUE(cap.Contains("nothing is paid"));
-  }
+  ExpectRefused(
+      "RandomCashWindow",
+      {
+          {"no arguments", MsgArgs(), "RandomCashWindow: opening argument 0 (ad id) is missing or not a string"},
+          {"empty ad id", MsgArgs::Of(std::string(), 10, close),
+           "RandomCashWindow: opening argument 0 (ad id) is empty"},
+          {"ad id as a number", MsgArgs::Of(7, 10, close), "(ad id) is missing or not a string"},
+          {"negative amount", MsgArgs::Of(std::string("AD"), -5, close), "(amount) -5 is outside 0..1000000"},
+          {"absurd amount", MsgArgs::Of(std::string("AD"), 1000001, close), "(amount) 1000001 is outside 0..1000000"},
+          {"huge amount", MsgArgs::Of(std::string("AD"), int64_t{1} << 40, close), "is outside 0..1000000"},
+          {"amount as text", MsgArgs::Of(std::string("AD"), std::string("10"), close),
+           "(amount) is missing or not an integer"},
+          {"no amount", MsgArgs::Of(std::string("AD")), "(amount) is missing or not an integer"},
+          {"close action of another kind", MsgArgs::Of(std::string("AD"), 10, 3),
+           "(close action) is missing or of another type"},
+      },
+      [this] { EXPECT_TRUE(pollra.empty()); });
   EXPECT_TRUE(closeResults.empty());
   EXPECT_TRUE(Params("showAds").empty());
   EXPECT_EQ(CountOf(Triggers(), "cashPopup_close"), 0u);
@@ -394,29 +417,17 @@ TEST_F(CashWindowsTest, ACashOfferWithBadArgumentsIsRefusedAndTheWindowStillWork
 }
 
 TEST_F(CashWindowsTest, ASurveyRewardWithBadArgumentsPaysNothingButClosesTheSurveyWall) {
-  struct Case {
-    const char* name;
-    MsgArgs args;
-    const char* log;
-  };
-  const Case cases[] = {
-      {"no arguments", MsgArgs(), "CashWindow: opening argument 0 (amount) is missing or not an integer"},
-      {"negative amount", MsgArgs::Of(-1, Vuxa::GameSDK::user()), "(amount) -1 is outside 0..1000000"},
-      {"absurd amount", MsgArgs::Of(2000000, Vuxa::GameSDK::user()), "(amount) 2000000 is outside 0..1000000"},
-      {"amount as text", MsgArgs::Of(std::string("30")), "(amount) is missing or not an integer"},
-      {"a record of another kind", MsgArgs::Of(30, std::string("user")),
-       "(user record) is missing or of another type"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    pollra.clear();
-    engine::LogCapture cap;
-    WindowMgr::Instance().OpenWindow("CashWindow", c.args);
-    RunFor(0.4);
-    EXPECT_FALSE(IsOpen("CashWindow"));
-    EXPECT_TRUE(cap.Contains(c.log));
-    EXPECT_EQ(pollra, std::vector<bool>{false});
-  }
+  ExpectRefused(
+      "CashWindow",
+      {
+          {"no arguments", MsgArgs(), "CashWindow: opening argument 0 (amount) is missing or not an integer"},
+          {"negative amount", MsgArgs::Of(-1, Vuxa::GameSDK::user()), "(amount) -1 is outside 0..1000000"},
+          {"absurd amount", MsgArgs::Of(2000000, Vuxa::GameSDK::user()), "(amount) 2000000 is outside 0..1000000"},
+          {"amount as text", MsgArgs::Of(std::string("30")), "(amount) is missing or not an integer"},
+          {"a record of another kind", MsgArgs::Of(30, std::string("user")),
+           "(user record) is missing or of another type"},
+      },
+      [this] { EXPECT_EQ(pollra, std::vector<bool>{false}); });
   EXPECT_TRUE(Params("increaseProperty").empty());
   CashWindow* win = Open<CashWindow>(MsgArgs::Of(12));
   ASSERT_TRUE(win->btn_get.Get()->Click());
