@@ -30,6 +30,7 @@ void SceneMgr::Init() {
 
 void SceneMgr::Clear() {
   subs.Clear();
+  bankPaying_.clear();
 }
 
 void SceneMgr::CurSceneID(int id) {
@@ -94,14 +95,28 @@ void SceneMgr::ClearBank() {
   if (!user) return;
   const int amount = std::min(info->BankCount(), info->refScene.BankStore);
   const int sceneId = info->Index();
-  user->AddCash(amount, "Bank", [sceneId] {
-    SceneInfo* city = SceneMgr::Instance().GetInfo(sceneId);
-    if (!city) return;
-    city->BankCount(0);
-    Send::SendMsg(msg::BankChange{0});
-    Send::SendMsg(msg::ShowCoin{2});
-  });
+  if (amount <= 0) return;
+  // Until the SDK answers, the bank still holds its dollars: paying them a second time meanwhile
+  // would credit them twice.
+  if (!bankPaying_.insert(sceneId).second) {
+    engine::log::Warn("SceneMgr: the bank of city " + std::to_string(sceneId) + " is being paid out already");
+    return;
+  }
+  user->AddCash(
+      amount, "Bank",
+      [sceneId] {
+        SceneMgr& mgr = SceneMgr::Instance();
+        mgr.bankPaying_.erase(sceneId);
+        SceneInfo* city = mgr.GetInfo(sceneId);
+        if (!city) return;
+        city->BankCount(0);
+        Send::SendMsg(msg::BankChange{0});
+        Send::SendMsg(msg::ShowCoin{2});
+      },
+      [sceneId] { SceneMgr::Instance().bankPaying_.erase(sceneId); });
 }
+
+bool SceneMgr::IsBankPaying() const { return bankPaying_.count(m_curID) > 0; }
 
 float SceneMgr::BankRatio(int count, int store) {
   if (store <= 0) return 1.0f;  // a bank without room is full

@@ -1,6 +1,7 @@
 #pragma once
 // The list of cities, the current one, which may be bought, and every city's bank.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,10 @@ class SceneMgr : public Singleton<SceneMgr> {
   int GetBankCount() const;
   void AddBank(int sceneId, int value);
   // Pays the current city's bank out as cash through the SDK account record; the bank empties
-  // once the SDK confirms.
+  // once the SDK confirms. An empty bank, or one whose payout is still on its way, pays nothing.
   void ClearBank();
+  // The current city's payout is on its way.
+  bool IsBankPaying() const;
   std::string GetBankSprite() const;
   bool IsBankFull() const;
 
@@ -58,4 +61,5 @@ class SceneMgr : public Singleton<SceneMgr> {
  private:
   int m_curID = 1;
   Subscriptions subs;
+  std::set<int> bankPaying_;  // cities whose payout awaits the SDK's answer
 };

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "ads/BankWindow.h"
+#include "ads/RandomCashWindow.h"
 #include "city/GuideMgr.h"
 #include "city/SceneMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -21,6 +23,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "framework/BigNumber.h"
+#include "framework/EngineExt.h"
 #include "framework/GameBoot.h"
 #include "framework/Launch.h"
 #include "framework/WindowMgr.h"
@@ -67,6 +70,7 @@ void TestProxy::Update() {
   tipShownFor = 0;
   CheckInStep();
   TakeX2Offer();
+  if (CollectCashOffer() || CollectBank()) return;
   if (TakeSurvey()) return;
   BuyOne();
 }
@@ -140,6 +144,46 @@ bool TestProxy::TakeSurvey() {
     surveyTaken = true;  // once: a wall that does not open must not hold the player up again
     pressed(main, "ingame/bt_tpr");
   }
+  return true;
+}
+
+namespace {
+
+// Presses `main` once the window has been read long enough (the close button when `main` cannot
+// be pressed), counting the reading time in `shownFor`.
+void PressAfterReading(engine::Button* main, engine::Button* close, float& shownFor) {
+  shownFor += engine::Time::deltaTime;
+  if (shownFor < TestProxy::kWindowReadSeconds) return;
+  if ((main && main->Click()) || (close && close->Click())) shownFor = 0;
+}
+
+}  // namespace
+
+bool TestProxy::CollectBank() {
+  WindowMgr& windows = WindowMgr::Instance();
+  if (windows.IsOpen("BankWindow")) {
+    BankWindow* bank = windows.GetWindow<BankWindow>();
+    if (bank && !bank->adPending) PressAfterReading(bank->btnCollect.Get(), bank->btnClose.Get(), bankShownFor);
+    return true;
+  }
+  bankShownFor = 0;
+  SceneMgr& scenes = SceneMgr::Instance();
+  const int dollars = scenes.GetBankCount();
+  if (dollars <= 0 || scenes.IsBankPaying() || (dollars < kBankCollectAt && !scenes.IsBankFull())) return false;
+  if (!windows.IsOpen("MainWindow")) return false;
+  auto* button =
+      EngineExt::GetChildControl<engine::Button>(windows.GetWindow("MainWindow")->gameObject(), "ingame/bt_bank");
+  return button && button->Click();  // hidden while the cash-out program is off
+}
+
+bool TestProxy::CollectCashOffer() {
+  WindowMgr& windows = WindowMgr::Instance();
+  if (!windows.IsOpen("RandomCashWindow")) {
+    cashShownFor = 0;
+    return false;
+  }
+  RandomCashWindow* offer = windows.GetWindow<RandomCashWindow>();
+  if (offer && !offer->adPending) PressAfterReading(offer->btnCollect.Get(), offer->btnClose.Get(), cashShownFor);
   return true;
 }
 

@@ -3,11 +3,13 @@
 // one purchase, the first that applies of: a train upgrade, an ornament, a facility, a station
 // upgrade, a new city. It logs how long each city took to afford. An open announcement (TipWindow)
 // is closed after a second of game time, and nothing is bought while it shows; the tutorial's
-// welcome card is read on with a key press. Once a day it checks in (CheckInStep); a shown x2 offer
-// is tapped once it has been up for a few seconds; an open PayPal-card reward offer (RewardCollect)
-// is collected by pressing its collect button after a second. Once in a run it takes the survey: a
-// second after the survey button shows it presses it, answers the panel and submits, and collects
-// the reward window; nothing is bought meanwhile.
+// welcome card is read on with a key press. Like a player it also takes the reward offers, each
+// window read for a moment before its button is pressed: once a day it checks in (CheckInStep); it
+// taps a shown x2 offer after a few seconds; it collects an open PayPal-card reward offer
+// (RewardCollect) or cash offer (RandomCashWindow); it empties the city's bank once it holds some
+// dollars; and once in a run it takes the survey (presses the survey button, answers the panel,
+// submits and collects the reward window). Nothing is bought while a bank, cash or survey window
+// has the screen.
 #include "framework/Singleton.h"
 
 class TestProxy : public SingletonMonoBehavior<TestProxy> {
@@ -28,6 +30,11 @@ class TestProxy : public SingletonMonoBehavior<TestProxy> {
   bool surveyTaken = false; // the survey button was pressed in this run
   bool surveyGetPressed = false;  // the reward window's get button was pressed in the last step
 
+  static constexpr int kBankCollectAt = 5;  // dollars in the bank worth a visit (or a full bank)
+  static constexpr float kWindowReadSeconds = 1.0f;
+  float bankShownFor = 0;  // game seconds the bank window has been showing since its last press
+  float cashShownFor = 0;  // the same for the cash offer
+
   void Update() override;
   // The purchase step alone; true when something was bought.
   bool BuyOne();
@@ -43,4 +50,9 @@ class TestProxy : public SingletonMonoBehavior<TestProxy> {
   bool CollectRewardOffer();
   // The survey step alone; true while the survey (panel or reward window) has the screen.
   bool TakeSurvey();
+  // Opens the bank from the main window's bank button and collects it; true while it is busy with
+  // the bank (nothing else is done then).
+  bool CollectBank();
+  // Presses the collect button of an open cash offer; true while the offer shows.
+  bool CollectCashOffer();
 };

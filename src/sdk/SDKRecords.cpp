@@ -24,13 +24,20 @@ UserInfo::UserInfo(int userId_, std::string accountId_, int adVideoNum_, int rew
   cashCoin = cashCoin_;
 }
 
-void UserInfo::AddCash(int value, const std::string& eventName, std::function<void()> cb) {
-  if (!PelkoSDK::HasInstance() || !PelkoSDK::Instance()->showPPEntrance()) return;
+void UserInfo::AddCash(int value, const std::string& eventName, std::function<void()> cb, std::function<void()> fail) {
+  if (!PelkoSDK::HasInstance() || !PelkoSDK::Instance()->showPPEntrance()) {
+    if (fail) fail();
+    return;
+  }
   // The answer comes in a later frame; by then a refresh may have replaced this record.
   std::weak_ptr<UserInfo> self = weak_from_this();
   PelkoSDK::Instance()->increaseProperty(
-      eventName, "cashCoin", value, [self, value, cb = std::move(cb)](std::shared_ptr<PropertyData> data) {
-        if (!data) return;
+      eventName, "cashCoin", value,
+      [self, value, cb = std::move(cb), fail = std::move(fail)](std::shared_ptr<PropertyData> data) {
+        if (!data) {
+          if (fail) fail();
+          return;
+        }
         if (auto user = self.lock()) user->cashCoin = data->totalValue;
         Vuxa::Send::SendMsg(Vuxa::msg::CashChange{data->totalValue, value});
         if (cb) cb();

@@ -92,9 +92,10 @@ class UserInfo : public BaseUser, public std::enable_shared_from_this<UserInfo> 
 
   // Adds cash through the SDK while the cash-out program is on: on an answer with a record the
   // balance becomes the answer's total, `CashChange` (new balance, `value`) goes out on the SDK
-  // bus and `cb` runs. Otherwise nothing happens. When a refresh replaced this record before the
-  // answer came (the record is no longer shared), the message and `cb` still go out.
-  void AddCash(int value, const std::string& eventName, std::function<void()> cb = {});
+  // bus and `cb` runs. Otherwise nothing changes and `fail`, when given, runs instead (at once
+  // when the program is off). When a refresh replaced this record before the answer came (the
+  // record is no longer shared), the message and `cb` still go out.
+  void AddCash(int value, const std::string& eventName, std::function<void()> cb = {}, std::function<void()> fail = {});
 
   template <class S, class V>
   static void Fields(S& s, V&& v) {

@@ -99,5 +99,25 @@ TEST_F(BankPayoutTest, AFailedAnswerLeavesTheBankAlone) {
   EXPECT_TRUE(msgs->entries().empty());
 }
 
+TEST_F(BankPayoutTest, APayoutOnItsWayIsNotAskedForAgainUntilItIsAnswered) {
+  const std::string paid = R"({"code":0,"data":{"type":"cashCoin","propertyValue":6,"totalValue":56}})";
+  city(1).BankCount(6);
+  SceneMgr::Instance().ClearBank();
+  const size_t asked = calls.size();
+  EXPECT_TRUE(SceneMgr::Instance().IsBankPaying());
+  SceneMgr::Instance().ClearBank();  // the dollars are still in the bank: they must not be paid twice
+  EXPECT_EQ(calls.size(), asked);
+  Answer(R"({"code":-1})");  // refused: the bank keeps its dollars and can be paid out again
+  EXPECT_FALSE(SceneMgr::Instance().IsBankPaying());
+  SceneMgr::Instance().ClearBank();
+  ASSERT_EQ(calls.size(), asked + 1);
+  EXPECT_EQ(calls.back().params["propertyValue"], 6);
+  Answer(paid);
+  EXPECT_FALSE(SceneMgr::Instance().IsBankPaying());
+  EXPECT_EQ(city(1).BankCount(), 0);
+  SceneMgr::Instance().ClearBank();  // empty now: nothing to ask for
+  EXPECT_EQ(calls.size(), asked + 1);
+}
+
 }  // namespace
 }  // namespace econtest

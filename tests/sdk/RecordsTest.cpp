@@ -292,10 +292,11 @@ class AddCashTest : public sdktest::SdkChannelTest {
 
 TEST_F(AddCashTest, DoesNothingWhileTheProgramIsOff) {
   auto user = std::make_shared<UserInfo>();
-  bool called = false;
-  user->AddCash(50, "Bank", [&] { called = true; });
+  bool called = false, failed = false;
+  user->AddCash(50, "Bank", [&] { called = true; }, [&] { failed = true; });
   EXPECT_TRUE(sent.empty());
   EXPECT_FALSE(called);
+  EXPECT_TRUE(failed);  // at once: no answer will come
 }
 
 TEST_F(AddCashTest, StoresTheAnsweredTotalAndReportsIt) {
@@ -318,11 +319,14 @@ TEST_F(AddCashTest, FailedAnswerChangesNothing) {
   auto user = std::make_shared<UserInfo>();
   user->cashCoin = 200;
   bool called = false;
-  user->AddCash(50, "Upgrade", [&] { called = true; });
+  int failed = 0;
+  user->AddCash(50, "Upgrade", [&] { called = true; }, [&] { ++failed; });
+  EXPECT_EQ(failed, 0);  // not before the answer
   AnswerLast(R"({"code":-1})");
   EXPECT_EQ(user->cashCoin, 200);
   EXPECT_TRUE(cash.got.empty());
   EXPECT_FALSE(called);
+  EXPECT_EQ(failed, 1);
 }
 
 TEST_F(AddCashTest, ARecordReplacedBeforeTheAnswerStillReportsTheTotal) {
