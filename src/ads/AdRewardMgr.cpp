@@ -39,6 +39,7 @@ AdRewardMgr::~AdRewardMgr() {
 
 void AdRewardMgr::Init() {
   showFly = false;
+  x2OffersShown = 0;
   m_doubleGold = LocalSave::GetInt(DOUBLE_GOLD_KEY, 1);
   m_showDouble = LocalSave::GetBool(SHOW_DOUBLE_KEY, false);
   m_doubleTime = LocalSave::GetFloat(DOUBLE_TIME_KEY, 0);

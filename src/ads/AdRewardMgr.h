@@ -73,6 +73,8 @@ class AdRewardMgr : public Singleton<AdRewardMgr> {
   // The pending PP offer, for the plane that shows it.
   std::string ppAdId;
   int ppPrice = 0;
+  // x2 offers that appeared on the main screen in this run (the run report shows it).
+  int x2OffersShown = 0;
 
   // ---- Multipliers ----
   float exp_Multiple = 1;

@@ -189,7 +189,10 @@ void AdRewardPlane::ShowADBtn(const msg::ShowADBtn& m) {
     adId = mgr.ppAdId;
     price = mgr.ppPrice;
   }
-  if (!isPPCard) Send::SendMsg(msg::RewardADAdapt{true});
+  if (!isPPCard) {
+    Send::SendMsg(msg::RewardADAdapt{true});
+    ++mgr.x2OffersShown;
+  }
   PlaySound("ADBtn");
   mgr.TriggerAd(AdEvent::randomTool_appear);
   ToolMgr::SetSprite(imgAdIcon.Get(), IconOf(offer->type));

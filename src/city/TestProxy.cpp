@@ -1,11 +1,7 @@
 #include "city/TestProxy.h"
 
-#include <algorithm>
 #include <string>
-#include <string_view>
 
-#include "ads/BankWindow.h"
-#include "ads/RandomCashWindow.h"
 #include "city/GuideMgr.h"
 #include "city/SceneMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -13,23 +9,16 @@
 #include "economy/GradeMgr.h"
 #include "economy/InComeMgr.h"
 #include "economy/OrnamentMgr.h"
-#include "economy/SignInWindow.h"
 #include "economy/StationMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/SurveyWallPanel.h"
 #include "engine/Time.h"
-#include "engine/ui/Button.h"
 #include "framework/BigNumber.h"
-#include "framework/EngineExt.h"
 #include "framework/GameBoot.h"
 #include "framework/Launch.h"
 #include "framework/WindowMgr.h"
-#include "sdk/GameSDK.h"
-#include "sdk/RewardCollect.h"
-#include "ui/MainWindow.h"
 
 ZR_REGISTER_COMPONENT(TestProxy)
 
@@ -52,7 +41,6 @@ void TestProxy::Update() {
   if (!Launch::HasInstance() || !Launch::Instance()->init) return;  // the managers are not up yet
   time += engine::Time::deltaTime;
   if (GradeMgr::Instance().canLvUp) InComeMgr::Instance().LevelUp(1);
-  CollectRewardOffer();
   // The tutorial's welcome card waits for a touch or a key: a key press reads on (space does
   // nothing else in the game).
   if (GuideMgr::HasInstance() && GuideMgr::Instance()->CurStep() == 0) engine::Input::KeyDown(' ');
@@ -68,123 +56,7 @@ void TestProxy::Update() {
     return;
   }
   tipShownFor = 0;
-  CheckInStep();
-  TakeX2Offer();
-  if (CollectCashOffer() || CollectBank()) return;
-  if (TakeSurvey()) return;
-  BuyOne();
-}
-
-bool TestProxy::TakeX2Offer() {
-  static constexpr const char* kOfferButton = "ingame/AdRewardPlane/bt_bonus";
-  WindowMgr& windows = WindowMgr::Instance();
-  engine::GameObject* go = nullptr;
-  if (windows.IsOpen("MainWindow"))
-    if (auto* main = windows.GetWindow("MainWindow")) go = main->gameObject()->Find(kOfferButton);
-  auto* button = go && go->activeInHierarchy() ? go->GetComponent<engine::Button>() : nullptr;
-  if (!button || !button->interactable()) {
-    offerShownFor = 0;
-    return false;
-  }
-  offerShownFor += engine::Time::deltaTime;
-  if (offerShownFor < kOfferNoticeSeconds) return false;
-  offerShownFor = 0;
-  return button->Click();
-}
-
-bool TestProxy::CollectRewardOffer() {
-  auto& sdkWindows = Vuxa::WindowMgr::Instance();
-  auto* offer = sdkWindows.IsOpen("RewardCollect") ? sdkWindows.GetWindow<Vuxa::RewardCollect>() : nullptr;
-  if (!offer || offer->WaitingForAd()) {
-    rewardOfferShownFor = 0;
-    return false;
-  }
-  rewardOfferShownFor += engine::Time::deltaTime;
-  if (rewardOfferShownFor < kOfferReadSeconds) return false;
-  rewardOfferShownFor = 0;
-  engine::Button* collect = offer->btnCollect.Get();
-  return collect && collect->Click();
-}
-
-bool TestProxy::TakeSurvey() {
-  auto pressed = [](engine::GameObject* root, std::string_view path) {
-    engine::GameObject* go = root ? root->Find(path) : nullptr;
-    auto* button = go && go->activeInHierarchy() ? go->GetComponent<engine::Button>() : nullptr;
-    return button && button->Click();
-  };
-  WindowMgr& windows = WindowMgr::Instance();
-  auto* panel = engine::Engine::Get().scene().FindObjectOfType<engine::SurveyWallPanel>();
-  if (panel && panel->gameObject()->pendingDestroy()) panel = nullptr;
-  const bool rewardShown = windows.IsOpen("CashWindow");
-  if (!rewardShown) surveyGetPressed = false;
-  engine::GameObject* main = windows.IsOpen("MainWindow") ? windows.GetWindow("MainWindow")->gameObject() : nullptr;
-  engine::GameObject* button = main ? main->Find("ingame/bt_tpr") : nullptr;
-  const bool offered = !surveyTaken && button && button->activeInHierarchy();
-  if (!panel && !rewardShown && !offered) {
-    surveyWait = 0;
-    return false;
-  }
-  surveyWait += engine::Time::deltaTime;
-  if (surveyWait < kSurveyStepSeconds) return true;
-  surveyWait = 0;
-  if (rewardShown) {
-    // A reward window still open a step after its get button was pressed has no logic behind the
-    // button: it is closed instead.
-    if (!surveyGetPressed && pressed(windows.GetWindow("CashWindow")->gameObject(), "imgBg/#btnGet")) {
-      surveyGetPressed = true;
-    } else {
-      windows.CloseWindow("CashWindow");
-      surveyGetPressed = false;
-    }
-  } else if (panel) {
-    for (int q = 0; q < panel->QuestionCount(); ++q)
-      if (panel->Choice(q) < 0) panel->Choose(q, q % std::max(1, panel->OptionCount(q)));
-    pressed(panel->gameObject(), "Card/btnSubmit");
-  } else {
-    surveyTaken = true;  // once: a wall that does not open must not hold the player up again
-    pressed(main, "ingame/bt_tpr");
-  }
-  return true;
-}
-
-namespace {
-
-// Presses `main` once the window has been read long enough (the close button when `main` cannot
-// be pressed), counting the reading time in `shownFor`.
-void PressAfterReading(engine::Button* main, engine::Button* close, float& shownFor) {
-  shownFor += engine::Time::deltaTime;
-  if (shownFor < TestProxy::kWindowReadSeconds) return;
-  if ((main && main->Click()) || (close && close->Click())) shownFor = 0;
-}
-
-}  // namespace
-
-bool TestProxy::CollectBank() {
-  WindowMgr& windows = WindowMgr::Instance();
-  if (windows.IsOpen("BankWindow")) {
-    BankWindow* bank = windows.GetWindow<BankWindow>();
-    if (bank && !bank->adPending) PressAfterReading(bank->btnCollect.Get(), bank->btnClose.Get(), bankShownFor);
-    return true;
-  }
-  bankShownFor = 0;
-  SceneMgr& scenes = SceneMgr::Instance();
-  const int dollars = scenes.GetBankCount();
-  if (dollars <= 0 || scenes.IsBankPaying() || (dollars < kBankCollectAt && !scenes.IsBankFull())) return false;
-  if (!windows.IsOpen("MainWindow")) return false;
-  auto* button =
-      EngineExt::GetChildControl<engine::Button>(windows.GetWindow("MainWindow")->gameObject(), "ingame/bt_bank");
-  return button && button->Click();  // hidden while the cash-out program is off
-}
-
-bool TestProxy::CollectCashOffer() {
-  WindowMgr& windows = WindowMgr::Instance();
-  if (!windows.IsOpen("RandomCashWindow")) {
-    cashShownFor = 0;
-    return false;
-  }
-  RandomCashWindow* offer = windows.GetWindow<RandomCashWindow>();
-  if (offer && !offer->adPending) PressAfterReading(offer->btnCollect.Get(), offer->btnClose.Get(), cashShownFor);
-  return true;
+  if (!holdPurchases) BuyOne();
 }
 
 bool TestProxy::BuyOne() {
@@ -227,19 +99,3 @@ bool TestProxy::BuyOne() {
   return false;
 }
 
-void TestProxy::CheckInStep() {
-  std::shared_ptr<Vuxa::CheckInInfo> info = Vuxa::GameSDK::checkInInfo();
-  const bool open = WindowMgr::Instance().IsOpen("SignInWindow");
-  if (!info || (!open && info->todayHasCheckIn)) return;
-  signInWait -= engine::Time::deltaTime;  // stands still while an ad pauses the game
-  if (signInWait > 0) return;
-  signInWait = kSignInPressSeconds;
-  if (!open) {
-    MainWindow* main = MainWindow::Instance();
-    if (engine::Button* b = main ? main->btnSignIn.Get() : nullptr) b->Click();
-    return;
-  }
-  SignInWindow* win = SignInWindow::Instance();
-  engine::Button* b = win ? (info->todayHasCheckIn ? win->btnClose.Get() : win->btnSignIn.Get()) : nullptr;
-  if (b) b->Click();
-}

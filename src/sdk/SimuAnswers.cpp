@@ -157,6 +157,10 @@ std::string Trigger(const std::string& event) {
   d->kind = Pick(kKinds);
   d->price = Rand(100, 1000);
   d->type = Pick(kTypes);
+  // A reward offer names what it pays, so that the game's cash and PayPal-card offers can be played
+  // on the desktop; an ordinary advertisement pays nothing of its own.
+  static constexpr std::array<const char*, 2> kRewards = {"cashCoin", "ppCoin"};
+  if (d->type == std::string_view("excitationAds")) d->rewardName = Pick(kRewards);
   r.data = std::move(d);
   return ToJsonText(r);
 }

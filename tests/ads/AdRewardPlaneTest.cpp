@@ -10,7 +10,7 @@
 
 #include "ads/AdRewardMgr.h"
 #include "ads/AdRewardPlane.h"
-#include "city/TestProxy.h"
+#include "ui/RewardPlayer.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/BaseWindow.h"
 #include "framework/Messages.h"
@@ -323,7 +323,7 @@ class AutoplayOfferTest : public AdRewardPlaneTest {
 
 TEST_F(AutoplayOfferTest, TheAutomaticPlayerTakesAnOfferAfterAFewSeconds) {
   AdRewardInfo* info = OfferX2(AdRewardType::Exp);
-  RunFor(TestProxy::kOfferNoticeSeconds - 0.2);
+  RunFor(RewardPlayer::kOfferNoticeSeconds - 0.2);
   EXPECT_EQ(CountOf(Triggers(), "randomTool"), 0u);
   RunFor(0.4);
   ASSERT_EQ(CountOf(Triggers(), "randomTool"), 1u);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ads/PollraMgr.h"
-#include "city/TestProxy.h"
+#include "ui/RewardPlayer.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SurveyWallPanel.h"
@@ -31,7 +31,7 @@ class SurveyAutoplayTest : public zrtest::GameTest {
 };
 
 TEST_F(SurveyAutoplayTest, TheAutomaticPlayerAnswersTheSurveyOnceAndCollectsItsReward) {
-  TestProxy* player = engine::Engine::Get().scene().FindObjectOfType<TestProxy>();
+  RewardPlayer* player = engine::Engine::Get().scene().FindObjectOfType<RewardPlayer>();
   ASSERT_NE(player, nullptr);
   bool panelSeen = false, rewardSeen = false;
   for (int i = 0; i < 30 * 20; ++i) {

@@ -200,7 +200,7 @@ TEST_F(SimulatorTest, OnlineParametersAreTheDefaultDocument) {
 
 TEST_F(SimulatorTest, TriggerAnswersCarryTheEventAndValidChoices) {
   std::set<int> codes;
-  std::set<std::string> kinds, types;
+  std::set<std::string> kinds, types, rewards;
   for (int i = 0; i < 200; ++i) {
     auto doc = ParseJson(SimuAnswers::Trigger("levelUp"));
     ASSERT_TRUE(doc);
@@ -212,13 +212,18 @@ TEST_F(SimulatorTest, TriggerAnswersCarryTheEventAndValidChoices) {
     EXPECT_EQ(r.data->id.rfind("AD_", 0), 0u);
     EXPECT_GE(r.data->price, 100);
     EXPECT_LT(r.data->price, 1000);
-    EXPECT_EQ(r.data->rewardName, "");
+    // Reward offers name what they pay; ordinary advertisements pay nothing of their own.
+    if (r.data->type == "excitationAds")
+      rewards.insert(r.data->rewardName);
+    else
+      EXPECT_EQ(r.data->rewardName, "");
     kinds.insert(r.data->kind);
     types.insert(r.data->type);
   }
   EXPECT_EQ(codes, (std::set<int>{0, 201, 202, 203, -1}));
   EXPECT_EQ(kinds, (std::set<std::string>{"empty", "interstitial", "rewardVideo"}));
   EXPECT_EQ(types, (std::set<std::string>{"normalAds", "excitationAds"}));
+  EXPECT_EQ(rewards, (std::set<std::string>{"cashCoin", "ppCoin"}));
 }
 
 TEST_F(SimulatorTest, SmallAnswersDrawFromTheirSets) {

@@ -1,0 +1,56 @@
+#pragma once
+// The reward side of the automatic player (`--autoplay`, beside TestProxy, which buys). Like a
+// player it takes the reward offers, each window read for a moment before its button is pressed:
+// once a day it checks in (CheckInStep); it taps a shown x2 offer and the flying balloon after a few
+// seconds; it collects
+// an open PayPal-card reward offer (RewardCollect) or cash offer (RandomCashWindow); it empties the
+// city's bank once it holds some dollars; and once in a run it takes the survey (presses the survey
+// button, answers the panel, submits and collects the reward window). While a bank, cash or survey
+// window has the screen, TestProxy buys nothing.
+#include "framework/Singleton.h"
+
+class RewardPlayer : public SingletonMonoBehavior<RewardPlayer> {
+  ZR_COMPONENT(RewardPlayer)
+ public:
+  static constexpr float kOfferNoticeSeconds = 3.0f;
+  float offerShownFor = 0;  // game seconds the x2 offer button has been up
+  float balloonShownFor = 0;  // game seconds the balloon has been flying
+  static constexpr float kOfferReadSeconds = 1.0f;
+  float rewardOfferShownFor = 0;  // game seconds the open reward offer has been showing
+
+  static constexpr float kSignInPressSeconds = 2.0f;
+  float signInWait = 0;  // game seconds before the next press in the sign-in step
+  static constexpr float kSurveyStepSeconds = 1.0f;
+  float surveyWait = 0;           // game seconds since the survey step last acted
+  bool surveyTaken = false;       // the survey button was pressed in this run
+  bool surveyGetPressed = false;  // the reward window's get button was pressed in the last step
+
+  static constexpr int kBankCollectAt = 5;  // dollars in the bank worth a visit (or a full bank)
+  static constexpr float kWindowReadSeconds = 1.0f;
+  float bankShownFor = 0;  // game seconds the bank window has been showing since its last press
+  float cashShownFor = 0;  // the same for the cash offer
+
+  void Update() override;
+
+  // While today is not checked in, or the sign-in window is open: opens the window with the main
+  // window's sign-in button, presses its sign-in button (the simulated ad decides whether it pays)
+  // and, once today is collected, its close button. One press every kSignInPressSeconds.
+  void CheckInStep();
+  // Taps the x2 offer button of the main screen once it has been up for kOfferNoticeSeconds; true
+  // when it was tapped.
+  bool TakeX2Offer();
+  // Taps the flying balloon once it has been up for kOfferNoticeSeconds (a cash balloon opens the
+  // cash offer, a PayPal-card balloon the reward offer, a money balloon plays its ad); true when it
+  // was tapped.
+  bool TapBalloon();
+  // Presses the collect button of a reward offer that has shown for kOfferReadSeconds; true when
+  // it pressed.
+  bool CollectRewardOffer();
+  // Opens the bank from the main window's bank button and collects it; true while it is busy with
+  // the bank.
+  bool CollectBank();
+  // Presses the collect button of an open cash offer; true while the offer shows.
+  bool CollectCashOffer();
+  // The survey step alone; true while the survey (panel or reward window) has the screen.
+  bool TakeSurvey();
+};
