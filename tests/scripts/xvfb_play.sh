@@ -2,7 +2,10 @@
 # Plays the game for real in a window on a virtual X display: taps the city three times, opens and
 # closes the city list, opens the administrator window (three quick taps on the top-right corner,
 # --gm), adds gold there, closes it, buys the first city's TRAIN upgrade, then closes the game and
-# checks its snapshot (--state-json) and saved state.
+# checks its snapshot (--state-json) and saved state. A second game, on a save whose first city has
+# some dollars in its bank (ten quiet minutes played headless first), taps the Sign-in button,
+# checks in by watching the simulated ad, opens the calendar again and sees the tick on day 1 (the
+# screen is read back from the virtual display), then taps the bank jar and collects it.
 #
 # Usage: xvfb_play.sh <path to zanbury-rails>
 #
@@ -29,8 +32,14 @@ for tool in xvfb-run xdotool python3; do
 done
 
 # The rest runs inside the virtual display.
+# The display keeps its screen in a file (-fbdir), so that the script can look at what is shown.
 if [ -z "${ZR_XVFB_INNER:-}" ]; then
-  exec env ZR_XVFB_INNER=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "${BASH_SOURCE[0]}" "$BIN"
+  fb=$(mktemp -d)
+  rc=0
+  env ZR_XVFB_INNER=1 ZR_XVFB_FB="$fb" xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -fbdir $fb" \
+    bash "${BASH_SOURCE[0]}" "$BIN" || rc=$?
+  rm -rf "$fb"
+  exit "$rc"
 fi
 
 dir=$(mktemp -d)
@@ -119,6 +128,18 @@ def arrange(node, area, items):
     pad = (lg.get("padding", [0, 0, 0, 0]) + [0, 0, 0, 0])[:4]
     a = ALIGN.index(lg.get("childAlignment", "UpperLeft"))
     ax, ay = (a % 3) * 0.5, (a // 3) * 0.5
+    if lg.get("direction") == "Grid":
+        cw, ch = lg.get("cellSize", [100, 100])
+        sx, sy = (lg["spacing"] + [0, 0])[:2] if isinstance(lg.get("spacing"), list) else (sp, sp)
+        cols = max(1, int(lg.get("constraintCount", 0)) or len(items))
+        rows = (len(items) + cols - 1) // cols
+        used_w, used_h = cols * cw + (cols - 1) * sx, rows * ch + (rows - 1) * sy
+        inner_w = area[2] - area[0] - pad[0] - pad[1]
+        inner_h = area[3] - area[1] - pad[2] - pad[3]
+        x0 = area[0] + pad[0] + (inner_w - used_w) * ax
+        top = area[3] - pad[2] - (inner_h - used_h) * ay
+        return [(x0 + (i % cols) * (cw + sx), top - (i // cols) * (ch + sy) - ch,
+                 x0 + (i % cols) * (cw + sx) + cw, top - (i // cols) * (ch + sy)) for i in range(len(items))]
     horizontal = lg.get("direction") == "Horizontal"
     sizes = [rt(i)["size"] for i in items]
     used_main = sum(s[0 if horizontal else 1] for s in sizes) + sp * max(len(sizes) - 1, 0)
@@ -196,6 +217,21 @@ print(f"P_ADD_GOLD='{px(rect_of('Win_AdminWindow', gold[0][1]))}'")
 print(f"GOLD_ADDED={int(gold[0][0])}")
 print(f"P_ADMIN_CLOSE='{px(rect_of('Win_AdminWindow', 'btnClose'))}'")
 print(f"P_TRAIN='{px(rect_of('Win_MainWindow', 'ingame/UpgradePanel/btnUpgrade', ('ingame/UpgradePanel', 'btnUpgrade', 3, 2)))}'")
+print(f"P_SIGNIN='{px(rect_of('Win_MainWindow', 'ingame/bt_signin'))}'")
+print(f"P_SIGNIN_WATCH='{px(rect_of('Win_SignInWindow', 'imgBg/btnSignin'))}'")
+print(f"P_SIGNIN_CLOSE='{px(rect_of('Win_SignInWindow', 'imgBg/btnClose'))}'")
+print(f"P_BANK='{px(rect_of('Win_MainWindow', 'ingame/bt_bank'))}'")
+print(f"P_BANK_COLLECT='{px(rect_of('Win_BankWindow', 'bankReward/btnCollect'))}'")
+
+
+def box(r):
+    """Window pixels (x0 y0 x1 y1, top-left origin) of a canvas rectangle."""
+    return " ".join(str(round(v)) for v in (off[0] + r[0] * scale, H - (off[1] + r[3] * scale),
+                                            off[0] + r[2] * scale, H - (off[1] + r[1] * scale)))
+
+
+print(f"B_TICK1='{box(rect_of('Win_SignInWindow', 'imgBg/Grid/day1/imgDone'))}'")
+print(f"B_TICK2='{box(rect_of('Win_SignInWindow', 'imgBg/Grid/day2/imgDone'))}'")
 PY
 )" || fail "cannot work out the click positions from the templates"
 
@@ -262,5 +298,103 @@ if problems:
     sys.exit(1)
 print(f"train level 2 in city 1, gold {g['text']} after adding {added:.0f} and paying {cost}")
 PY
+
+# ---- Second game: the daily sign-in and the bank ----
+# Ten quiet minutes played headless leave a few dollars in the first city's bank.
+dir2="$dir/rewards"
+SDL_VIDEODRIVER=offscreen "$BIN" --headless --run-seconds 600 --seed 7 --data-dir "$dir2/data" > "$dir2.pre.txt" 2>&1 ||
+  fail "the headless start of the second game failed"
+"$BIN" --seed 7 --data-dir "$dir2/data" --state-json "$dir2/state.json" > "$dir/out.txt" 2>&1 &
+game=$!
+win=$(timeout 30 xdotool search --sync --name "Zanbury Rails" | head -n 1) || { show_log; fail "no window for the second game"; }
+for _ in $(seq 1 600); do
+  grep -q "getCheckInList 回调" "$dir/out.txt" && break
+  kill -0 "$game" 2> /dev/null || { show_log; fail "the second game ended during start-up"; }
+  sleep 0.1
+done
+grep -q "getCheckInList 回调" "$dir/out.txt" || { show_log; fail "the SDK never answered the check-in calendar"; }
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$win" | sed -n 's/^\([XY]\)=/WIN_\1=/p')"
+
+# A copy of the screen (also kept in $ZR_XVFB_KEEP when that is set, for screenshots), and the
+# mean colour difference of a window rectangle between two saved screens.
+snap() {
+  cp "$ZR_XVFB_FB/Xvfb_screen0" "$1"
+  if [ -n "${ZR_XVFB_KEEP:-}" ]; then cp "$1" "$ZR_XVFB_KEEP/"; fi
+}
+differ() {  # differ <screen a> <screen b> <x0 y0 x1 y1>
+  python3 - "$1" "$2" "$WIN_X" "$WIN_Y" $3 << 'PY'
+import struct, sys
+
+
+def load(path):
+    data = open(path, "rb").read()
+    h = struct.unpack(">25I", data[:100])
+    if h[11] != 32:
+        sys.exit(f"unexpected {h[11]} bits per pixel in the screen file")
+    return data, h[0] + h[19] * 12, h[12]
+
+
+(a, start, stride), (b, _, _) = load(sys.argv[1]), load(sys.argv[2])
+wx, wy, x0, y0, x1, y1 = (int(v) for v in sys.argv[3:9])
+total = count = 0
+for y in range(wy + y0, wy + y1):
+    for x in range(wx + x0, wx + x1):
+        i = start + y * stride + x * 4
+        total += sum(abs(a[i + k] - b[i + k]) for k in range(3))
+        count += 1
+print(f"{total / max(count, 1) / 3:.1f}")
+PY
+}
+
+tap "$P_SIGNIN" 1.5
+grep -q "openSignInWin" "$dir/out.txt" || { show_log; fail "the Sign-in button did not open the calendar"; }
+snap "$dir/before.xwd"
+# The simulated SDK refuses some advertisements: the player tries again, as a player would.
+for _ in $(seq 1 12); do
+  grep -q "checkIn 回调成功" "$dir/out.txt" && break
+  tap "$P_SIGNIN_WATCH" 2.5
+done
+grep -q "checkIn 回调成功" "$dir/out.txt" || { show_log; fail "no check-in after twelve tries of the advertisement"; }
+sleep 1
+tap "$P_SIGNIN" 1.5
+snap "$dir/after.xwd"
+tick1=$(differ "$dir/before.xwd" "$dir/after.xwd" "$B_TICK1") || fail "cannot read the screen back"
+tick2=$(differ "$dir/before.xwd" "$dir/after.xwd" "$B_TICK2") || fail "cannot read the screen back"
+python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 25 and float(sys.argv[2]) < 5 else 1)" "$tick1" "$tick2" ||
+  fail "day 1 of the calendar shows no tick after the check-in (change on day 1: $tick1, on day 2: $tick2)"
+sleep 0.5
+tap "$P_SIGNIN_CLOSE" 1.0
+tap "$P_BANK" 1.2
+grep -q "openBankWin" "$dir/out.txt" || { show_log; fail "the bank jar did not open the bank"; }
+snap "$dir/bank.xwd"
+tap "$P_BANK_COLLECT" 2.0
+
+kill -TERM "$game"
+rc=0
+timeout 20 tail --pid="$game" -f /dev/null || fail "the second game did not end within 20 s of SIGTERM"
+wait "$game" || rc=$?
+game=""
+[ "$rc" -eq 0 ] || { show_log; fail "the second game exited with $rc"; }
+python3 - "$dir2/state.json" "$dir2.pre.txt" << 'PY' || { show_log; fail "the second snapshot does not show the check-in and the bank"; }
+import json, sys
+
+state = json.load(open(sys.argv[1]))
+problems = []
+rewards = state.get("rewards", {})
+if rewards.get("checkInDays") != 1 or rewards.get("todayHasCheckIn") is not True:
+    problems.append(f"check-in record {rewards}, expected day 1 checked in today")
+if rewards.get("bankShowTimes") != 1:
+    problems.append(f"bank collected {rewards.get('bankShowTimes')} times, expected once")
+if not state["sdk"].get("cash"):
+    problems.append(f"cash {state['sdk'].get('cash')} after a check-in and a bank collection")
+if state["windows"] != ["MainWindow"]:
+    problems.append(f"open windows {state['windows']}: the calendar or the bank stayed open")
+if problems:
+    print("\n".join(problems), file=sys.stderr)
+    sys.exit(1)
+print(f"checked in on day 1 and collected the bank: cash {state['sdk']['cash']}")
+PY
+echo "day 1 tick: mean change $tick1 on day 1, $tick2 on day 2"
 
 echo "xvfb play ok ($(python3 -c "import sys; print(f'{float(sys.argv[2]) - float(sys.argv[1]):.1f}')" "$started" "$(date +%s.%N)") s)"
