@@ -25,11 +25,11 @@ void CashWindow::InitCtrl() {
 }
 
 void CashWindow::OnPreOpenWithParams(const MsgArgs& parms) {
-  const RewardWindowArgs args(parms, "CashWindow");
+  const RewardWindowArgs opening(parms, "CashWindow");
   user = nullptr;
-  const std::optional<int> amount = args.Cash(0, "amount");
+  const std::optional<int> amount = opening.Cash(0, "amount");
   std::optional<std::shared_ptr<Vuxa::UserInfo>> record =
-      args.Has(1) ? args.Obj<std::shared_ptr<Vuxa::UserInfo>>(1, "user record") : Vuxa::GameSDK::user();
+      opening.Has(1) ? opening.Obj<std::shared_ptr<Vuxa::UserInfo>>(1, "user record") : Vuxa::GameSDK::user();
   refused_ = !amount || !record;
   if (refused_) return;
   value = *amount;

@@ -28,12 +28,12 @@ void RandomCashWindow::InitCtrl() {
 }
 
 void RandomCashWindow::OnPreOpenWithParams(const MsgArgs& parms) {
-  const RewardWindowArgs args(parms, "RandomCashWindow");
+  const RewardWindowArgs opening(parms, "RandomCashWindow");
   callback = {};
-  const std::optional<std::string> id = args.Str(0, "ad id");
-  const std::optional<int> amount = args.Cash(1, "amount");
-  std::optional<CloseAction> onClose = args.Has(2) ? args.Obj<CloseAction>(2, "close action") : CloseAction{};
-  if (id && id->empty()) args.Refuse(0, "ad id", "is empty");
+  const std::optional<std::string> id = opening.Str(0, "ad id");
+  const std::optional<int> amount = opening.Cash(1, "amount");
+  std::optional<CloseAction> onClose = opening.Has(2) ? opening.Obj<CloseAction>(2, "close action") : CloseAction{};
+  if (id && id->empty()) opening.Refuse(0, "ad id", "is empty");
   refused_ = !id || id->empty() || !amount || !onClose;
   if (refused_) return;
   adId = *id;
