@@ -1,7 +1,7 @@
 #pragma once
 // One small interface through which a folder calls into another that it cannot include without
 // closing an include circle. The owner of the implementation installs it once at start-up
-// (Launch::InitLogic); callers reach it as Installed<I>::Get(). Using it before anything is
+// (Launch::InitLogic); callers reach it as Installed<I>::Get(). Using it while nothing is
 // installed is a start-up error: it is logged once, naming the interface, and the call gets the
 // interface's neutral answers (`Installed<I>::Unset()`, defined beside the interface) so the game
 // goes on. Tests that run without the full game install a test double.
@@ -29,7 +29,7 @@ class Installed {
     if (h.impl) return *h.impl;
     if (!h.reported) {
       h.reported = true;
-      engine::log::Error(fmt::format("start-up error: {0} is used before it is installed (Launch::InitLogic installs it);"
+      engine::log::Error(fmt::format("start-up error: {0} is used while not installed (Launch::InitLogic installs it);"
                                      " its calls get neutral answers",
                                      I::kInterfaceName));
     }

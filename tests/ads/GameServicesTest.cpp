@@ -21,7 +21,7 @@ using engine::LogLevel;
 
 std::string StartUpError(const char* name) {
   return std::string("start-up error: ") + name +
-         " is used before it is installed (Launch::InitLogic installs it); its calls get neutral answers";
+         " is used while not installed (Launch::InitLogic installs it); its calls get neutral answers";
 }
 
 class InstalledTest : public zrtest::EngineTest {};
