@@ -3,7 +3,6 @@
 #include "ads/AdEvents.h"
 
 #include "city/SceneMgr.h"
-#include "economy/AdHooks.h"
 #include "economy/GradeMgr.h"
 #include "economy/OnlineControl.h"
 #include "economy/UpgradeMgr.h"
@@ -16,7 +15,6 @@
 #include "framework/WindowMgr.h"
 #include "sdk/GameSDK.h"
 #include "sdk/PelkoSDK.h"
-#include "ui/MainWindowHooks.h"
 
 namespace {
 
@@ -31,9 +29,7 @@ bool PPProgramOn() { return Vuxa::PelkoSDK::HasInstance() && Vuxa::PelkoSDK::Ins
 
 }  // namespace
 
-AdRewardMgr::~AdRewardMgr() {
-  if (inited_) DetachHooks();
-}
+AdRewardMgr::~AdRewardMgr() { AdRewards::Uninstall(*this); }
 
 // ---- Lifecycle ----
 
@@ -49,39 +45,11 @@ void AdRewardMgr::Init() {
   subs.Listen<msg::HideFlyBtn>(this, &AdRewardMgr::HideFlyBtn);
   subs.Listen<msg::CheckAD>(this, &AdRewardMgr::CheckAD);
   showTime = static_cast<float>(OnlineControl::Instance().GetRandomToolDurationTime());
-  AttachHooks();
-  inited_ = true;
 }
 
 void AdRewardMgr::Clear() {
   subs.Clear();
-  if (inited_) DetachHooks();
-  inited_ = false;
-}
-
-void AdRewardMgr::AttachHooks() {
-  auto& h = AdHooks::Instance();
-  h.triggerExci = [this](const std::string& point) { TriggerExci(point); };
-  h.addExtraParam = [this](const std::string& key, bool value) { AddExtraParam(key, Vuxa::OrderedJson(value)); };
-  h.expMultiple = [this] { return exp_Multiple; };
-  h.goldRewardMul = [this] { return goldRewardMul; };
-  h.doubleGold = [this] { return m_doubleGold; };
-  h.speedMultiple = [this] { return speed_Multiple; };
-  h.update = [this] { Update(); };
-  MainWindowHooks::Instance().popcornReward = [this] { return GetPopcornReward(); };
-}
-
-void AdRewardMgr::DetachHooks() {
-  if (!AdHooks::HasInstance()) return;
-  auto& h = AdHooks::Instance();
-  h.triggerExci = nullptr;
-  h.addExtraParam = nullptr;
-  h.expMultiple = nullptr;
-  h.goldRewardMul = nullptr;
-  h.doubleGold = nullptr;
-  h.speedMultiple = nullptr;
-  h.update = nullptr;
-  if (MainWindowHooks::HasInstance()) MainWindowHooks::Instance().popcornReward = nullptr;
+  AdRewards::Uninstall(*this);
 }
 
 void AdRewardMgr::Update() { Update(engine::Time::deltaTime); }

@@ -18,6 +18,7 @@
 
 #include "ads/AdRewardInfo.h"
 #include "ads/AdRewardTypes.h"
+#include "economy/IAdRewards.h"
 #include "framework/BigNumber.h"
 #include "framework/Messages.h"
 #include "framework/MsgArgs.h"
@@ -26,7 +27,7 @@
 #include "sdk/SDKJson.h"
 #include "sdk/SDKRecords.h"
 
-class AdRewardMgr : public Singleton<AdRewardMgr> {
+class AdRewardMgr : public Singleton<AdRewardMgr>, public IAdRewards {
  public:
   static constexpr const char* DOUBLE_GOLD_KEY = "DoubleGold";
   static constexpr const char* SHOW_DOUBLE_KEY = "ShowDouble";
@@ -42,15 +43,17 @@ class AdRewardMgr : public Singleton<AdRewardMgr> {
   using PopupClose = std::function<void(int result)>;
 
   AdRewardMgr() = default;
-  ~AdRewardMgr();
+  ~AdRewardMgr() override;
 
   // ---- Lifecycle ----
   // Reads the saved double-gold state, builds the offers, registers the handlers, draws the wait
-  // before the first x2 offer, and lends the multipliers and the step to the city and economy.
+  // before the first x2 offer. The city and the economy reach it as AdRewards (installed in
+  // Launch::InitLogic).
   void Init();
+  // Stops hearing the bus and leaves the city and the economy (it is no longer AdRewards).
   void Clear();
   // The five timers of one fixed step (the engine's step delta).
-  void Update();
+  void Update() override;
   void Update(float delta);
 
   // ---- Offers ----
@@ -82,6 +85,9 @@ class AdRewardMgr : public Singleton<AdRewardMgr> {
   float goldRewardMul = 1;
   // Fares: goldRewardMul × doubleGold (1, 2 or 4).
   float gold_Multiple() const { return goldRewardMul * static_cast<float>(m_doubleGold); }
+  int ExpMultiple() const override { return static_cast<int>(exp_Multiple); }
+  float GoldMultiple() const override { return gold_Multiple(); }
+  int SpeedMultiple() const override { return speed_Multiple; }
 
   // ---- Double gold ----
   float checkTime = 0;
@@ -114,12 +120,15 @@ class AdRewardMgr : public Singleton<AdRewardMgr> {
   void TriggerAd(const std::string& eventName, Action succ = {}, Action fail = {});
   // Asks for a reward offer. With `callback` the offer goes to it (none when refused); without,
   // the offer's popup opens here.
-  void TriggerExci(const std::string& eventName, ExciCallback callback = {}, bool isDelay = false);
+  void TriggerExci(const std::string& eventName, ExciCallback callback, bool isDelay = false);
+  // The offer opens its own popup.
+  void TriggerExci(const std::string& eventName) override { TriggerExci(eventName, ExciCallback{}); }
   // The JSON object sent with every request: the current city, the level, the unlocked cities,
   // then the extra keys, which travel with this one request only.
   std::string GetGlobalParam();
   // Adds a key for the next request. A key already waiting keeps its place and takes the new value.
   void AddExtraParam(const std::string& key, Vuxa::OrderedJson value);
+  void AddExtraParam(const std::string& key, bool value) override { AddExtraParam(key, Vuxa::OrderedJson(value)); }
   const std::vector<std::pair<std::string, Vuxa::OrderedJson>>& extraParam() const { return extraParam_; }
   // The close action of a reward popup: 0 sends `ShowCoin` [mask], -1 asks for `closeEvent`'s ad.
   PopupClose PopupCloseAction(int mask, const std::string& closeEvent);
@@ -138,8 +147,6 @@ class AdRewardMgr : public Singleton<AdRewardMgr> {
   void OnPPOffer(const std::shared_ptr<Vuxa::ShowAdCbData>& offer);
   void OnFlyOffer(const std::shared_ptr<Vuxa::ShowAdCbData>& offer);
   void OpenRewardPopup(const Vuxa::ShowAdCbData& offer);
-  void AttachHooks();
-  void DetachHooks();
   Subscriptions subs;
 
   int m_doubleGold = 1;
@@ -147,5 +154,4 @@ class AdRewardMgr : public Singleton<AdRewardMgr> {
   float m_doubleTime = 0;
   bool m_double15 = false;
   std::vector<std::pair<std::string, Vuxa::OrderedJson>> extraParam_;
-  bool inited_ = false;
 };

@@ -11,7 +11,7 @@
 #include "sdk/ParamTable.h"
 #include "sdk/PelkoSDK.h"
 #include "sdk/SDKRecords.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/IMainWindowServices.h"
 #include "ui/WindowKit.h"
 
 ZR_REGISTER_COMPONENT(CashWindow)
@@ -84,6 +84,6 @@ void CashWindow::OnCloseClick() {
 }
 
 void CashWindow::Done() {
-  MainWindowHooks::SetPollra(false);
+  MainWindowServices::Get().SetPollra(false);
   CloseWindow();
 }

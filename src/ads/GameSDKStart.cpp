@@ -1,6 +1,5 @@
 #include "ads/GameSDKStart.h"
 
-#include "economy/OfflineHooks.h"
 #include "economy/OnlineControl.h"
 #include "economy/OnlineParams.h"
 #include "engine/Random.h"
@@ -13,7 +12,6 @@
 #include "sdk/SimuCalendar.h"
 #include "sdk/SDK_API_Caller.h"
 #include "sdk/VuxaMessages.h"
-#include "ui/MainWindowHooks.h"
 
 namespace GameSDKStart {
 namespace {
@@ -97,15 +95,6 @@ void Run() {
   Vuxa::GameSDK::init<Vuxa::UserInfo, Vuxa::TaskItem, OnlineParams>([] { return SimulateUser(); },
                                                                     [] { return SimulateTask(); });
   Vuxa::PPRules::Install([] { return &OnlineControl::Instance(); });
-  OfflineHooks::Instance().updateSDKData = [](std::function<void()> done) {
-    Vuxa::GameSDK::UpdateSDKData(std::move(done));
-  };
-  auto& window = MainWindowHooks::Instance();
-  window.checkInInfo = [] { return Vuxa::GameSDK::checkInInfo(); };
-  window.updateUserInfo = [](std::function<void(std::shared_ptr<Vuxa::UserInfo>)> cb) {
-    Vuxa::GameSDK::UpdateUserInfo(std::move(cb));
-  };
-  window.triggerPoint = [](const std::string& eventName) { Vuxa::GameSDK::TriggerPoint(eventName); };
   auto& watch = StartWatch::Instance();
   watch.started = false;
   Vuxa::Send::RegisterMsg(&watch, &StartWatch::OnInitSDKFinish);

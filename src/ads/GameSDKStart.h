@@ -1,12 +1,10 @@
 #pragma once
 // The start-up's part of the SDK (when the start-up component is created): builds the factories
 // of simulated SDK data, starts the SDK facade with the game's record types (UserInfo, TaskItem,
-// OnlineParams), gives the PayPal-card windows the online parameters' collection rules, lends the
-// facade's refresh to the offline offer and adds "sdk" to the state
-// snapshot: "started" (the SDK has answered its start), "showPPEntrance", "cash" (the cached
-// account record's cashCoin, or null) and "pendingCalls" (calls still waiting for an answer). The
-// main window reads the facade's check-in record and account refresh and sends its analytics
-// through the facade as well.
+// OnlineParams), gives the PayPal-card windows the online parameters' collection rules and adds
+// "sdk" to the state snapshot: "started" (the SDK has answered its start), "showPPEntrance", "cash"
+// (the cached account record's cashCoin, or null) and "pendingCalls" (calls still waiting for an
+// answer). The offline offer and the main window reach the facade through ads/GameServices.
 #include <memory>
 #include <string>
 

@@ -4,12 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "economy/OfflineHooks.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "framework/GameBoot.h"
 #include "framework/StateReport.h"
-#include "ui/MainWindowHooks.h"
 
 ZR_REGISTER_COMPONENT(PollraMgr)
 
@@ -40,38 +38,17 @@ void PollraMgr::Awake() {
   engine::SurveyWall& wall = engine::SurveyWall::Get();
   if (!wall.HasBackend()) wall.SetBackend(engine::MakePlatformSurveyWall());
   wall.Attach();
-  FillHooks(true);
 }
 
 void PollraMgr::OnDestroy() {
   if (!owner_) return;
-  FillHooks(false);
   // The wall goes with the process's only survey manager: nothing is left to hear its events.
   engine::SurveyWall::Get().Reset();
 }
 
-void PollraMgr::FillHooks(bool on) {
-  if (!on) {
-    if (MainWindowHooks::HasInstance()) {
-      auto& w = MainWindowHooks::Instance();
-      w.surveyIsInit = nullptr;
-      w.startSurvey = nullptr;
-      w.showSurvey = nullptr;
-      w.setPollra = nullptr;
-    }
-    if (OfflineHooks::HasInstance()) OfflineHooks::Instance().isPollra = nullptr;
-    return;
-  }
-  auto& w = MainWindowHooks::Instance();
-  w.surveyIsInit = [this] { return IsInit; };
-  w.startSurvey = [this](const std::string& userIdentifier, MainWindowHooks::SurveyCallbacks cb) {
-    std::function<void()> reward;
-    if (cb.reward) reward = [this, r = std::move(cb.reward)] { r(curReward.amount, curReward.currency); };
-    StartInit(userIdentifier, std::move(cb.ready), std::move(cb.opened), nullptr, std::move(reward));
-  };
-  w.showSurvey = [this] { ShowResearch(); };
-  w.setPollra = [this](bool open) { IsPollra = open; };
-  OfflineHooks::Instance().isPollra = [this] { return IsPollra; };
+PollraMgr* PollraMgr::Live() {
+  PollraMgr* m = _Instance.Get();
+  return m && !(m->gameObject() && m->gameObject()->pendingDestroyInHierarchy()) ? m : nullptr;
 }
 
 void PollraMgr::StartInit(const std::string& userIdentifier, std::function<void()> ready, std::function<void()> opened,

@@ -4,8 +4,8 @@
 // wall is open `IsPollra` keeps the offline window from opening over it.
 //
 // Lives on the persistent object "PollraMgr" of the start-up scene (kept across scene loads).
-// Template entry: { "type": "PollraMgr", "isDebug": false }. It fills the main window's and the
-// offline offer's survey hooks while it lives.
+// Template entry: { "type": "PollraMgr", "isDebug": false }. The main window and the offline offer
+// reach it through ads/GameServices, which asks Live() at every call.
 //
 // The API token and the placement id come from the settings file ([survey] api_token, placement;
 // BootOptions); they are secrets and never logged. Without a valid pair the wall is never started
@@ -39,9 +39,11 @@ class PollraMgr : public SingletonMonoBehavior<PollraMgr> {
 
   void Deserialize(const nlohmann::json& fields) override;
   // Publishes Instance, keeps the object across scene loads, reads the settings, installs the
-  // platform's survey wall when none is installed, and fills the hooks.
+  // platform's survey wall when none is installed.
   void Awake() override;
   void OnDestroy() override;
+  // The live survey manager, or none (never creates one).
+  static PollraMgr* Live();
 
   void StartInit(const std::string& userIdentifier, std::function<void()> ready, std::function<void()> opened,
                  std::function<void()> closed, std::function<void()> reward);
@@ -55,8 +57,7 @@ class PollraMgr : public SingletonMonoBehavior<PollraMgr> {
   void OnRewardReceived(const engine::SurveyReward& reward);
 
  private:
-  void FillHooks(bool on);
-  bool owner_ = false;         // this is the live instance that installed listeners and hooks
+  bool owner_ = false;         // this is the live instance that installed the wall's listeners
   bool offReported_ = false;   // the missing settings were logged once
   bool rewardedThisShow_ = false;
 };

@@ -1,6 +1,6 @@
 #include "city/EffectCtrl.h"
 
-#include "economy/AdHooks.h"
+#include "economy/IAdRewards.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Time.h"
 #include "engine/Visuals.h"
@@ -27,7 +27,7 @@ void EffectCtrl::ShowCoin(engine::Vec3 pos, const BigNumber& amount, engine::Tra
   ObjectPool* pool = ObjectPool::Instance.Get();
   engine::GameObject* go = pool ? pool->GetObj(isGold ? "Effect/Cash" : "Effect/Coin") : nullptr;
   if (!go) return;
-  const BigNumber shown = isGold ? amount : amount * static_cast<double>(AdHooks::GoldMultiple());
+  const BigNumber shown = isGold ? amount : amount * static_cast<double>(AdRewards::Get().GoldMultiple());
   if (engine::GameObject* text = go->Find("Text"))
     if (auto* t = text->GetComponent<engine::TextMesh>()) t->text = "+" + shown.ToSimpleString();
   coinList.push_back(std::make_unique<EffectProxy>(go, pos, target, isGold ? 2.0f : 1.0f, isGold ? 2.0f : 1.0f));

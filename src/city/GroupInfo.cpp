@@ -6,7 +6,7 @@
 #include "city/PathCtrl.h"
 #include "city/PeopleInfo.h"
 #include "city/SceneMgr.h"
-#include "economy/AdHooks.h"
+#include "economy/IAdRewards.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "framework/Messages.h"
@@ -106,6 +106,6 @@ int GroupInfo::RidingCount() const {
 }
 
 void GroupInfo::PayFare(const BigNumber& price) {
-  const BigNumber fare = price * static_cast<double>(AdHooks::GoldMultiple());
+  const BigNumber fare = price * static_cast<double>(AdRewards::Get().GoldMultiple());
   CurrencyMgr::Instance().AddGold(fare);
 }

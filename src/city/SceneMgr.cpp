@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "economy/AdHooks.h"
+#include "economy/IAdRewards.h"
 #include "economy/CityReport.h"
 #include "economy/GradeMgr.h"
 #include "engine/Log.h"
@@ -50,7 +50,7 @@ void SceneMgr::ChangeScene(int id) {
     engine::log::Error("SceneMgr: cannot enter city " + std::to_string(id) + ", no such city");
     return;
   }
-  if (id != m_curID) AdHooks::TriggerExci("changeCountry");
+  if (id != m_curID) AdRewards::Get().TriggerExci("changeCountry");
   CurSceneID(id);
   Send::SendMsg(msg::SceneChange{info->refScene.SceneName, info->refScene.Index});
 }

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "city/SceneMgr.h"
-#include "economy/AdHooks.h"
+#include "economy/IAdRewards.h"
 
 class SimBoost {
  public:
@@ -29,7 +29,7 @@ class SimBoost {
     for (const auto& [id, group] : dic) {
       group->Update();
       if (SceneMgr::Instance().IsThisScene(id)) {
-        addSpeed = AdHooks::SpeedMultiple() >= 2 || doubleTimes;
+        addSpeed = AdRewards::Get().SpeedMultiple() >= 2 || doubleTimes;
         if (addSpeed) group->Update();
       }
     }

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "economy/InComeMgr.h"
-#include "economy/OfflineHooks.h"
+#include "economy/IOfflineGate.h"
 #include "economy/SavedTime.h"
 #include "framework/GameStateMgr.h"
 #include "framework/LocalSave.h"
@@ -44,8 +44,8 @@ MsgArgs BattleMgr::OfflineWindowArgs() {
 }
 
 void BattleMgr::OpenOfflineWindow() {
-  OfflineHooks::UpdateSDKData([] {
-    if (!InComeMgr::Instance().CanShow() || OfflineHooks::IsPollra()) {
+  OfflineGate::Get().UpdateSDKData([] {
+    if (!InComeMgr::Instance().CanShow() || OfflineGate::Get().IsPollra()) {
       Send::SendMsg(msg::UpdateCheckIn{});
       return;
     }

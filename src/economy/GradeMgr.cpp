@@ -1,6 +1,6 @@
 #include "economy/GradeMgr.h"
 
-#include "economy/AdHooks.h"
+#include "economy/IAdRewards.h"
 #include "framework/LocalSave.h"
 #include "framework/Messages.h"
 #include "framework/Send.h"
@@ -59,7 +59,7 @@ void GradeMgr::CurGrade(int value) {
 
 void GradeMgr::OnExpAdd(const msg::AddExp& m) {
   if (canLvUp) return;  // no experience is gathered while a level-up waits
-  CurExp(m_curExp + m.exp * AdHooks::ExpMultiple());
+  CurExp(m_curExp + m.exp * AdRewards::Get().ExpMultiple());
 }
 
 void GradeMgr::OnLevelUp(const msg::LevelUp&) {

@@ -1,6 +1,6 @@
 #include "economy/GradedInfo.h"
 
-#include "economy/AdHooks.h"
+#include "economy/IAdRewards.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FacilityInfo.h"
 #include "economy/GradeMgr.h"
@@ -80,7 +80,7 @@ void GradedInfo<Kind>::UnLock() {
   if constexpr (Kind::kNeedAfterPurchase) unlockLevel = GetNeedGrade();
   CurrencyMgr::Instance().MinGold(cost);
   WindowMgr::Instance().CloseWindow(Kind::kWindow);
-  if (m_grade >= row().MaxGrade) AdHooks::AddExtraParam("isSingleLevelMax", true);
+  if (m_grade >= row().MaxGrade) AdRewards::Get().AddExtraParam("isSingleLevelMax", true);
   WindowMgr::Instance().OpenWindow("TipWindow", MsgArgs::Of(Kind::kTipType, row().UIName, row().*Kind::kType));
 }
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "economy/AdHooks.h"
+#include "economy/IAdRewards.h"
 #include "economy/CityScale.h"
 #include "economy/CurrencyMgr.h"
 #include "framework/BigNumber.h"
@@ -52,6 +52,6 @@ void StationInfo::LvUp(StationType type) {
   LocalSave::SetInt(LevelKey(type), level + 1);
   CurrencyMgr::Instance().MinGold(cost);
   Send::SendMsg(msg::StationLvUp{sceneID});
-  if (level + 1 >= GetMax(type)) AdHooks::AddExtraParam("isSingleLevelMax", true);
-  AdHooks::TriggerExci("stationLevelUp");
+  if (level + 1 >= GetMax(type)) AdRewards::Get().AddExtraParam("isSingleLevelMax", true);
+  AdRewards::Get().TriggerExci("stationLevelUp");
 }

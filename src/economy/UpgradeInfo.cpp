@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "city/SceneMgr.h"
-#include "economy/AdHooks.h"
+#include "economy/IAdRewards.h"
 #include "economy/CityScale.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FacilityMgr.h"
@@ -105,6 +105,6 @@ void UpgradeInfo::LvUp(UpgradeType type) {
     const int cars = GetCarCount();
     if (SceneInfo* city = SceneMgr::Instance().GetInfo(sceneID)) city->RefreshRoadLv((cars - 2) / 2 + 1, true);
   }
-  if (level + 1 >= GetUpgradeRule(type).maxLevel) AdHooks::AddExtraParam("isSingleLevelMax", true);
-  AdHooks::TriggerExci("trainLevelUp");
+  if (level + 1 >= GetUpgradeRule(type).maxLevel) AdRewards::Get().AddExtraParam("isSingleLevelMax", true);
+  AdRewards::Get().TriggerExci("trainLevelUp");
 }

@@ -4,6 +4,7 @@
 
 #include "ads/AdRewardMgr.h"
 #include "ads/GameSDKStart.h"
+#include "ads/GameServices.h"
 #include "city/LeaveMgr.h"
 #include "city/MovePointMgr.h"
 #include "city/PeopleMgr.h"
@@ -54,6 +55,9 @@ engine::Routine Launch::StartUp() {
 }
 
 void Launch::InitLogic() {
+  // The interfaces through which economy, city and ui call into ads/ (see docs/ARCHITECTURE.md).
+  AdRewards::Install(AdRewardMgr::Instance());
+  GameServices::InstallAll();
   BattleMgr::Instance().Init();
   GradeMgr::Instance().Init();
   CurrencyMgr::Instance().Init();

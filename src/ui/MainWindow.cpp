@@ -30,7 +30,7 @@
 #include "framework/WindowMgr.h"
 #include "sdk/PelkoSDK.h"
 #include "sdk/SDKRecords.h"
-#include "ui/MainWindowHooks.h"
+#include "ui/IMainWindowServices.h"
 #include "ui/TipWindow.h"
 
 ZR_REGISTER_COMPONENT(MainWindow)
@@ -224,7 +224,7 @@ void MainWindow::OnBankClick() {
   if (LocalSave::GetInt(BANK_TIP_KEY, 0) != 1 && tips && tips->activeSelf()) {
     LocalSave::SetInt(BANK_TIP_KEY, 1);
     tips->SetActive(false);
-    MainWindowHooks::CashEntranceShowTips(gameObject()->Find("ingame/CashEntrance"), true);
+    MainWindowServices::Get().CashEntranceShowTips(gameObject()->Find("ingame/CashEntrance"), true);
   }
   PlayClick();
   Open("BankWindow");
@@ -239,7 +239,7 @@ void MainWindow::OnAdminClick() {
 
 void MainWindow::OnTpClick() {
   PlayClick();
-  MainWindowHooks::ShowSurvey();
+  MainWindowServices::Get().ShowSurvey();
 }
 
 // ---- The city tap area ----
@@ -304,7 +304,7 @@ void MainWindow::ShowFlyBtn(const msg::ShowFlyBtn& m) {
   if (!fly) return;
   GameObject* go = fly->gameObject();
   const auto kind = m.kind;
-  MainWindowHooks::SetFlyType(go, static_cast<int>(kind));
+  MainWindowServices::Get().SetFlyType(go, kind);
   struct Look {
     FlyType kind;
     const char* icon;
@@ -319,7 +319,7 @@ void MainWindow::ShowFlyBtn(const msg::ShowFlyBtn& m) {
     auto* txtFly = EngineExt::GetChildControl<engine::Text>(go, "txtFly");
     const bool money = kind == FlyType::Money;
     SetActive(txtFly, money);
-    if (money && txtFly) txtFly->SetText("+" + MainWindowHooks::GetPopcornReward().ToRoundString());
+    if (money && txtFly) txtFly->SetText("+" + MainWindowServices::Get().GetPopcornReward().ToRoundString());
     SetActive(go->Find("imgAD"), l.ad);
     SetActive(go->Find("imgAD2"), l.ad2);
     SetActive(go->Find("imgAD3"), l.ad3);
@@ -431,7 +431,7 @@ void MainWindow::RefreshBank(int bankCount) {
 }
 
 void MainWindow::UpdateCheckIn(const msg::UpdateCheckIn&) {
-  std::shared_ptr<Vuxa::CheckInInfo> info = MainWindowHooks::CheckInInfo();
+  std::shared_ptr<Vuxa::CheckInInfo> info = MainWindowServices::Get().CheckInInfo();
   if (!info) return;
   if (!isCheckInPopUp && !info->todayHasCheckIn &&
       (LocalSave::GetInt(CASH_TIPS_KEY, 0) == 1 || BattleMgr::Instance().IsOldUser())) {
@@ -447,29 +447,29 @@ void MainWindow::InitSDKFinish(const Vuxa::msg::InitSDKFinish& m) {
   SetActive(btnSignIn.Get(), shown);
   SetActive(btnBank.Get(), shown);
   BattleMgr::Instance().OpenOfflineWindow();
-  if (shown && !MainWindowHooks::SurveyIsInit()) StartSurvey();
+  if (shown && !MainWindowServices::Get().SurveyIsInit()) StartSurvey();
 }
 
 void MainWindow::StartSurvey() {
   Weak<MainWindow> self(this);
-  MainWindowHooks::UpdateUserInfo([self](std::shared_ptr<Vuxa::UserInfo> user) {
+  MainWindowServices::Get().UpdateUserInfo([self](std::shared_ptr<Vuxa::UserInfo> user) {
     if (!user) return;
-    MainWindowHooks::SurveyCallbacks cb;
+    IMainWindowServices::SurveyCallbacks cb;
     cb.ready = [self] {
       engine::log::Info("问卷面板准备完毕");
       if (MainWindow* w = self.Get()) SetActive(w->btnTp.Get(), true);
-      MainWindowHooks::TriggerPoint("tp_ready");
+      MainWindowServices::Get().TriggerPoint("tp_ready");
     };
     cb.opened = [self] {
-      MainWindowHooks::TriggerPoint("tp_show");
+      MainWindowServices::Get().TriggerPoint("tp_show");
       if (MainWindow* w = self.Get()) SetActive(Child(w->btnTp.Get(), "imgTip"), false);
-      MainWindowHooks::SetPollra(true);
+      MainWindowServices::Get().SetPollra(true);
     };
     cb.reward = [user](int amount, const std::string& currencyName) {
       engine::log::Info(fmt::format("survey reward {0} {1}", currencyName, amount));
       Open("CashWindow", MsgArgs::Of(amount, user));
     };
-    MainWindowHooks::StartSurvey(user->accountId, std::move(cb));
+    MainWindowServices::Get().StartSurvey(user->accountId, std::move(cb));
   });
 }
 

@@ -9,7 +9,7 @@
 
 #include "ads/AdEvents.h"
 #include "ads/AdsFixture.h"
-#include "economy/AdHooks.h"
+#include "economy/IAdRewards.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "framework/LocalSave.h"
@@ -230,7 +230,7 @@ TEST_F(AdRewardMgrTest, WithIncomeAndDoubleGoldBothRunningAFarePaysFourTimes) {
   mgr().GetRewardInfo(AdRewardType::InCome)->GetReward(true);
   Send::SendMsg(msg::GetDoubleGold{300.0f});
   EXPECT_EQ(mgr().gold_Multiple(), 4.0f);
-  EXPECT_EQ(AdHooks::GoldMultiple(), 4.0f);
+  EXPECT_EQ(AdRewards::Get().GoldMultiple(), 4.0f);
 }
 
 TEST_F(AdRewardMgrTest, ABoostOnlyRunsDownWhileItsButtonIsAnnounced) {
@@ -417,26 +417,26 @@ TEST_F(AdRewardMgrTest, EveryRequestCarriesTheGameStateAndTheExtraKeysTravelOnce
 }
 
 TEST_F(AdRewardMgrTest, ThePurchaseHooksReachTheManager) {
-  AdHooks::AddExtraParam("isSingleLevelMax", true);
-  AdHooks::TriggerExci("trainLevelUp");
+  AdRewards::Get().AddExtraParam("isSingleLevelMax", true);
+  AdRewards::Get().TriggerExci("trainLevelUp");
   ASSERT_EQ(TriggerEvents(), std::vector<std::string>{"trainLevelUp"});
   EXPECT_EQ(GameData("trainLevelUp")["isSingleLevelMax"], true);
-  AdHooks::TriggerExci("changeCountry");
+  AdRewards::Get().TriggerExci("changeCountry");
   EXPECT_FALSE(GameData("changeCountry").contains("isSingleLevelMax"));
 }
 
-TEST_F(AdRewardMgrTest, TheCityAndTheEconomyReadTheMultipliersAndTheStepThroughTheHooks) {
+TEST_F(AdRewardMgrTest, TheCityAndTheEconomyReadTheMultipliersAndTheStepThroughAdRewards) {
   mgr().exp_Multiple = 2;
   mgr().speed_Multiple = 2;
-  EXPECT_EQ(AdHooks::ExpMultiple(), 2);
-  EXPECT_EQ(AdHooks::SpeedMultiple(), 2);
+  EXPECT_EQ(AdRewards::Get().ExpMultiple(), 2);
+  EXPECT_EQ(AdRewards::Get().SpeedMultiple(), 2);
   engine::Time::deltaTime = kStep;
-  AdHooks::Update();
+  AdRewards::Get().Update();
   EXPECT_FLOAT_EQ(mgr().checkTime, kStep);
   mgr().Clear();
-  EXPECT_EQ(AdHooks::ExpMultiple(), 1);
-  EXPECT_EQ(AdHooks::SpeedMultiple(), 1);
-  AdHooks::Update();
+  EXPECT_EQ(AdRewards::Get().ExpMultiple(), 1);
+  EXPECT_EQ(AdRewards::Get().SpeedMultiple(), 1);
+  AdRewards::Get().Update();
   EXPECT_FLOAT_EQ(mgr().checkTime, kStep);
   // Cleared, the manager no longer hears the bus.
   Send::SendMsg(msg::GetDoubleGold{60.0f});

@@ -75,6 +75,7 @@ class AdsTest : public sdktest::SdkChannelTest {
                                         SendType::ShowCoin},
         &now);
     mgr().Init();
+    AdRewards::Install(mgr());  // as Launch::InitLogic does
     sentBefore = sent.size();
   }
   virtual bool StartsSdk() const { return true; }

@@ -11,6 +11,7 @@
 #include "ads/AdRewardMgr.h"
 #include "ads/BankWindow.h"
 #include "ads/CashWindow.h"
+#include "ads/GameServices.h"
 #include "ads/RandomCashWindow.h"
 #include "city/SceneMgr.h"
 #include "engine/Log.h"
@@ -19,8 +20,8 @@
 #include "sdk/SDKBackend.h"
 #include "sdk/SDKRecords.h"
 #include "sdk/VuxaMessages.h"
+#include "support/FakeServices.h"
 #include "ui/GameWindowFixture.h"
-#include "ui/MainWindowHooks.h"
 
 namespace {
 
@@ -57,10 +58,12 @@ class CashWindowsTest : public GameWindowTest {
   void SetUp() override {
     GameWindowTest::SetUp();
     bus = std::make_unique<BusLog>(std::initializer_list<SendType>{SendType::ShowCoin, SendType::BankChange});
-    MainWindowHooks::Instance().setPollra = [this](bool open) { pollra.push_back(open); };
+    services = std::make_unique<zrtest::FakeMainWindowServices>(&GameServices::Instance());
+    services->setPollra = [this](bool open) { pollra.push_back(open); };
+    services->Install();
   }
   void TearDown() override {
-    MainWindowHooks::Instance().setPollra = {};
+    services.reset();
     bus.reset();
     GameWindowTest::TearDown();
   }
@@ -128,6 +131,7 @@ class CashWindowsTest : public GameWindowTest {
 
   std::unique_ptr<BusLog> bus;
   std::vector<bool> pollra;
+  std::unique_ptr<zrtest::FakeMainWindowServices> services;
   std::vector<int> closeResults;
 };
 

@@ -1,5 +1,5 @@
 // The survey manager over a recording survey wall: what it hands the wall, how it answers the
-// wall's events, what it refuses, and the hooks it fills for the main window and the offline offer.
+// wall's events, what it refuses, and how the main window and the offline offer reach it (GameServices).
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "ads/GameServices.h"
 #include "ads/PollraMgr.h"
-#include "economy/OfflineHooks.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SurveyWall.h"
 #include "support/GameFixture.h"
-#include "ui/MainWindowHooks.h"
 
 namespace {
 
@@ -209,28 +208,29 @@ TEST_F(PollraMgrTest, AMissingOrMalformedSettingKeepsTheWallOffWithOneLineNaming
   }
 }
 
-TEST_F(PollraMgrTest, TheHooksReachTheManagerWhileItLives) {
+TEST_F(PollraMgrTest, TheServicesReachTheManagerWhileItLives) {
+  GameServices::InstallAll();
   std::vector<std::string> heard;
-  MainWindowHooks::SurveyCallbacks cb;
+  IMainWindowServices::SurveyCallbacks cb;
   cb.ready = [&] { heard.push_back("ready"); };
   cb.reward = [&](int amount, const std::string& currency) { heard.push_back(std::to_string(amount) + currency); };
-  MainWindowHooks::StartSurvey("acc-9", cb);
+  MainWindowServices::Get().StartSurvey("acc-9", cb);
   EXPECT_EQ(calls[1], "user:acc-9");
-  EXPECT_FALSE(MainWindowHooks::SurveyIsInit());
+  EXPECT_FALSE(MainWindowServices::Get().SurveyIsInit());
   Ready();
-  EXPECT_TRUE(MainWindowHooks::SurveyIsInit());
-  MainWindowHooks::ShowSurvey();
+  EXPECT_TRUE(MainWindowServices::Get().SurveyIsInit());
+  MainWindowServices::Get().ShowSurvey();
   EXPECT_EQ(calls.back(), std::string("show:") + kPlacement);
   Opened();  // no opened callback was given
-  MainWindowHooks::SetPollra(true);
+  MainWindowServices::Get().SetPollra(true);
   EXPECT_TRUE(mgr->IsPollra);
-  EXPECT_TRUE(OfflineHooks::IsPollra());
+  EXPECT_TRUE(OfflineGate::Get().IsPollra());
   Reward(30);
   EXPECT_EQ(heard, (std::vector<std::string>{"ready", "30cash"}));
 
   engine::GameObject::DestroyImmediate(mgr->gameObject());
-  EXPECT_FALSE(MainWindowHooks::SurveyIsInit());
-  EXPECT_FALSE(OfflineHooks::IsPollra());
+  EXPECT_FALSE(MainWindowServices::Get().SurveyIsInit());
+  EXPECT_FALSE(OfflineGate::Get().IsPollra());
   EXPECT_FALSE(SurveyWall::Get().HasBackend());
 }
 
@@ -242,7 +242,8 @@ TEST_F(PollraMgrTest, ASecondManagerRemovesItselfAndLeavesTheWallAlone) {
   Step();  // the duplicate goes at the end of the frame
   EXPECT_EQ(PollraMgr::Instance(), mgr);
   EXPECT_TRUE(SurveyWall::Get().HasBackend());
-  EXPECT_TRUE(MainWindowHooks::Instance().startSurvey != nullptr);
+  mgr->IsInit = true;  // the services still reach the first manager
+  EXPECT_TRUE(GameServices::Instance().SurveyIsInit());
 }
 
 }  // namespace

@@ -15,7 +15,8 @@
 #include "city/PeopleMgr.h"
 #include "city/PeoplePathCtrl.h"
 #include "city/SceneMgr.h"
-#include "economy/AdHooks.h"
+#include "ads/AdRewardMgr.h"
+#include "economy/IAdRewards.h"
 #include "economy/CurrencyMgr.h"
 #include "engine/Path.h"
 #include "framework/BigNumber.h"
@@ -177,14 +178,31 @@ class CityTest : public zrtest::GameTest {
     c.AddGold(BigNumber(amount));
   }
   // The ad offers' multipliers as the ad manager would report them.
+  // The ad manager's triggers and step go on as usual.
   void SetMultipliers(float goldRewardMul, int doubleGold, int speedMultiple = 1) {
-    auto& h = AdHooks::Instance();
-    h.goldRewardMul = [goldRewardMul] { return goldRewardMul; };
-    h.doubleGold = [doubleGold] { return doubleGold; };
-    h.speedMultiple = [speedMultiple] { return speedMultiple; };
+    fixed_.gold = goldRewardMul * static_cast<float>(doubleGold);
+    fixed_.speed = speedMultiple;
+    AdRewards::Install(fixed_);
   }
 
   Recorder rec;
+
+ private:
+  // The real ad manager with fixed gold and speed multipliers.
+  struct FixedMultipliers final : IAdRewards {
+    float gold = 1.0f;
+    int speed = 1;
+    ~FixedMultipliers() override { AdRewards::Uninstall(*this); }
+    void TriggerExci(const std::string& point) override { AdRewardMgr::Instance().TriggerExci(point); }
+    void AddExtraParam(const std::string& key, bool value) override {
+      AdRewardMgr::Instance().AddExtraParam(key, value);
+    }
+    int ExpMultiple() const override { return AdRewardMgr::Instance().ExpMultiple(); }
+    float GoldMultiple() const override { return gold; }
+    int SpeedMultiple() const override { return speed; }
+    void Update() override { AdRewardMgr::Instance().Update(); }
+  };
+  FixedMultipliers fixed_;
 };
 
 }  // namespace citytest

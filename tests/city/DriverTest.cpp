@@ -3,6 +3,7 @@
 #include "city/BattleCtrl.h"
 #include "city/BusCtrl.h"
 #include "city/CityFixture.h"
+#include "support/FakeServices.h"
 #include "city/GuideMgr.h"
 #include "city/TestProxy.h"
 #include "economy/FacilityMgr.h"
@@ -35,7 +36,9 @@ class DriverTest : public CityTest {
 
 TEST_F(DriverTest, EveryFixedStepMovesTheCityAndTheAdTimers) {
   int adSteps = 0;
-  AdHooks::Instance().update = [&] { ++adSteps; };
+  zrtest::FakeAdRewards ads;
+  ads.onUpdate = [&] { ++adSteps; };
+  ads.Install();
   const float speed = Train().speed;
   RunFor(1.0, 0.1);  // ten frames of five steps each
   EXPECT_EQ(adSteps, 50);

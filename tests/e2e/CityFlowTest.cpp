@@ -15,7 +15,7 @@
 #include "city/GroupInfo.h"
 #include "city/MovePointMgr.h"
 #include "city/SceneMgr.h"
-#include "economy/AdHooks.h"
+#include "economy/IAdRewards.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/UpgradeMgr.h"
@@ -151,7 +151,7 @@ Outcome CityFlowTest::PlayAndCheck(double pressEvery) {
   }
   const double price = Value(city->GetPriceValue());
   EXPECT_GT(price, 0);
-  EXPECT_FLOAT_EQ(AdHooks::GoldMultiple(), 1.0f);  // no ad reward is running
+  EXPECT_FLOAT_EQ(AdRewards::Get().GoldMultiple(), 1.0f);  // no ad reward is running
   const double goldBefore = Value(CurrencyMgr::Instance().CurGold());
   const int expBefore = GradeMgr::Instance().CurExp();
   const int levelBefore = GradeMgr::Instance().CurGrade();

@@ -3,10 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "ads/GameServices.h"
 #include "economy/BattleMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/InComeMgr.h"
-#include "economy/OfflineHooks.h"
 #include "economy/UpgradeMgr.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
@@ -20,6 +20,7 @@
 #include "framework/WindowMgr.h"
 #include "refdata/RefDataMgr.h"
 #include "refdata/RefEnums.h"
+#include "support/FakeServices.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -112,7 +113,9 @@ TEST_F(OfflineLifecycleTest, ReturningGathersTheAbsenceBeforeTheWindowIsOffered)
   engine::Clock::AdvanceMs(1000 * kSecond);
   int64_t gatheredAtRefresh = -1;
   std::function<void()> refreshed;
-  OfflineHooks::Instance().updateSDKData = [&](std::function<void()> done) {
+  zrtest::FakeOfflineGate gate(&GameServices::Instance());
+  gate.Install();
+  gate.updateSDKData = [&](std::function<void()> done) {
     gatheredAtRefresh = InComeMgr::Instance().OffLineTime();
     refreshed = std::move(done);
   };

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "economy/IncomeFixture.h"
-#include "economy/OfflineHooks.h"
 #include "framework/WindowMgr.h"
 
 namespace incometest {
@@ -15,7 +14,7 @@ class BattleMgrTest : public IncomeTest {
   static bool OfflineWindowOpen() { return WindowMgr::Instance().IsOpen(BattleMgr::OFFLINE_WINDOW); }
   // Holds the SDK refresh until the test finishes it.
   void HoldTheSdkRefresh() {
-    OfflineHooks::Instance().updateSDKData = [this](std::function<void()> done) {
+    offline.updateSDKData = [this](std::function<void()> done) {
       ++refreshes;
       pendingRefresh = std::move(done);
     };
@@ -135,7 +134,7 @@ TEST_F(BattleMgrTest, AnOpenSurveyWallHoldsTheOfflineWindowBack) {
   StartGame();
   Away(1000);
   ASSERT_TRUE(income().CanShow());
-  OfflineHooks::Instance().isPollra = [] { return true; };
+  offline.isPollra = [] { return true; };
   msgs->Listen({SendType::UpdateCheckIn});
   HoldTheSdkRefresh();
   battle().OpenOfflineWindow();

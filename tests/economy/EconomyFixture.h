@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "city/SceneMgr.h"
-#include "economy/AdHooks.h"
+#include "support/FakeServices.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/FacilityMgr.h"
 #include "economy/GradeMgr.h"
@@ -76,18 +76,6 @@ class MsgLog {
   Subscriptions subs_;
 };
 
-// What the ad manager was asked for.
-struct AdCalls {
-  std::vector<std::string> triggers;
-  std::vector<std::string> extraParams;
-  float expMultiple = 1.0f;
-  void Attach() {
-    auto& h = AdHooks::Instance();
-    h.triggerExci = [this](const std::string& p) { triggers.push_back(p); };
-    h.addExtraParam = [this](const std::string& k, bool) { extraParams.push_back(k); };
-    h.expMultiple = [this] { return expMultiple; };
-  }
-};
 
 inline RefScene SceneRow(int index, int taskId, int cost, int bankStore) {
   RefScene r;
@@ -167,7 +155,8 @@ class EconomyTest : public zrtest::EngineTest {
   // The economy's part of the start-up, in its order (the current city is not entered).
   void Boot() {
     FillTables();
-    ads.Attach();
+    ads.Install();
+    offline.Install();
     GradeMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
     ScoreMgr::Instance().Init();
@@ -183,7 +172,11 @@ class EconomyTest : public zrtest::EngineTest {
   void Restart() {
     engine::Engine::Get().Reset();
     singleton_detail::ResetAll();
-    ads = AdCalls{};
+    ads.triggers.clear();
+    ads.extraParams.clear();
+    ads.expMultiple = 1.0f;
+    offline.updateSDKData = nullptr;
+    offline.isPollra = nullptr;
     msgs = std::make_unique<MsgLog>();
     Boot();
   }
@@ -201,7 +194,10 @@ class EconomyTest : public zrtest::EngineTest {
     return f;
   }
 
-  AdCalls ads;
+  // What the ad manager was asked for.
+  zrtest::FakeAdRewards ads;
+  // The SDK refresh and the survey wall as the offline offer sees them.
+  zrtest::FakeOfflineGate offline;
   std::unique_ptr<MsgLog> msgs = std::make_unique<MsgLog>();
 };
 

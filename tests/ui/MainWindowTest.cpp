@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ads/AdRewardTypes.h"
+#include "ads/GameServices.h"
 #include "city/SceneMgr.h"
 #include "economy/BattleMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -15,8 +16,8 @@
 #include "framework/Messages.h"
 #include "framework/Send.h"
 #include "sdk/SDKRecords.h"
+#include "support/FakeServices.h"
 #include "ui/MainWindowFixture.h"
-#include "ui/MainWindowHooks.h"
 #include "ui/TipWindow.h"
 
 namespace uitest {
@@ -257,7 +258,9 @@ TEST_F(HudTest, BankShowsTheCountOrMax) {
 
 TEST_F(HudTest, BankHintGoesOnTheFirstVisit) {
   GameObject* entrance = nullptr;
-  MainWindowHooks::Instance().cashEntranceShowTips = [&](GameObject* e, bool show) {
+  zrtest::FakeMainWindowServices services(&GameServices::Instance());
+  services.Install();
+  services.cashEntranceShowTips = [&](GameObject* e, bool show) {
     if (show) entrance = e;
   };
   EXPECT_FALSE(Shown(win->bankTips.Get()));
@@ -350,9 +353,11 @@ TEST_F(HudTest, BalloonTakesItsKind) {
                         {FlyType::PPReward, "bonus_tt", false, false, false, true},
                         {FlyType::Cash, "bonus_rp", false, false, true, false}};
   std::vector<int> handed;
-  MainWindowHooks::Instance().setFlyType = [&](GameObject* balloon, int kind) {
+  zrtest::FakeMainWindowServices services(&GameServices::Instance());
+  services.Install();
+  services.setFlyType = [&](GameObject* balloon, FlyType kind) {
     EXPECT_EQ(balloon, win->btnFly.Get()->gameObject());
-    handed.push_back(kind);
+    handed.push_back(static_cast<int>(kind));
   };
   for (const Case& c : cases) {
     win->btnFly.Get()->gameObject()->SetActive(false);
@@ -383,7 +388,9 @@ TEST_F(HudTest, DoubleGoldPanelMakesWayForTheOfferButton) {
 
 TEST_F(HudTest, SignInPopsUpAtMostOncePerRun) {
   auto info = std::make_shared<Vuxa::CheckInInfo>();
-  MainWindowHooks::Instance().checkInInfo = [&] { return info; };
+  zrtest::FakeMainWindowServices services(&GameServices::Instance());
+  services.Install();
+  services.checkInInfo = [&] { return info; };
   LocalSave::SetInt(MainWindow::CASH_TIPS_KEY, 1);
   Send::SendMsg(msg::UpdateCheckIn{});
   EXPECT_TRUE(IsOpen("SignInWindow"));
@@ -399,7 +406,9 @@ TEST_F(HudTest, SignInPopsUpAtMostOncePerRun) {
 
 TEST_F(HudTest, SignInWaitsForARecordAndAReason) {
   std::shared_ptr<Vuxa::CheckInInfo> info;
-  MainWindowHooks::Instance().checkInInfo = [&] { return info; };
+  zrtest::FakeMainWindowServices services(&GameServices::Instance());
+  services.Install();
+  services.checkInInfo = [&] { return info; };
   Send::SendMsg(msg::UpdateCheckIn{});  // no record yet
   EXPECT_FALSE(IsOpen("SignInWindow"));
   info = std::make_shared<Vuxa::CheckInInfo>();
@@ -415,12 +424,14 @@ TEST_F(HudTest, SurveyWallStartsForTheAccountAndAnswersItsEvents) {
   auto user = std::make_shared<Vuxa::UserInfo>();
   user->accountId = "acc-7";
   std::string startedFor;
-  MainWindowHooks::SurveyCallbacks wall;
+  IMainWindowServices::SurveyCallbacks wall;
   std::vector<std::string> points;
   bool pollra = false, shown = false;
-  auto& hooks = MainWindowHooks::Instance();
+  zrtest::FakeMainWindowServices services(&GameServices::Instance());
+  services.Install();
+  auto& hooks = services;
   hooks.updateUserInfo = [&](std::function<void(std::shared_ptr<Vuxa::UserInfo>)> cb) { cb(user); };
-  hooks.startSurvey = [&](const std::string& id, MainWindowHooks::SurveyCallbacks cb) {
+  hooks.startSurvey = [&](const std::string& id, IMainWindowServices::SurveyCallbacks cb) {
     startedFor = id;
     wall = std::move(cb);
   };
@@ -450,11 +461,13 @@ TEST_F(HudTest, SurveyWallStartsForTheAccountAndAnswersItsEvents) {
 
 TEST_F(HudTest, SurveyWallIsNotStartedTwice) {
   int starts = 0;
-  auto& hooks = MainWindowHooks::Instance();
+  zrtest::FakeMainWindowServices services(&GameServices::Instance());
+  services.Install();
+  auto& hooks = services;
   hooks.updateUserInfo = [&](std::function<void(std::shared_ptr<Vuxa::UserInfo>)> cb) {
     cb(std::make_shared<Vuxa::UserInfo>());
   };
-  hooks.startSurvey = [&](const std::string&, MainWindowHooks::SurveyCallbacks) { ++starts; };
+  hooks.startSurvey = [&](const std::string&, IMainWindowServices::SurveyCallbacks) { ++starts; };
   hooks.surveyIsInit = [] { return true; };
   Vuxa::Send::SendMsg(Vuxa::msg::InitSDKFinish{true});
   EXPECT_EQ(starts, 0);
