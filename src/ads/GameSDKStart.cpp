@@ -8,8 +8,10 @@
 #include "framework/LocalSave.h"
 #include "framework/Send.h"
 #include "framework/StateReport.h"
+#include "sdk/CashEntrance.h"
 #include "sdk/GameSDK.h"
 #include "sdk/SDKSimulator.h"
+#include "sdk/RedemptionFeed.h"
 #include "sdk/SimuCalendar.h"
 #include "sdk/SDK_API_Caller.h"
 #include "sdk/VuxaMessages.h"
@@ -32,6 +34,7 @@ void RegisterReport() {
     j["sdk"] = {{"started", Started()},
                 {"showPPEntrance", on},
                 {"cash", user ? nlohmann::json(user->cashCoin) : nlohmann::json(nullptr)},
+                {"shopGroups", Vuxa::GameSDK::shopData() ? Vuxa::GameSDK::shopData()->size() : 0},
                 {"pendingCalls", Vuxa::SDK_API_Caller::PendingCount()}};
   });
 }
@@ -97,6 +100,7 @@ void Run() {
   Vuxa::GameSDK::init<Vuxa::UserInfo, Vuxa::TaskItem, OnlineParams>([] { return SimulateUser(); },
                                                                     [] { return SimulateTask(); });
   Vuxa::PPRules::Install([] { return &OnlineControl::Instance(); });
+  Vuxa::RedemptionFeed::Install([] { return OnlineControl::Instance().GetRandomRecord(); });
   OfflineHooks::Instance().updateSDKData = [](std::function<void()> done) {
     Vuxa::GameSDK::UpdateSDKData(std::move(done));
   };
@@ -106,6 +110,9 @@ void Run() {
     Vuxa::GameSDK::UpdateUserInfo(std::move(cb));
   };
   window.triggerPoint = [](const std::string& eventName) { Vuxa::GameSDK::TriggerPoint(eventName); };
+  window.cashEntranceShowTips = [](engine::GameObject* entrance, bool show) {
+    if (auto* e = entrance ? entrance->GetComponent<Vuxa::CashEntrance>() : nullptr) e->ShowTips(show);
+  };
   auto& watch = StartWatch::Instance();
   watch.started = false;
   Vuxa::Send::RegisterMsg(&watch, &StartWatch::OnInitSDKFinish);

@@ -25,6 +25,7 @@
 #include "sdk/GameSDK.h"
 #include "sdk/SDKJson.h"
 #include "sdk/SDKSimulator.h"
+#include "sdk/SimuShop.h"
 #include "sdk/SDK_API_Caller.h"
 #include "sdk/VuxaMessages.h"
 #include "support/GameFixture.h"
@@ -153,7 +154,7 @@ TEST_F(SdkRunTest, TenMinutesWithTheSimulator) {
   // The caches filled (the main window refreshes them once the SDK has started).
   ASSERT_NE(Vuxa::GameSDK::user(), nullptr);
   ASSERT_NE(Vuxa::GameSDK::shopData(), nullptr);
-  EXPECT_EQ(Vuxa::GameSDK::shopData()->size(), 5u);
+  EXPECT_EQ(Vuxa::GameSDK::shopData()->size(), Vuxa::SimuShop::Groups().size());
   ASSERT_NE(Vuxa::GameSDK::checkInInfo(), nullptr);
   EXPECT_EQ(Vuxa::GameSDK::checkInInfo()->checkInList.size(), 8u);
   ASSERT_NE(Vuxa::GameSDK::onlineParams<OnlineParams>(), nullptr);
