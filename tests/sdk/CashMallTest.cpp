@@ -20,6 +20,7 @@
 #include "sdk/FloatTip.h"
 #include "sdk/RedemptionFeed.h"
 #include "sdk/SimuShop.h"
+#include "ui/MainWindowHooks.h"
 #include "ui/GameWindowFixture.h"
 
 namespace {
@@ -63,6 +64,17 @@ BaseShopGroup Group(const std::string& key, int sort, std::vector<BaseShopItem> 
   g.taskList = std::move(items);
   return g;
 }
+
+// The InitSDKFinish messages of the SDK bus.
+class InitFinishLog {
+ public:
+  InitFinishLog() { subs.Listen<Vuxa::msg::InitSDKFinish>(this, &InitFinishLog::On); }
+  std::vector<bool> shown;
+
+ private:
+  void On(const Vuxa::msg::InitSDKFinish& m) { shown.push_back(m.shown); }
+  Subscriptions subs;
+};
 
 // What one card button of the mall shows.
 struct ShownCard {
@@ -466,6 +478,47 @@ TEST_F(CashMallTest, TickerRisesHoldsAndStartsAgainUntilClosed) {
 }
 
 // ---- The entrance ----
+
+TEST_F(CashMallTest, EntranceWaitsForTheAccountAndTheShopThenStays) {
+  auto* placed = Entrance();
+  ASSERT_NE(placed, nullptr);
+  // A second entrance from the same object starts hidden.
+  engine::GameObject* copy = engine::GameObject::Instantiate(placed->gameObject(), placed->gameObject()->parent());
+  auto* e = copy->GetComponent<Vuxa::CashEntrance>();
+  ASSERT_NE(e, nullptr);
+  InitFinishLog bus;
+  State().shopData.reset();
+  Step(3);
+  EXPECT_FALSE(e->ButtonShown());
+  EXPECT_EQ(bus.shown.size(), 0u);
+
+  State().user->cashCoin = 42;
+  SetShop({Group("amazonShop", 1, {Card({.id = "a", .cost = 40})})});
+  Step();
+  ASSERT_TRUE(e->ButtonShown());
+  EXPECT_EQ(e->txtCashAmount.Get()->text, "$42");
+  EXPECT_TRUE(e->imgRedTip.Get()->activeSelf());
+  ASSERT_EQ(bus.shown.size(), 1u);
+  EXPECT_TRUE(bus.shown[0]);
+
+  // Once shown it stays, whatever the caches do.
+  State().shopData.reset();
+  State().user.reset();
+  Step(3);
+  EXPECT_TRUE(e->ButtonShown());
+  EXPECT_EQ(bus.shown.size(), 1u);
+  EXPECT_EQ(e->txtCashAmount.Get()->text, "$42");
+}
+
+TEST_F(CashMallTest, TheMainWindowShowsTheEntrancesHintThroughItsHook) {
+  auto* e = Entrance();
+  ASSERT_NE(e, nullptr);
+  ASSERT_FALSE(e->finger.Get()->activeSelf());
+  MainWindowHooks::CashEntranceShowTips(e->gameObject(), true);
+  EXPECT_TRUE(e->finger.Get()->activeSelf());
+  MainWindowHooks::CashEntranceShowTips(nullptr, false);  // nothing to show it on
+  EXPECT_TRUE(e->finger.Get()->activeSelf());
+}
 
 TEST_F(CashMallTest, EntranceFloatsTheAddedCashAndShowsTheBalanceASecondLater) {
   auto* e = Entrance();
