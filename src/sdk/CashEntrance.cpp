@@ -5,6 +5,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Tween.h"
 #include "framework/EngineExt.h"
 #include "framework/WindowMgr.h"
 #include "sdk/CashExchange.h"
@@ -35,6 +36,7 @@ void CashEntrance::Awake() {
   addAnimator.Reset(EngineExt::NeedChildControl<engine::Animator>(root, "btnCash/txtAdd", "CashEntrance", "Animator"));
   imgRedTip.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "btnCash/imgRedTip", "CashEntrance", "object"));
   finger.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "btnCash/Finger", "CashEntrance", "object"));
+  if (engine::Text* add = txtAdd.Get()) addRest_ = add->transform().localPosition;
   if (engine::Button* b = btnCash.Get()) {
     b->gameObject()->SetActive(false);
     SdkWindowKit::Hook(b, this, [this] { OnClickCash(); });
@@ -98,6 +100,7 @@ void CashEntrance::OnCashChange(const msg::CashChange& m) {
   if (engine::Text* add = txtAdd.Get()) {
     add->SetText(fmt::format("+{0}", *m.added));
     add->gameObject()->SetActive(true);
+    FloatAdded(*add);
   }
   if (engine::Animator* anim = addAnimator.Get()) anim->Play("FloatCash", 0, 0);
   engine::Weak<CashEntrance> self(this);
@@ -105,6 +108,18 @@ void CashEntrance::OnCashChange(const msg::CashChange& m) {
   EngineExt::DelayCall(this, [self, cash] {
     if (CashEntrance* e = self.Get()) e->SetBalance(cash);
   }, kBalanceDelay);
+}
+
+void CashEntrance::FloatAdded(engine::Text& add) {
+  engine::Tweens::Kill(add.gameObject());
+  engine::Tweens::Kill(&add);
+  add.transform().localPosition = addRest_;
+  add.color.a = 1;
+  engine::DOLocalMove(add.transform(), addRest_ + engine::Vec3{0, kFloatRise, 0}, kBalanceDelay);
+  engine::Weak<engine::Text> text(&add);
+  engine::DOFade(add, 0, kBalanceDelay).SetEase(engine::Ease::InQuad).OnComplete([text] {
+    if (engine::Text* t = text.Get()) t->gameObject()->SetActive(false);
+  });
 }
 
 void CashEntrance::OnUpdateExchangeView() {

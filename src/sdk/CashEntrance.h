@@ -3,10 +3,11 @@
 // loads. "btnCash" stays hidden until the cash-out program is on and the facade holds both the
 // account record and the shop; then it appears for good (sending InitSDKFinish with true) with
 // the balance "${0}" and the red dot "btnCash/imgRedTip" lit while something in the mall is
-// affordable. Cash arriving with its amount floats "+n" ("FloatCash") and shows the new balance a
-// second later. A click opens the mall ("openCashMall", banner hidden); the pointing hint "Finger"
+// affordable. Cash arriving with its amount floats "+n" (the animator state "FloatCash", and a rise
+// and fade) and shows the new balance a second later. A click opens the mall ("openCashMall", banner hidden); the pointing hint "Finger"
 // goes for good once the player has opened the mall through it ("CashTips" = 1, in the engine's
 // preference store).
+#include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
@@ -23,6 +24,7 @@ class CashEntrance : public engine::Component {
   static constexpr const char* CASH_TIPS_KEY = "CashTips";
   static constexpr float kBalanceDelay = 1.0f;
   static constexpr float kRefreshDelay = 2.0f;
+  static constexpr float kFloatRise = 40.0f;  // how far "+n" rises while it fades
 
   engine::Weak<engine::Button> btnCash;
   engine::Weak<engine::Text> txtCashAmount;
@@ -45,6 +47,9 @@ class CashEntrance : public engine::Component {
 
  private:
   void SetBalance(int cash);
+  // "+n" rises and fades over the balance delay, then hides; a new amount starts it over.
+  void FloatAdded(engine::Text& add);
+  engine::Vec3 addRest_;  // where "+n" starts
   Subscriptions subs;
 };
 

@@ -534,8 +534,18 @@ TEST_F(CashMallTest, EntranceFloatsTheAddedCashAndShowsTheBalanceASecondLater) {
   EXPECT_EQ(e->txtCashAmount.Get()->text, "$100");
   RunFor(0.9);
   EXPECT_EQ(e->txtCashAmount.Get()->text, "$100");
+  EXPECT_TRUE(e->txtAdd.Get()->gameObject()->activeSelf());
+  const float risen = e->txtAdd.Get()->transform().localPosition.y;
+  // A second amount in the middle of the float starts it over.
+  Vuxa::Send::SendMsg(Vuxa::msg::CashChange{150, 30});
+  EXPECT_EQ(e->txtAdd.Get()->text, "+30");
+  EXPECT_LT(e->txtAdd.Get()->transform().localPosition.y, risen);
   RunFor(0.2);
   EXPECT_EQ(e->txtCashAmount.Get()->text, "$120");
+  EXPECT_TRUE(e->txtAdd.Get()->gameObject()->activeSelf());
+  RunFor(0.9);
+  EXPECT_EQ(e->txtCashAmount.Get()->text, "$150");
+  EXPECT_FALSE(e->txtAdd.Get()->gameObject()->activeSelf()) << "the float ends hidden";
 
   Vuxa::Send::SendMsg(Vuxa::msg::CashChange{300});
   EXPECT_EQ(e->txtCashAmount.Get()->text, "$300");
