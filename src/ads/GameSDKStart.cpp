@@ -7,7 +7,9 @@
 #include "framework/LocalSave.h"
 #include "framework/Send.h"
 #include "framework/StateReport.h"
+#include "sdk/CashEntrance.h"
 #include "sdk/GameSDK.h"
+#include "sdk/RedemptionFeed.h"
 #include "sdk/SDKSimulator.h"
 #include "sdk/SimuCalendar.h"
 #include "sdk/SDK_API_Caller.h"
@@ -30,6 +32,7 @@ void RegisterReport() {
     j["sdk"] = {{"started", Started()},
                 {"showPPEntrance", on},
                 {"cash", user ? nlohmann::json(user->cashCoin) : nlohmann::json(nullptr)},
+                {"shopGroups", Vuxa::GameSDK::shopData() ? Vuxa::GameSDK::shopData()->size() : 0},
                 {"pendingCalls", Vuxa::SDK_API_Caller::PendingCount()}};
   });
 }
@@ -95,6 +98,7 @@ void Run() {
   Vuxa::GameSDK::init<Vuxa::UserInfo, Vuxa::TaskItem, OnlineParams>([] { return SimulateUser(); },
                                                                     [] { return SimulateTask(); });
   Vuxa::PPRules::Install([] { return &OnlineControl::Instance(); });
+  Vuxa::RedemptionFeed::Install([] { return OnlineControl::Instance().GetRandomRecord(); });
   auto& watch = StartWatch::Instance();
   watch.started = false;
   Vuxa::Send::RegisterMsg(&watch, &StartWatch::OnInitSDKFinish);

@@ -5,6 +5,7 @@
 #include "ads/PollraMgr.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "sdk/CashEntrance.h"
 #include "sdk/GameSDK.h"
 #include "sdk/SDKRecords.h"
 
@@ -70,6 +71,11 @@ void GameServices::SetPollra(bool open) {
 BigNumber GameServices::GetPopcornReward() const { return AdRewardMgr::Instance().GetPopcornReward(); }
 
 void GameServices::CashEntranceShowTips(engine::GameObject* entrance, bool show) {
+  if (auto* cash = entrance ? entrance->GetComponent<Vuxa::CashEntrance>() : nullptr) {
+    cash->ShowTips(show);
+    return;
+  }
+  // An entrance without its component still gets its pointing hint.
   engine::GameObject* finger = entrance ? entrance->Find(kFingerPath) : nullptr;
   if (!finger) {
     engine::log::Warn(std::string("the cash entrance has no pointing hint at ") + kFingerPath);

@@ -9,6 +9,7 @@
 #include "sdk/PelkoSDK.h"
 #include "sdk/SDK_API_Caller.h"
 #include "sdk/SimuAnswers.h"
+#include "sdk/SimuShop.h"
 
 namespace Vuxa {
 namespace {
@@ -117,7 +118,7 @@ void SDKSimulator::getUserInfo(const std::string& callId) {
   Queue(callId, [] { return SimuAnswers::UserInfo(State().userFunc); });
 }
 
-void SDKSimulator::getShopData(const std::string& callId) { Queue(callId, SimuAnswers::ShopDocument); }
+void SDKSimulator::getShopData(const std::string& callId) { Queue(callId, SimuShop::Document); }
 
 void SDKSimulator::getOnlineParams(const std::string& callId) { Queue(callId, SimuAnswers::OnlineParams); }
 

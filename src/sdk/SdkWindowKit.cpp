@@ -24,13 +24,14 @@ void SdkWindowKit::SetActive(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
 
-std::string SdkWindowKit::PPAmountText(int cents) {
+std::string SdkWindowKit::CentsText(int cents) {
   // In double precision every amount of cents an int holds keeps its last digit.
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof(buf), static_cast<double>(cents) / 100.0, std::chars_format::fixed);
-  std::string amount = r.ec == std::errc{} ? std::string(buf, r.ptr) : "0";
-  return amount + "$";
+  return r.ec == std::errc{} ? std::string(buf, r.ptr) : "0";
 }
+
+std::string SdkWindowKit::PPAmountText(int cents) { return CentsText(cents) + "$"; }
 
 bool SdkWindowKit::Has(const MsgArgs& parms, size_t i) {
   if (i >= parms.size() || std::holds_alternative<std::monostate>(parms[i])) return false;

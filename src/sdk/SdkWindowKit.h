@@ -22,7 +22,9 @@ class SdkWindowKit {
   static void Unhook(engine::Button* button, const void* owner);
   static void SetText(engine::Text* text, std::string str);
   static void SetActive(engine::GameObject* go, bool on);
-  // "{0}$" with the amount in cents / 100 in its shortest plain decimal form: 150 → "1.5$".
+  // The amount in cents / 100 in its shortest plain decimal form: 500 → "5", 250 → "2.5".
+  static std::string CentsText(int cents);
+  // "{0}$" with CentsText: 150 → "1.5$".
   static std::string PPAmountText(int cents);
 
   // The argument `i` is there (an empty object reference or a null pointer counts as absent).

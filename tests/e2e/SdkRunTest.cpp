@@ -15,6 +15,7 @@
 
 #include "ads/AdRewardMgr.h"
 #include "ads/GameSDKStart.h"
+#include "economy/OnlineControl.h"
 #include "economy/OnlineParams.h"
 #include "engine/Engine.h"
 #include "engine/NativeBridge.h"
@@ -25,6 +26,7 @@
 #include "sdk/GameSDK.h"
 #include "sdk/SDKJson.h"
 #include "sdk/SDKSimulator.h"
+#include "sdk/SimuShop.h"
 #include "sdk/SDK_API_Caller.h"
 #include "sdk/VuxaMessages.h"
 #include "support/GameFixture.h"
@@ -153,7 +155,7 @@ TEST_F(SdkRunTest, TenMinutesWithTheSimulator) {
   // The caches filled (the main window refreshes them once the SDK has started).
   ASSERT_NE(Vuxa::GameSDK::user(), nullptr);
   ASSERT_NE(Vuxa::GameSDK::shopData(), nullptr);
-  EXPECT_EQ(Vuxa::GameSDK::shopData()->size(), 5u);
+  EXPECT_EQ(Vuxa::GameSDK::shopData()->size(), Vuxa::SimuShop::Groups().size());
   ASSERT_NE(Vuxa::GameSDK::checkInInfo(), nullptr);
   EXPECT_EQ(Vuxa::GameSDK::checkInInfo()->checkInList.size(), 8u);
   ASSERT_NE(Vuxa::GameSDK::onlineParams<OnlineParams>(), nullptr);
@@ -169,16 +171,32 @@ TEST_F(SdkRunTest, TenMinutesWithTheSimulator) {
   EXPECT_NEAR(x2[0], firstWait, kTolerance);
   for (size_t i = 1; i < x2.size(); ++i) EXPECT_NEAR(x2[i] - x2[i - 1], 50, kTolerance) << i;
 
-  // PP offers: asked for every 60 s after the last refusal (the simulator never names a reward).
+  // PP offers: asked for every 60 s after a refusal; an offer the simulator names "ppCoin" shows on
+  // the PP plane, and from then on the wait is the offer's duration.
   const auto pp = TriggerTimes("randomPPTool");
   ASSERT_GE(pp.size(), 8u);
+  std::vector<double> ppShown;
+  for (const auto* s : offers)
+    if (s->args.Obj<AdRewardInfo*>(0)->type == AdRewardType::PP) ppShown.push_back(s->at);
   // The wait runs only while the cash-out program is on, i.e. from the SDK's start.
   EXPECT_GE(pp[0], 60);
   EXPECT_LE(pp[0], 61);
+  const double ppDuration = OnlineControl::Instance().GetPPToolDurationTime();
+  size_t refusals = 0;
+  double wait = 60;
   for (size_t i = 1; i < pp.size(); ++i) {
-    EXPECT_GE(pp[i] - pp[i - 1], 60 - kTolerance) << i;
-    EXPECT_LE(pp[i] - pp[i - 1], 62) << i;  // plus the answer's delay
+    const bool accepted = std::any_of(ppShown.begin(), ppShown.end(),
+                                      [&](double at) { return at >= pp[i - 1] && at < pp[i]; });
+    if (accepted) {
+      wait = ppDuration;
+      EXPECT_GE(pp[i] - pp[i - 1], ppDuration - kTolerance) << i;
+      continue;
+    }
+    ++refusals;
+    EXPECT_GE(pp[i] - pp[i - 1], wait - kTolerance) << i;
+    EXPECT_LE(pp[i] - pp[i - 1], wait + 2) << i;  // plus the answer's delay
   }
+  EXPECT_GE(refusals, 1u);
 
   // Double gold: announced every 5 s; the watched ad gives a boost, so the next announcements
   // offer the extra time.

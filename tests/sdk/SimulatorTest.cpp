@@ -11,6 +11,7 @@
 #include "sdk/ExtendBaseShopItem.h"
 #include "sdk/SimuAnswers.h"
 #include "sdk/SimuCalendar.h"
+#include "sdk/SimuShop.h"
 
 namespace {
 
@@ -94,54 +95,35 @@ TEST_F(SimulatorTest, UserRecordComesFromTheFactory) {
   EXPECT_EQ(got->cashCoin, 70);
 }
 
-TEST_F(SimulatorTest, ShopDocumentIsFixed) {
-  std::optional<std::vector<BaseShopGroup>> shop;
-  sdk->getShopData([&](std::optional<std::vector<BaseShopGroup>> g) { shop = std::move(g); });
-  Settle();
-  ASSERT_TRUE(shop);
-  struct Expect {
-    const char* group;
-    int groupSort, itemSort, cost;
-    const char* cashType;
-    int cashAmount, rest;
-    const char* mutex;
-  } rows[] = {
-      {"newUser", 1, 1, 1, "AMAZON", 500, 1, "newUser-mutex-1"},
-      {"newUser", 1, 2, 2000, "AMAZON", 500, 1, "newUser-mutex-1"},
-      {"newUser", 1, 3, 3000, "AMAZON", 1000, 1, "newUser-mutex-1"},
-      {"googleShop", 2, 1, 1, "GOOGLE", 2500, 500, ""},
-      {"paypalShop", 3, 1, 3000, "AMAZON", 3000, 500, ""},
-      {"steamShop", 4, 1, 3000, "STEAM", 5000, 500, ""},
-      {"starbucksShop", 5, 1, 4000, "STARBUCKS", 4000, 500, ""},
+TEST_F(SimulatorTest, ShopAnswerIsTheSimulatedShopWithItsStock) {
+  Vuxa::SimuShop::ResetStock();
+  auto ask = [&] {
+    std::optional<std::vector<BaseShopGroup>> shop;
+    sdk->getShopData([&](std::optional<std::vector<BaseShopGroup>> g) { shop = std::move(g); });
+    Settle();
+    return shop;
   };
-  std::vector<std::pair<const BaseShopGroup*, const BaseShopItem*>> items;
+  auto shop = ask();
+  ASSERT_TRUE(shop);
+  EXPECT_EQ(WriteValue(*shop), WriteValue(Vuxa::SimuShop::Groups()));
+  // Each card costs cash through one consume entry.
   for (const auto& g : *shop)
-    for (const auto& i : g.taskList) items.emplace_back(&g, &i);
-  ASSERT_EQ(items.size(), std::size(rows));
-  EXPECT_EQ(shop->size(), 5u);
-  for (size_t k = 0; k < items.size(); ++k) {
-    const auto& [g, i] = items[k];
-    const auto& e = rows[k];
-    EXPECT_EQ(g->taskType, e.group);
-    EXPECT_EQ(g->sort, e.groupSort);
-    EXPECT_EQ(i->sort, e.itemSort);
-    ASSERT_EQ(i->consumes.size(), 1u);
-    EXPECT_EQ(i->consumes[0].key, "cashCoin");
-    EXPECT_EQ(i->consumes[0].value, e.cost);
-    ASSERT_EQ(i->conditions.size(), 1u);
-    EXPECT_EQ(i->conditions[0].value, e.cost);
-    EXPECT_EQ(i->cashReward.cashType, e.cashType);
-    EXPECT_EQ(i->cashReward.cashAmount, e.cashAmount);
-    EXPECT_EQ(i->restExchangeTimes, e.rest);
-    EXPECT_EQ(i->mutexId.value_or("?"), e.mutex);
-    EXPECT_FALSE(i->reviewing);
-    EXPECT_TRUE(i->rewards.empty());
-    std::string tail = std::string("-") + e.group + "-" + std::to_string(e.itemSort);
-    EXPECT_EQ(i->taskId.substr(i->taskId.size() - tail.size()), tail);
-    // The simulator's condition key is none the game knows: no lines, always passes.
-    EXPECT_TRUE(ExtendBaseShopItem::GetProgress(*i, UserInfo{}, 0).empty());
-    EXPECT_TRUE(ExtendBaseShopItem::CanRedeem(*i, UserInfo{}, 0));
-  }
+    for (const auto& i : g.taskList) {
+      ASSERT_EQ(i.consumes.size(), 1u) << i.taskId;
+      EXPECT_EQ(i.consumes[0].key, "cashCoin") << i.taskId;
+      EXPECT_GT(i.consumes[0].value, 0) << i.taskId;
+    }
+  // An exchange booked in the simulated shop shows in the next answer.
+  const std::string id = "vuxa-simu-googleShop-1";
+  const int before = Vuxa::SimuShop::Stock(id);
+  ASSERT_TRUE(Vuxa::SimuShop::TakeStock(id));
+  shop = ask();
+  ASSERT_TRUE(shop);
+  int after = -1;
+  for (const auto& g : *shop)
+    for (const auto& i : g.taskList)
+      if (i.taskId == id) after = i.restExchangeTimes;
+  EXPECT_EQ(after, before - 1);
 }
 
 TEST_F(SimulatorTest, ShopRequestNameAnswersTheShopNotTasks) {

@@ -70,7 +70,6 @@ TEST_F(HudTest, StartsWithTheHintsAndRewardsHidden) {
   EXPECT_FALSE(Shown(win->btnTp.Get()));
   EXPECT_FALSE(Shown(win->getReward.Get()));
   EXPECT_FALSE(Shown(win->btnLvUp.Get()));
-  EXPECT_FALSE(Shown("ingame/CashEntrance/btnCash"));
   EXPECT_EQ(TextAt("ingame/top_container/txtLv"), "LEVEL 1");
   EXPECT_EQ(SpriteAt("ingame/bt_cities/imgCity"), "city_1");
 }
@@ -79,15 +78,18 @@ TEST_F(HudTest, CashOutButtonsFollowTheSdk) {
   ASSERT_TRUE(Vuxa::PelkoSDK::Instance()->showPPEntrance());
   EXPECT_TRUE(Shown(win->btnSignIn.Get()));
   EXPECT_TRUE(Shown(win->btnBank.Get()));
+  EXPECT_TRUE(Shown("ingame/CashEntrance/btnCash"));
   Vuxa::Send::SendMsg(Vuxa::msg::InitSDKFinish{false});
   EXPECT_FALSE(Shown(win->btnSignIn.Get()));
   EXPECT_FALSE(Shown(win->btnBank.Get()));
+  EXPECT_TRUE(Shown("ingame/CashEntrance/btnCash")) << "the cash entrance never hides again";
 }
 
 TEST_F(HudOffTest, CashOutButtonsStayHiddenWhileTheProgramIsOff) {
   ASSERT_FALSE(Vuxa::PelkoSDK::Instance()->showPPEntrance());
   EXPECT_FALSE(Shown(win->btnSignIn.Get()));
   EXPECT_FALSE(Shown(win->btnBank.Get()));
+  EXPECT_FALSE(Shown("ingame/CashEntrance/btnCash"));
 }
 
 struct MaskCase {
