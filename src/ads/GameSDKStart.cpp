@@ -11,6 +11,7 @@
 #include "sdk/GameSDK.h"
 #include "sdk/SDKSimulator.h"
 #include "sdk/SimuCalendar.h"
+#include "sdk/SimuExchange.h"
 #include "sdk/SDK_API_Caller.h"
 #include "sdk/VuxaMessages.h"
 #include "ui/MainWindowHooks.h"
@@ -32,6 +33,8 @@ void RegisterReport() {
     j["sdk"] = {{"started", Started()},
                 {"showPPEntrance", on},
                 {"cash", user ? nlohmann::json(user->cashCoin) : nlohmann::json(nullptr)},
+                {"ppCoin", user ? nlohmann::json(user->ppCoin) : nlohmann::json(nullptr)},
+                {"exchanges", Vuxa::SimuExchange::HistoryLength()},
                 {"pendingCalls", Vuxa::SDK_API_Caller::PendingCount()}};
   });
 }
@@ -73,7 +76,8 @@ std::shared_ptr<Vuxa::UserInfo> SimulateUser() {
   // The check-in fields agree with the simulator's calendar.
   u->isTodayCheckIn = Vuxa::SimuCalendar::TodayHasCheckIn();
   u->chekckInDays = Vuxa::SimuCalendar::CheckInDays();
-  u->ppCoin = KeptInt("Simu_ppCoin", 1, 100);
+  // Withdrawals in the simulator spend it, down to 0.
+  u->ppCoin = KeptInt(Vuxa::SimuExchange::kPPCoinKey, 0, 100);
   u->cashCoin = Vuxa::LocalSave::GetInt(Vuxa::SDKSimulator::kSaveKey, 0);
   return u;
 }

@@ -172,31 +172,6 @@ std::string ShowAds() {
   return ToJsonText(r);
 }
 
-std::string Exchange() {
-  static constexpr std::array<int, 5> kFailCodes = {401, 402, 403, 404, -1};
-  ExchangeReturn r;
-  r.code = Rand(0, 2) == 0 ? 0 : Pick(kFailCodes);
-  return ToJsonText(r);
-}
-
-std::string ExchangeList() {
-  int64_t offset = Rand(100, 100000);
-  int64_t when = (engine::Clock::NowMs() / 1000 - offset) * 1000;
-  ExchangeListReturn r;
-  r.code = 0;
-  r.data.emplace();
-  for (int i = 0; i < 6; ++i) {
-    ExchangeItem item;
-    item.exchangeTime = when;
-    item.exchangeAmount = Rand(100, 1000);
-    item.exchangeStatus = Rand(0, 6);
-    item.cashAmount = 0;
-    item.userTips = std::string();
-    r.data->push_back(std::move(item));
-  }
-  return ToJsonText(r);
-}
-
 std::string Empty() { return {}; }
 
 std::string IncreaseProperty(int propertyValue) {
@@ -218,18 +193,5 @@ std::string CheckIn(const std::string& id) {
   result.total = AddToSimulatedCash(paid.rewardAmount);
   return Success(std::move(result));
 }
-
-std::string TaskList(const SDKSimulator::SimulateATaskFunc& f) {
-  OrderedJson doc = OrderedJson::object();
-  doc["code"] = 0;
-  OrderedJson list = OrderedJson::array();
-  if (f)
-    for (int i = 0; i < 10; ++i)
-      if (auto task = f()) list.push_back(task->ToJson());
-  doc["data"] = std::move(list);
-  return DumpJson(doc);
-}
-
-std::string Captcha() { return ToJsonText(BaseResult(0)); }
 
 }  // namespace Vuxa::SimuAnswers
