@@ -9,7 +9,7 @@
 //
 //   [sdk]
 //   answer_delay = 0.3   # seconds of real time before the simulated SDK answers
-//   support_email = "..." # the operator's support address named in a failed withdrawal's note
+//   support_email = "..."  # the operator's support address, named when a withdrawal failed
 //
 //   [survey]             # the survey wall; without both values it stays off
 //   api_token = "..."    # its API token: 32 lowercase hexadecimal digits
