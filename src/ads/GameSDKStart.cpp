@@ -12,6 +12,7 @@
 #include "sdk/RedemptionFeed.h"
 #include "sdk/SDKSimulator.h"
 #include "sdk/SimuCalendar.h"
+#include "sdk/SimuExchange.h"
 #include "sdk/SDK_API_Caller.h"
 #include "sdk/VuxaMessages.h"
 
@@ -33,6 +34,8 @@ void RegisterReport() {
                 {"showPPEntrance", on},
                 {"cash", user ? nlohmann::json(user->cashCoin) : nlohmann::json(nullptr)},
                 {"shopGroups", Vuxa::GameSDK::shopData() ? Vuxa::GameSDK::shopData()->size() : 0},
+                {"ppCoin", user ? nlohmann::json(user->ppCoin) : nlohmann::json(nullptr)},
+                {"exchanges", Vuxa::SimuExchange::HistoryLength()},
                 {"pendingCalls", Vuxa::SDK_API_Caller::PendingCount()}};
   });
 }
@@ -74,7 +77,8 @@ std::shared_ptr<Vuxa::UserInfo> SimulateUser() {
   // The check-in fields agree with the simulator's calendar.
   u->isTodayCheckIn = Vuxa::SimuCalendar::TodayHasCheckIn();
   u->chekckInDays = Vuxa::SimuCalendar::CheckInDays();
-  u->ppCoin = KeptInt("Simu_ppCoin", 1, 100);
+  // Withdrawals in the simulator spend it, down to 0.
+  u->ppCoin = KeptInt(Vuxa::SimuExchange::kPPCoinKey, 0, 100);
   u->cashCoin = Vuxa::LocalSave::GetInt(Vuxa::SDKSimulator::kSaveKey, 0);
   return u;
 }

@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
   boot.autoplay = o.autoplay;
   boot.surveyApiToken = config.surveyApiToken.value_or("");
   boot.surveyPlacement = config.surveyPlacement.value_or("");
+  if (config.sdkSupportEmail) boot.supportEmail = *config.sdkSupportEmail;
   if (!GameBoot::Start(boot)) return 1;
   if (config.sdkAnswerDelay) Vuxa::SDKSimulator::SetDelay(*config.sdkAnswerDelay);
   auto& eng = engine::Engine::Get();

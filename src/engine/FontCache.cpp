@@ -20,6 +20,43 @@ constexpr const char* kBold[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bo
                                  "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
                                  "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf", nullptr};
 
+constexpr const char* kFallback[] = {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+                                     "/usr/share/fonts/droid/DroidSansFallbackFull.ttf", nullptr};
+
+std::string FindFallback() {
+  const auto local = Resources::Root() / "Fonts" / "DroidSansFallbackFull.ttf";
+  std::error_code ec;
+  if (std::filesystem::exists(local, ec)) return local.string();
+  for (const char* const* p = kFallback; *p; ++p)
+    if (std::filesystem::exists(*p, ec)) return *p;
+  return {};
+}
+
+// The next character of UTF-8 text at `i` (moved past it); a broken sequence reads as U+FFFD.
+char32_t NextChar(std::string_view s, size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  const int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+  if (len == 0 || i + static_cast<size_t>(len) > s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  char32_t c = len == 1 ? b : b & (0x7F >> len);
+  for (int k = 1; k < len; ++k) {
+    const auto n = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+    if ((n & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    c = (c << 6) | (n & 0x3F);
+  }
+  i += static_cast<size_t>(len);
+  return c;
+}
+
+bool Provides(TTF_Font* f, char32_t c) { return f && c <= 0xFFFF && TTF_GlyphIsProvided(f, static_cast<Uint16>(c)); }
+
+bool Drawn(char32_t c) { return c >= 0x20 && c != 0x7F; }
+
 // A font in the asset folder ("Fonts/DejaVuSans[-Bold].ttf") wins over the system's.
 std::string FindFont(bool bold) {
   const auto local = Resources::Root() / "Fonts" / (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
@@ -35,6 +72,7 @@ std::string FindFont(bool bold) {
 
 const char* const* FontCache::RegularPaths() { return kRegular; }
 const char* const* FontCache::BoldPaths() { return kBold; }
+const char* const* FontCache::FallbackPaths() { return kFallback; }
 
 FontCache::FontCache(SDL_Renderer* renderer) : renderer_(renderer) {
   if (TTF_Init() == 0) ttfStarted_ = true;
@@ -45,6 +83,8 @@ FontCache::~FontCache() {
   for (auto& [key, e] : textures_)
     if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
   for (auto& [key, f] : fonts_)
+    if (f) TTF_CloseFont(f);
+  for (auto& [key, f] : fallbacks_)
     if (f) TTF_CloseFont(f);
   if (ttfStarted_) TTF_Quit();
 }
@@ -67,22 +107,103 @@ TTF_Font* FontCache::Font(int px, bool bold, int outline) {
   return f;
 }
 
+TTF_Font* FontCache::Fallback(int px, int outline) {
+  if (!ttfStarted_) return nullptr;
+  px = std::clamp(px, 4, 512);
+  const auto key = std::make_tuple(px, outline);
+  if (auto it = fallbacks_.find(key); it != fallbacks_.end()) return it->second;
+  TTF_Font* f = nullptr;
+  const std::string path = FindFallback();
+  if (!path.empty()) f = TTF_OpenFont(path.c_str(), px);
+  if (f && outline > 0) TTF_SetFontOutline(f, outline);
+  fallbacks_[key] = f;
+  return f;
+}
+
+std::vector<FontCache::Run> FontCache::Runs(std::string_view text, int px, bool bold, int outline) {
+  TTF_Font* main = Font(px, bold, outline);
+  std::vector<Run> runs;
+  TTF_Font* fallback = nullptr;
+  for (size_t i = 0; i < text.size();) {
+    const size_t start = i;
+    const char32_t c = NextChar(text, i);
+    TTF_Font* f = main;
+    if (!Provides(main, c) && Drawn(c)) {
+      if (!fallback) fallback = Fallback(px, outline);
+      if (Provides(fallback, c)) f = fallback;
+    }
+    if (runs.empty() || runs.back().font != f) runs.push_back({std::string(), f});
+    runs.back().text.append(text.substr(start, i - start));
+  }
+  return runs;
+}
+
+std::vector<char32_t> FontCache::MissingGlyphs(std::string_view text, bool bold) {
+  std::vector<char32_t> missing;
+  TTF_Font* main = Font(24, bold, 0);
+  TTF_Font* fallback = nullptr;
+  for (size_t i = 0; i < text.size();) {
+    const char32_t c = NextChar(text, i);
+    if (!Drawn(c) || Provides(main, c)) continue;
+    if (!fallback) fallback = Fallback(24, 0);
+    if (!Provides(fallback, c)) missing.push_back(c);
+  }
+  return missing;
+}
+
 bool FontCache::ok() { return Font(24, false, 0) != nullptr; }
 
 int FontCache::Width(std::string_view text, int px, bool bold) {
   if (text.empty()) return 0;
   TTF_Font* f = Font(px, bold, 0);
   if (!f) return static_cast<int>(static_cast<float>(text.size()) * static_cast<float>(px) * 0.55f);
-  int w = 0, h = 0;
-  const std::string s(text);
-  if (TTF_SizeUTF8(f, s.c_str(), &w, &h) != 0) return 0;
-  return w;
+  int total = 0;
+  for (const Run& r : Runs(text, px, bold, 0)) {
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(r.font, r.text.c_str(), &w, &h) == 0) total += w;
+  }
+  return total;
 }
 
 int FontCache::LineHeight(int px, bool bold) {
   TTF_Font* f = Font(px, bold, 0);
   return f ? TTF_FontLineSkip(f) : static_cast<int>(static_cast<float>(px) * 1.17f);
 }
+
+namespace {
+
+// The runs drawn side by side on one surface, their baselines lined up.
+SDL_Surface* Render(const std::vector<FontCache::Run>& runs) {
+  const SDL_Color white{255, 255, 255, 255};
+  if (runs.size() == 1) return TTF_RenderUTF8_Blended(runs[0].font, runs[0].text.c_str(), white);
+  std::vector<SDL_Surface*> parts;
+  int width = 0, ascent = 0, descent = 0;
+  for (const auto& r : runs) {
+    SDL_Surface* p = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), white);
+    parts.push_back(p);
+    if (!p) continue;
+    width += p->w;
+    ascent = std::max(ascent, TTF_FontAscent(r.font));
+    descent = std::max(descent, p->h - TTF_FontAscent(r.font));
+  }
+  SDL_Surface* out = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32, SDL_PIXELFORMAT_ARGB8888)
+                               : nullptr;
+  int x = 0;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    SDL_Surface* p = parts[i];
+    if (!p) continue;
+    if (out) {
+      SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_NONE);
+      SDL_Rect at{x, ascent - TTF_FontAscent(runs[i].font), p->w, p->h};
+      SDL_BlitSurface(p, nullptr, out, &at);
+    }
+    x += p->w;
+    SDL_FreeSurface(p);
+  }
+  return out;
+}
+
+}  // namespace
 
 TextTexture FontCache::Get(std::string_view text, int px, bool bold, int outline) {
   if (text.empty() || !renderer_) return {};
@@ -94,7 +215,7 @@ TextTexture FontCache::Get(std::string_view text, int px, bool bold, int outline
   }
   TTF_Font* f = Font(px, bold, outline);
   if (!f) return {};
-  SDL_Surface* s = TTF_RenderUTF8_Blended(f, std::get<0>(key).c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* s = Render(Runs(std::get<0>(key), px, bold, outline));
   if (!s) return {};
   Entry e;
   e.tex.texture = SDL_CreateTextureFromSurface(renderer_, s);

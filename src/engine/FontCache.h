@@ -1,12 +1,14 @@
 #pragma once
 // Fonts and rendered text for the renderer: DejaVu Sans (regular and bold) opened per pixel size,
-// and one white texture per (text, size, bold, outline) that the caller tints. Textures not used for
+// with Droid Sans Fallback (fonts-droid-fallback) for the characters DejaVu lacks (the full-width
+// forms, CJK), and one white texture per (text, size, bold, outline) that the caller tints. Textures not used for
 // a while are dropped, so changing numbers (an animated gold counter) do not pile up.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -39,14 +41,28 @@ class FontCache {
   void EndFrame();
   size_t textureCount() const { return textures_.size(); }
 
+  // A piece of text that one font draws.
+  struct Run {
+    std::string text;
+    TTF_Font* font;
+  };
+  // The text cut into runs: the main face, except for characters it lacks that the fallback has.
+  std::vector<Run> Runs(std::string_view text, int px, bool bold, int outline);
+
+  // The characters of `text` (UTF-8) that no font here can draw; line breaks and other control
+  // characters are not drawn and do not count. Without fonts: all of them.
+  std::vector<char32_t> MissingGlyphs(std::string_view text, bool bold);
+
   // The font files tried, in order (the first that opens wins).
   static const char* const* RegularPaths();
   static const char* const* BoldPaths();
+  static const char* const* FallbackPaths();
 
  private:
   static constexpr uint64_t kKeepFrames = 90;
   static constexpr size_t kMaxTextures = 1500;
   TTF_Font* Font(int px, bool bold, int outline);
+  TTF_Font* Fallback(int px, int outline);
   void Evict();
   struct Entry {
     TextTexture tex;
@@ -57,6 +73,7 @@ class FontCache {
   bool ttfStarted_ = false;
   bool warned_ = false;
   std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+  std::map<std::tuple<int, int>, TTF_Font*> fallbacks_;
   std::map<Key, Entry> textures_;
   uint64_t frame_ = 0;
 };

@@ -90,6 +90,12 @@ ConfigSettings ConfigFile::Parse(const std::string& text, const std::string& ori
           out.sdkAnswerDelay = v;
         else
           WrongKind(key, origin, "a number of seconds from 0 to 60");
+      } else if (key == "sdk.support_email") {
+        std::optional<std::string> v = Read<std::string>(node, key, origin, "a text");
+        if (v && v->find('@') != std::string::npos && v->find_first_of("\"<>\r\n") == std::string::npos)
+          out.sdkSupportEmail = v;
+        else if (v)
+          WrongKind(key, origin, "an e-mail address");
       } else if (key == "survey.api_token") {
         out.surveyApiToken = ReadSurveyKey(node, key, origin);
       } else if (key == "survey.placement") {

@@ -9,6 +9,7 @@
 //
 //   [sdk]
 //   answer_delay = 0.3   # seconds of real time before the simulated SDK answers
+//   support_email = "..."  # the operator's support address, named when a withdrawal failed
 //
 //   [survey]             # the survey wall; without both values it stays off
 //   api_token = "..."    # its API token: 32 lowercase hexadecimal digits
@@ -27,6 +28,7 @@ struct ConfigSettings {
   std::optional<bool> gm;
   std::optional<bool> autoplay;
   std::optional<double> sdkAnswerDelay;
+  std::optional<std::string> sdkSupportEmail;
   std::optional<std::string> surveyApiToken;
   std::optional<std::string> surveyPlacement;
 };

@@ -15,6 +15,9 @@ struct BootOptions {
   // both the survey wall stays off. Secrets: never logged.
   std::string surveyApiToken;
   std::string surveyPlacement;
+  // The operator's support address, named to a player whose withdrawal failed.
+  std::string supportEmail = kDefaultSupportEmail;
+  static constexpr const char* kDefaultSupportEmail = "support@zanburyrails.com";
 };
 
 class GameBoot {

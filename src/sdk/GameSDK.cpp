@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "sdk/SDKBackend.h"
 #include "sdk/PlayerSource.h"
 #include "sdk/WebAd.h"
 
@@ -79,11 +80,22 @@ void GameSDK::UpdateCheckInInfo(std::function<void()> cb) {
 void GameSDK::UpdateTaskList(std::function<void()> cb) {
   auto& s = S();
   auto done = [cb = std::move(cb)](std::vector<std::shared_ptr<BaseTaskItem>> list) {
+    std::erase_if(list, [](const std::shared_ptr<BaseTaskItem>& t) {
+      if (t && !t->taskId.empty()) return false;
+      engine::log::Warn("GameSDK: a PayPal-card task without a taskId is dropped");
+      return true;
+    });
     S().taskList = std::move(list);
     if (cb) cb();
   };
   if (!s.requestTasks) {
     NotInitialised("the task list");
+    done({});
+    return;
+  }
+  // The plug-in answers the task request with the shop; only the simulator answers it with tasks.
+  if (PelkoSDK::HasInstance() &&
+      ResolveSDKBackend(PelkoSDK::backendOverride.value_or(PelkoSDK::Instance()->backend)) == SDKBackend::Native) {
     done({});
     return;
   }

@@ -81,7 +81,8 @@ class GameSDK {
   // Its checkInList sorted by `sort` ascending.
   static std::shared_ptr<CheckInInfo> checkInInfo() { return S().checkInInfo; }
   // The PayPal-card tasks, in the order the SDK sent them; empty before an answer and after a
-  // failed one.
+  // failed one, and with the native plug-in, which answers the task request with the shop.
+  // A task without a taskId is dropped with a warning.
   static const std::vector<std::shared_ptr<BaseTaskItem>>& taskList() { return S().taskList; }
   // Interstitials answered with code 0 since the game started.
   static int interCnt() { return S().interCnt; }

@@ -51,13 +51,17 @@ void PPEntrance::Update() {
     ++tryTimes;
     tryUpdateTime = tryTimes < kQuickTries ? kQuickRetry : TRY_UPDATE_INTVAL;
   }
-  if (GameSDK::user() && !ButtonShown()) {
-    GameSDK::TriggerPoint("ppEntranceAppear");
+  if (DataReady() && !ButtonShown()) {
+    OnAppear();
     SdkWindowKit::SetActive(btnPP.Get() ? btnPP.Get()->gameObject() : nullptr, true);
     Refresh();
     RefreshSDKData();
   }
 }
+
+bool PPEntrance::DataReady() const { return GameSDK::user() != nullptr; }
+
+void PPEntrance::OnAppear() { GameSDK::TriggerPoint("ppEntranceAppear"); }
 
 bool PPEntrance::ButtonShown() const {
   const engine::Button* b = btnPP.Get();

@@ -37,10 +37,16 @@ class PPEntrance : public engine::Component {
   void Update() override;
   void OnDestroy() override;
 
-  void Refresh();
-  void OnClickPP();
+  virtual void Refresh();
+  virtual void OnClickPP();
   void OnUpdateExchangeView();
   bool ButtonShown() const;
+
+ protected:
+  // The facade holds what the button shows.
+  virtual bool DataReady() const;
+  // The button is about to appear.
+  virtual void OnAppear();
 
  private:
   // Refreshes the SDK data, then the balance (unless this entrance is gone by then).

@@ -9,6 +9,7 @@
 #include "sdk/PelkoSDK.h"
 #include "sdk/SDK_API_Caller.h"
 #include "sdk/SimuAnswers.h"
+#include "sdk/SimuExchange.h"
 #include "sdk/SimuShop.h"
 
 namespace Vuxa {
@@ -132,13 +133,13 @@ void SDKSimulator::getAdsStatus(const std::string& callId, const std::string& /*
 
 void SDKSimulator::showAds(const std::string& callId, const std::string& /*id*/) { Queue(callId, SimuAnswers::ShowAds); }
 
-void SDKSimulator::exchange(const std::string& callId, const std::string& /*account*/, const std::string& /*taskId*/,
-                            const std::string& /*captcha*/) {
-  Queue(callId, SimuAnswers::Exchange);
+void SDKSimulator::exchange(const std::string& callId, const std::string& account, const std::string& taskId,
+                            const std::string& captcha) {
+  Queue(callId, [account, taskId, captcha] { return SimuExchange::Exchange(account, taskId, captcha); });
 }
 
-void SDKSimulator::exchangeList(const std::string& callId, const std::string& /*taskId*/) {
-  Queue(callId, SimuAnswers::ExchangeList);
+void SDKSimulator::exchangeList(const std::string& callId, const std::string& taskId) {
+  Queue(callId, [taskId] { return SimuExchange::ExchangeList(taskId); });
 }
 
 void SDKSimulator::openTermsPage(const std::string& callId) { Queue(callId, SimuAnswers::Empty); }
@@ -155,11 +156,11 @@ void SDKSimulator::checkIn(const std::string& callId, const std::string& id) {
 }
 
 void SDKSimulator::getTaskList(const std::string& callId) {
-  Queue(callId, [] { return SimuAnswers::TaskList(State().taskFunc); });
+  Queue(callId, [] { return SimuExchange::TaskList(State().taskFunc); });
 }
 
-void SDKSimulator::sendCaptcha(const std::string& callId, const std::string& /*account*/) {
-  Queue(callId, SimuAnswers::Captcha);
+void SDKSimulator::sendCaptcha(const std::string& callId, const std::string& account) {
+  Queue(callId, [account] { return SimuExchange::SendCaptcha(account); });
 }
 
 engine::Routine SDKSimulator::Simulate(double t, std::string callId, SimulateFunc simuFunc) {

@@ -24,14 +24,29 @@ void SdkWindowKit::SetActive(engine::GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
 
-std::string SdkWindowKit::CentsText(int cents) {
+std::string SdkWindowKit::CentsText(int64_t cents) {
   // In double precision every amount of cents an int holds keeps its last digit.
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof(buf), static_cast<double>(cents) / 100.0, std::chars_format::fixed);
   return r.ec == std::errc{} ? std::string(buf, r.ptr) : "0";
 }
 
-std::string SdkWindowKit::PPAmountText(int cents) { return CentsText(cents) + "$"; }
+engine::Text* SdkWindowKit::TextIn(engine::GameObject* root, const char* path) {
+  engine::GameObject* go = root ? root->Find(path) : nullptr;
+  return go ? go->GetComponent<engine::Text>() : nullptr;
+}
+
+void SdkWindowKit::ClearChildren(engine::GameObject* list) {
+  if (!list) return;
+  for (int i = list->transform().childCount() - 1; i >= 0; --i)
+    if (engine::Transform* t = list->transform().GetChild(i)) {
+      engine::GameObject* child = t->gameObject();
+      // Out of the list at once: a refill in the same frame starts from an empty list.
+      t->SetParent(nullptr, false);
+      child->SetActive(false);
+      engine::GameObject::Destroy(child);
+    }
+}
 
 bool SdkWindowKit::Has(const MsgArgs& parms, size_t i) {
   if (i >= parms.size() || std::holds_alternative<std::monostate>(parms[i])) return false;

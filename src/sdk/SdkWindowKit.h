@@ -22,10 +22,14 @@ class SdkWindowKit {
   static void Unhook(engine::Button* button, const void* owner);
   static void SetText(engine::Text* text, std::string str);
   static void SetActive(engine::GameObject* go, bool on);
-  // The amount in cents / 100 in its shortest plain decimal form: 500 → "5", 250 → "2.5".
-  static std::string CentsText(int cents);
+  // The amount in cents / 100 in its shortest plain decimal form: 150 → "1.5", 1234 → "12.34".
+  static std::string CentsText(int64_t cents);
   // "{0}$" with CentsText: 150 → "1.5$".
-  static std::string PPAmountText(int cents);
+  static std::string PPAmountText(int cents) { return CentsText(cents) + "$"; }
+  // The Text on the object at `path` under `root`, or none.
+  static engine::Text* TextIn(engine::GameObject* root, const char* path);
+  // Removes every child of `list`.
+  static void ClearChildren(engine::GameObject* list);
 
   // The argument `i` is there (an empty object reference or a null pointer counts as absent).
   static bool Has(const MsgArgs& parms, size_t i);

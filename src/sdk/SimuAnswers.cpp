@@ -35,27 +35,6 @@ std::string Success(T data) {
   return ToJsonText(r);
 }
 
-struct ShopRow {
-  const char* group;
-  int groupSort;
-  int itemSort;
-  int cost;
-  const char* cashType;
-  int cashAmount;
-  int restExchangeTimes;
-  const char* mutexId;
-};
-
-constexpr std::array<ShopRow, 7> kShopRows = {{
-    {"newUser", 1, 1, 1, "AMAZON", 500, 1, "newUser-mutex-1"},
-    {"newUser", 1, 2, 2000, "AMAZON", 500, 1, "newUser-mutex-1"},
-    {"newUser", 1, 3, 3000, "AMAZON", 1000, 1, "newUser-mutex-1"},
-    {"googleShop", 2, 1, 1, "GOOGLE", 2500, 500, ""},
-    {"paypalShop", 3, 1, 3000, "AMAZON", 3000, 500, ""},
-    {"steamShop", 4, 1, 3000, "STEAM", 5000, 500, ""},
-    {"starbucksShop", 5, 1, 4000, "STARBUCKS", 4000, 500, ""},
-}};
-
 // Made-up redemptions of other players shown by the exchange window's ticker.
 constexpr std::array<std::pair<const char*, const char*>, 20> kRevolving = {{
     {"an***@gmail.com", "Amazon $2"},   {"ma***@yahoo.com", "Amazon $2"},   {"jo***@gmail.com", "Amazon $2"},
@@ -78,39 +57,6 @@ std::string UserInfo(const SDKSimulator::SimulateAUserFunc& f) {
   doc["data"] = user ? user->ToJson() : BaseUser{}.ToJson();
   return DumpJson(doc);
 }
-
-OrderedJson ShopDocumentJson() {
-  std::vector<BaseShopGroup> groups;
-  for (const auto& row : kShopRows) {
-    if (groups.empty() || groups.back().taskType != row.group) {
-      BaseShopGroup g;
-      g.taskType = row.group;
-      g.sort = row.groupSort;
-      groups.push_back(std::move(g));
-    }
-    BaseShopItem item;
-    item.taskId = std::string("vuxa-simu-") + row.group + "-" + std::to_string(row.itemSort);
-    item.mutexId = row.mutexId;
-    item.restExchangeTimes = row.restExchangeTimes;
-    item.sort = row.itemSort;
-    ConditionItem cost;
-    cost.key = "cashCoin";
-    cost.value = row.cost;
-    cost.sort = 1;
-    item.conditions.push_back(cost);
-    item.consumes.push_back(cost);
-    item.cashReward.cashType = row.cashType;
-    item.cashReward.cashAmount = row.cashAmount;
-    item.reviewing = false;
-    groups.back().taskList.push_back(std::move(item));
-  }
-  OrderedJson doc = OrderedJson::object();
-  doc["code"] = 0;
-  doc["data"] = WriteValue(groups);
-  return doc;
-}
-
-std::string ShopDocument() { return DumpJson(ShopDocumentJson()); }
 
 OrderedJson OnlineParamsDocumentJson() {
   OrderedJson d = OrderedJson::object();
@@ -176,31 +122,6 @@ std::string ShowAds() {
   return ToJsonText(r);
 }
 
-std::string Exchange() {
-  static constexpr std::array<int, 5> kFailCodes = {401, 402, 403, 404, -1};
-  ExchangeReturn r;
-  r.code = Rand(0, 2) == 0 ? 0 : Pick(kFailCodes);
-  return ToJsonText(r);
-}
-
-std::string ExchangeList() {
-  int64_t offset = Rand(100, 100000);
-  int64_t when = (engine::Clock::NowMs() / 1000 - offset) * 1000;
-  ExchangeListReturn r;
-  r.code = 0;
-  r.data.emplace();
-  for (int i = 0; i < 6; ++i) {
-    ExchangeItem item;
-    item.exchangeTime = when;
-    item.exchangeAmount = Rand(100, 1000);
-    item.exchangeStatus = Rand(0, 6);
-    item.cashAmount = 0;
-    item.userTips = std::string();
-    r.data->push_back(std::move(item));
-  }
-  return ToJsonText(r);
-}
-
 std::string Empty() { return {}; }
 
 std::string IncreaseProperty(int propertyValue) {
@@ -222,18 +143,5 @@ std::string CheckIn(const std::string& id) {
   result.total = AddToSimulatedCash(paid.rewardAmount);
   return Success(std::move(result));
 }
-
-std::string TaskList(const SDKSimulator::SimulateATaskFunc& f) {
-  OrderedJson doc = OrderedJson::object();
-  doc["code"] = 0;
-  OrderedJson list = OrderedJson::array();
-  if (f)
-    for (int i = 0; i < 10; ++i)
-      if (auto task = f()) list.push_back(task->ToJson());
-  doc["data"] = std::move(list);
-  return DumpJson(doc);
-}
-
-std::string Captcha() { return ToJsonText(BaseResult(0)); }
 
 }  // namespace Vuxa::SimuAnswers

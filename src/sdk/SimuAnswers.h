@@ -10,21 +10,15 @@ namespace Vuxa::SimuAnswers {
 
 std::string Init();                                              // {"code":0}
 std::string UserInfo(const SDKSimulator::SimulateAUserFunc& f);  // the factory's record, or an empty BaseUser
-std::string ShopDocument();                                      // the fixed shop groups
 std::string OnlineParams();                                      // the default online-parameter document
 std::string Trigger(const std::string& event);
 std::string AdsStatus();
 std::string ShowAds();
-std::string Exchange();
-std::string ExchangeList();
 std::string Empty();
 std::string IncreaseProperty(int propertyValue);  // reads and writes the simulated cash total
 std::string CheckInList();                        // the saved calendar (SimuCalendar)
 std::string CheckIn(const std::string& id);       // pays today's entry into the simulated cash total
-std::string TaskList(const SDKSimulator::SimulateATaskFunc& f);
-std::string Captcha();                            // {"code":0}
 
-OrderedJson ShopDocumentJson();
 // The default online parameters: {"code":0,"data":{...}} with the keys in their fixed order.
 OrderedJson OnlineParamsDocumentJson();
 

@@ -159,7 +159,7 @@ TEST_F(SdkRunTest, TenMinutesWithTheSimulator) {
   ASSERT_NE(Vuxa::GameSDK::checkInInfo(), nullptr);
   EXPECT_EQ(Vuxa::GameSDK::checkInInfo()->checkInList.size(), 8u);
   ASSERT_NE(Vuxa::GameSDK::onlineParams<OnlineParams>(), nullptr);
-  EXPECT_EQ(Vuxa::GameSDK::taskList().size(), 10u);
+  EXPECT_EQ(Vuxa::GameSDK::taskList().size(), 3u);
 
   // x2 offers: the first after the fallback wait, then each stays 30 s and the next follows 20 s
   // after it has gone (nobody presses them here).

@@ -273,7 +273,8 @@ problems = []
 city = next((c for c in state["cities"] if c["id"] == 1), None)
 if state["state"] != "Main":
     problems.append(f"state {state['state']}, not Main")
-if state["windows"] != ["MainWindow"]:
+# A purchase may be followed by a reward offer of the SDK (the cash popup): that one may be open.
+if [w for w in state["windows"] if w != "RandomCashWindow"] != ["MainWindow"]:
     problems.append(f"open windows {state['windows']}: the city list or the administrator window stayed open")
 if city is None:
     problems.append("no city 1 in the snapshot")
@@ -388,7 +389,7 @@ if rewards.get("bankShowTimes") != 1:
     problems.append(f"bank collected {rewards.get('bankShowTimes')} times, expected once")
 if not state["sdk"].get("cash"):
     problems.append(f"cash {state['sdk'].get('cash')} after a check-in and a bank collection")
-if state["windows"] != ["MainWindow"]:
+if [w for w in state["windows"] if w != "RandomCashWindow"] != ["MainWindow"]:
     problems.append(f"open windows {state['windows']}: the calendar or the bank stayed open")
 if problems:
     print("\n".join(problems), file=sys.stderr)

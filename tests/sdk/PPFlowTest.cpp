@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CashOutFixture.h"
 #include "economy/BattleMgr.h"
 #include "economy/OnlineControl.h"
 #include "economy/OnlineParams.h"
@@ -22,7 +23,6 @@
 #include "sdk/RewardCollect.h"
 #include "sdk/SdkWindowKit.h"
 #include "sdk/VuxaMessages.h"
-#include "ui/GameWindowFixture.h"
 
 namespace {
 
@@ -44,30 +44,8 @@ class SdkBusLog {
   Subscriptions subs;
 };
 
-class PPFlowTest : public gamewintest::GameWindowTest {
+class PPFlowTest : public cashouttest::CashOutTest {
  protected:
-  static Vuxa::WindowMgr& sdkWindows() { return Vuxa::WindowMgr::Instance(); }
-  static bool SdkOpen(const std::string& name) { return sdkWindows().IsOpen(name); }
-
-  // The calls of one API sent so far.
-  size_t Calls(const std::string& api) const {
-    return static_cast<size_t>(std::count_if(sent.begin(), sent.end(), [&](const auto& c) { return c.api == api; }));
-  }
-  // Answers the last call of `api` with `data`.
-  void Answer(const std::string& api, const std::string& data) {
-    for (auto it = sent.rbegin(); it != sent.rend(); ++it)
-      if (it->api == api) {
-        Vuxa::PelkoSDK::Instance()->onMessage(sdktest::Envelope(it->id, data));
-        return;
-      }
-    ADD_FAILURE() << "nothing asked " << api;
-  }
-  // Answers every call of `api` sent from `sent[mark]` on.
-  void AnswerSince(size_t mark, const std::string& api, const std::string& data) {
-    const std::vector<sdktest::SentCall> calls(sent.begin() + static_cast<std::ptrdiff_t>(mark), sent.end());
-    for (const auto& c : calls)
-      if (c.api == api) Vuxa::PelkoSDK::Instance()->onMessage(sdktest::Envelope(c.id, data));
-  }
   std::string LastAdShown() const {
     for (auto it = sent.rbegin(); it != sent.rend(); ++it)
       if (it->api == "showAds") {
@@ -86,10 +64,6 @@ class PPFlowTest : public gamewintest::GameWindowTest {
     p->ppLimitConf->dayLimits =
         std::vector<int>(static_cast<size_t>(std::max(BattleMgr::Instance().KeepDays(), 0)) + 1, 0);
     Vuxa::gamesdk_detail::State::Instance().onlineParams = p;
-  }
-  static std::string FloatTipText() {
-    auto* tip = sdkWindows().GetWindow<Vuxa::FloatTip>();
-    return SdkOpen("FloatTip") && tip ? tip->txtTip.Get()->text : "<no tip>";
   }
 
   RewardCollect::Callback Recorder() {
@@ -366,8 +340,9 @@ class PPEntranceTest : public PPFlowTest {
  protected:
   void SetUp() override {
     PPFlowTest::SetUp();
-    // A fresh entrance from the template in place of the scene's own.
-    if (auto* e = eng().scene().FindObjectOfType<Vuxa::PPEntrance>(true)) engine::GameObject::Destroy(e->gameObject());
+    // A fresh entrance from the template in place of the scene's own (and of its task twin, which
+    // asks for the account record the same way).
+    while (auto* e = eng().scene().FindObjectOfType<Vuxa::PPEntrance>(true)) engine::GameObject::Destroy(e->gameObject());
     Step();
   }
   Vuxa::PPEntrance* Place() {
@@ -473,9 +448,9 @@ TEST_F(PPEntranceTest, AnExchangeShowsTheBalanceAtOnceAndAgainAfterTheDataRefres
   // The cash entrance refreshes on an exchange as well.
   ASSERT_GE(Calls("getUserInfo"), asks + 1);
   // The refresh completes when all five parts have answered.
-  AnswerSince(mark, "getUserInfo", R"({"code":0,"data":{"ppCoin":990}})");
+  AnswerSince(mark, {"getUserInfo"}, R"({"code":0,"data":{"ppCoin":990}})");
   EXPECT_EQ(Balance(e), "2.5$");
-  for (const char* api : {"getTaskList", "getCheckInList", "getOnlineParams"}) AnswerSince(mark, api, R"({"code":-1})");
+  AnswerSince(mark, {"getTaskList", "getCheckInList", "getOnlineParams"}, R"({"code":-1})");
   EXPECT_EQ(Balance(e), "9.9$");
 }
 

@@ -148,10 +148,14 @@ TEST_F(SimulatorTest, TypedTaskRequestIsFilledFromTheTaskFactory) {
   });
   sdk->getTaskList<TaskItem>([&](std::vector<std::shared_ptr<TaskItem>> l) { tasks = std::move(l); });
   Settle();
-  ASSERT_EQ(tasks.size(), 10u);
-  EXPECT_EQ(tasks[0]->taskId, "task-1");
-  EXPECT_EQ(tasks[9]->rewardAmount, 1000);
-  EXPECT_EQ(tasks[9]->gameLevel, 3);
+  // The factory gives the records; the simulator's fixed tasks their ids, order and requirements.
+  ASSERT_EQ(tasks.size(), 3u);
+  EXPECT_EQ(made, 3);
+  EXPECT_EQ(tasks[0]->taskId, "vuxa-simu-pp-1");
+  EXPECT_EQ(tasks[2]->taskSort, 3);
+  EXPECT_EQ(tasks[2]->rewardAmount, 200);
+  EXPECT_EQ(tasks[2]->gameLevel, 20);
+  EXPECT_EQ(tasks[0]->exchangeStatus, 0);
 }
 
 TEST_F(SimulatorTest, OnlineParametersAreTheDefaultDocument) {
@@ -209,40 +213,25 @@ TEST_F(SimulatorTest, TriggerAnswersCarryTheEventAndValidChoices) {
 }
 
 TEST_F(SimulatorTest, SmallAnswersDrawFromTheirSets) {
-  std::set<int> ads, exchange;
+  std::set<int> ads;
   std::set<std::string> shows;
   for (int i = 0; i < 200; ++i) {
     ads.insert(ParseJson(SimuAnswers::AdsStatus())->at("code").get<int>());
-    exchange.insert(ParseJson(SimuAnswers::Exchange())->at("code").get<int>());
     auto show = *ParseJson(SimuAnswers::ShowAds());
     EXPECT_EQ(show["code"], 0);
     EXPECT_EQ(show["data"]["eventName"], "");
     shows.insert(show["data"]["type"].get<std::string>());
   }
   EXPECT_EQ(ads, (std::set<int>{0, 1}));
-  EXPECT_EQ(exchange, (std::set<int>{0, 401, 402, 403, 404, -1}));
   EXPECT_EQ(shows, (std::set<std::string>{"normal", "excitation"}));
 }
 
-TEST_F(SimulatorTest, HistoryItemsShareOneTime) {
+TEST_F(SimulatorTest, AnItemNeverExchangedHasAnEmptyHistory) {
   std::optional<std::vector<ExchangeItem>> list;
   sdk->exchangeList("t", [&](std::optional<std::vector<ExchangeItem>> l) { list = std::move(l); });
   Settle();
   ASSERT_TRUE(list);
-  ASSERT_EQ(list->size(), 6u);
-  const int64_t nowSec = engine::Clock::NowMs() / 1000;
-  for (const auto& e : *list) {
-    EXPECT_EQ(e.exchangeTime, list->front().exchangeTime);
-    EXPECT_EQ(e.exchangeTime % 1000, 0);
-    EXPECT_LE(e.exchangeTime, (nowSec - 100) * 1000);
-    EXPECT_GT(e.exchangeTime, (nowSec - 100000) * 1000);
-    EXPECT_GE(e.exchangeAmount, 100);
-    EXPECT_LT(e.exchangeAmount, 1000);
-    EXPECT_GE(e.exchangeStatus, 0);
-    EXPECT_LE(e.exchangeStatus, 5);
-    EXPECT_EQ(e.cashAmount, 0);
-    EXPECT_EQ(e.userTips.value_or("?"), "");
-  }
+  EXPECT_TRUE(list->empty());
 }
 
 TEST_F(SimulatorTest, TwoPropertyIncreasesAndACheckInAddUp) {
