@@ -8,11 +8,13 @@
 #include "framework/LocalSave.h"
 #include "framework/Send.h"
 #include "framework/StateReport.h"
+#include "sdk/CSExt.h"
 #include "sdk/GameSDK.h"
 #include "sdk/SDKSimulator.h"
 #include "sdk/SimuCalendar.h"
 #include "sdk/SDK_API_Caller.h"
 #include "sdk/VuxaMessages.h"
+#include "sdk/WebAd.h"
 #include "ui/MainWindowHooks.h"
 
 namespace GameSDKStart {
@@ -32,13 +34,14 @@ void RegisterReport() {
     j["sdk"] = {{"started", Started()},
                 {"showPPEntrance", on},
                 {"cash", user ? nlohmann::json(user->cashCoin) : nlohmann::json(nullptr)},
-                {"pendingCalls", Vuxa::SDK_API_Caller::PendingCount()}};
+                {"pendingCalls", Vuxa::SDK_API_Caller::PendingCount()},
+                {"webAd", Vuxa::WebAd::Report()}};
   });
 }
 
 }  // namespace
 
-std::string RandUUID() { return std::to_string(engine::Clock::NowMs()) + "-" + std::to_string(Rand(1, 100000)); }
+std::string RandUUID() { return Vuxa::CSExt::RandUUID(); }
 
 // A value of the simulated account that is drawn once and then kept in the SDK store, so every
 // refresh and every later start answers for the same account.
