@@ -29,6 +29,7 @@
 #include "framework/WindowMgr.h"
 #include "sdk/GameSDK.h"
 #include "sdk/RewardCollect.h"
+#include "sdk/WebAd.h"
 #include "ui/MainWindow.h"
 
 ZR_REGISTER_COMPONENT(TestProxy)
@@ -53,6 +54,7 @@ void TestProxy::Update() {
   time += engine::Time::deltaTime;
   if (GradeMgr::Instance().canLvUp) InComeMgr::Instance().LevelUp(1);
   CollectRewardOffer();
+  if (CloseWebAd()) return;
   // The tutorial's welcome card waits for a touch or a key: a key press reads on (space does
   // nothing else in the game).
   if (GuideMgr::HasInstance() && GuideMgr::Instance()->CurStep() == 0) engine::Input::KeyDown(' ');
@@ -73,6 +75,14 @@ void TestProxy::Update() {
   if (CollectCashOffer() || CollectBank()) return;
   if (TakeSurvey()) return;
   BuyOne();
+}
+
+bool TestProxy::CloseWebAd() {
+  Vuxa::WebAd* web = Vuxa::WebAd::HasInstance() ? Vuxa::WebAd::Instance() : nullptr;
+  if (!web || web->webStatus == Vuxa::WebStatus::NONE) return false;
+  engine::Button* close = web->btnClose.Get();
+  if (close && close->gameObject()->activeInHierarchy()) close->onClick.Invoke();
+  return true;
 }
 
 bool TestProxy::TakeX2Offer() {

@@ -55,4 +55,7 @@ class TestProxy : public SingletonMonoBehavior<TestProxy> {
   bool CollectBank();
   // Presses the collect button of an open cash offer; true while the offer shows.
   bool CollectCashOffer();
+  // Presses the close button of a showing web advertisement once it appears; true while the
+  // advertisement has the screen.
+  bool CloseWebAd();
 };

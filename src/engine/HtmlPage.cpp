@@ -94,9 +94,10 @@ HtmlPage ReadHtml(std::string_view html) {
   bool inTitle = false, inLink = false;
   size_t i = 0;
   auto addText = [&](std::string_view t) {
+    // Link texts become buttons, not part of the text.
     if (inTitle) titleRaw += t;
+    else if (inLink) linkText += t;
     else if (raw.size() < kMaxText) raw += t;
-    if (inLink) linkText += t;
   };
   while (i < html.size()) {
     if (html[i] != '<') {
@@ -177,6 +178,7 @@ std::string WrapText(const std::string& text, size_t width, size_t maxLines) {
       if (at == std::string::npos || at == 0) at = width;
       lines.push_back(para.substr(0, at));
       para.erase(0, at == width ? at : at + 1);
+      para.erase(0, para.find_first_not_of(' ') == std::string::npos ? para.size() : para.find_first_not_of(' '));
     }
     if (nl == std::string::npos) break;
     start = nl + 1;

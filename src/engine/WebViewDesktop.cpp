@@ -121,7 +121,7 @@ class DesktopWebView : public WebViewBackend {
         GameObject* btn = linkTemplate->Instantiate(links);
         if (!btn) break;
         if (auto* rt = btn->GetComponent<RectTransform>()) rt->SetAnchoredPosition({0, static_cast<float>(kLinkButtons - 1 - i) * kLinkStep});
-        if (auto* t = btn->GetComponentInChildren<Text>()) t->SetText(page.links[i].text.empty() ? page.links[i].href : page.links[i].text);
+        if (auto* t = btn->GetComponentInChildren<Text>(true)) t->SetText(page.links[i].text.empty() ? page.links[i].href : page.links[i].text);
         const std::string target = ResolveUrl(url_, page.links[i].href);
         Weak<WebView> weak(&view_);
         if (auto* b = btn->GetComponent<Button>())

@@ -258,7 +258,8 @@ TEST(WebAdHelpers, PagesAreReadForTitleTextAndLinksWithoutScripts) {
       "<html><head><title>A &amp; B</title><script>var t = '<a href=\"x\">no</a>';</script></head>"
       "<body><!-- <a href='c'>hidden</a> --><p>One  two</p><p>Three</p><a href='/n'>Next</a></body></html>");
   EXPECT_EQ(page.title, "A & B");
-  EXPECT_EQ(page.text, "One two\nThree\nNext");
+  EXPECT_EQ(page.text, "One two\nThree");
+  EXPECT_EQ(engine::WrapText("aaaa bbbb cccc", 4, 2), "aaaa\nbbbb...");
   ASSERT_EQ(page.links.size(), 1u);
   EXPECT_EQ(page.links[0].href, "/n");
   EXPECT_EQ(engine::ResolveUrl("http://h:1/a/b?q", "/n"), "http://h:1/n");
