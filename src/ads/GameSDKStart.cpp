@@ -4,7 +4,6 @@
 #include "economy/OnlineControl.h"
 #include "economy/OnlineParams.h"
 #include "engine/Random.h"
-#include "engine/Time.h"
 #include "framework/LocalSave.h"
 #include "framework/Send.h"
 #include "framework/StateReport.h"

@@ -1,6 +1,7 @@
 #include "sdk/SimpleNetwork.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/Http.h"
 
 namespace Vuxa {
 
@@ -10,6 +11,11 @@ void SimpleNetwork::Deserialize(const nlohmann::json& fields) {
   officialUrl = fields.value("officialUrl", officialUrl);
   testUrl = fields.value("testUrl", testUrl);
   isTestMode = fields.value("isTestMode", isTestMode);
+}
+
+void SimpleNetwork::Awake() {
+  SingletonMonoBehavior<SimpleNetwork>::Awake();
+  engine::Http::Get().Attach();
 }
 
 std::string SimpleNetwork::GetDeviceID() {

@@ -26,6 +26,7 @@ class SimpleNetwork : public Vuxa::SingletonMonoBehavior<SimpleNetwork> {
   const std::string& url() const { return isTestMode ? testUrl : officialUrl; }
 
   void Deserialize(const nlohmann::json& fields) override;
+  void Awake() override;
 
   // The device's identifier; asked a second time when the first answer is empty.
   static std::string GetDeviceID();

@@ -219,6 +219,19 @@ TEST_F(WebAdFlowTest, BadTargetsAndBadPagesAreLoggedFailuresAndNothingShows) {
   }
 }
 
+// The client speaks TLS: an https address reaches the server and fails in the handshake (the test
+// server speaks plain HTTP), where an address of any other scheme is never sent at all.
+TEST_F(WebAdFlowTest, HttpsAddressesAreSentOverTls) {
+  engine::HttpRequest req;
+  req.url = "https://127.0.0.1:" + std::to_string(server->port()) + "/target";
+  req.timeoutSeconds = 2;
+  EXPECT_EQ(engine::Http::Perform(req).error, "SSLConnection");
+  req.url = "ftp://127.0.0.1/x";
+  EXPECT_EQ(engine::Http::Perform(req).error, "unsupported address (only http and https are loaded)");
+  req.url = base + "/target";
+  EXPECT_TRUE(engine::Http::Perform(req).ok());
+}
+
 TEST_F(WebAdFlowTest, CloseWebAndTestWebButtons) {
   ASSERT_TRUE(UntilReady());
   engine::GameObject* btn = engine::GameObject::Create("btn");
