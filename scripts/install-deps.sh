@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-droid-fallback
   libsqlite3-dev sqlite3
-  nlohmann-json3-dev libfmt-dev libspdlog-dev libcpp-httplib-dev
+  nlohmann-json3-dev libfmt-dev libspdlog-dev libcpp-httplib-dev libssl-dev
   libcli11-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   xvfb xauth xdotool

@@ -3,10 +3,10 @@
 #include "economy/OnlineControl.h"
 #include "economy/OnlineParams.h"
 #include "engine/Random.h"
-#include "engine/Time.h"
 #include "framework/LocalSave.h"
 #include "framework/Send.h"
 #include "framework/StateReport.h"
+#include "sdk/CSExt.h"
 #include "sdk/CashEntrance.h"
 #include "sdk/GameSDK.h"
 #include "sdk/RedemptionFeed.h"
@@ -15,6 +15,7 @@
 #include "sdk/SimuExchange.h"
 #include "sdk/SDK_API_Caller.h"
 #include "sdk/VuxaMessages.h"
+#include "sdk/WebAd.h"
 
 namespace GameSDKStart {
 namespace {
@@ -36,13 +37,14 @@ void RegisterReport() {
                 {"shopGroups", Vuxa::GameSDK::shopData() ? Vuxa::GameSDK::shopData()->size() : 0},
                 {"ppCoin", user ? nlohmann::json(user->ppCoin) : nlohmann::json(nullptr)},
                 {"exchanges", Vuxa::SimuExchange::HistoryLength()},
-                {"pendingCalls", Vuxa::SDK_API_Caller::PendingCount()}};
+                {"pendingCalls", Vuxa::SDK_API_Caller::PendingCount()},
+                {"webAd", Vuxa::WebAd::Report()}};
   });
 }
 
 }  // namespace
 
-std::string RandUUID() { return std::to_string(engine::Clock::NowMs()) + "-" + std::to_string(Rand(1, 100000)); }
+std::string RandUUID() { return Vuxa::CSExt::RandUUID(); }
 
 // A value of the simulated account that is drawn once and then kept in the SDK store, so every
 // refresh and every later start answers for the same account.

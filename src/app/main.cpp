@@ -21,6 +21,7 @@
 #include "framework/GameBoot.h"
 #include "framework/Launch.h"
 #include "framework/StateReport.h"
+#include "engine/Http.h"
 #include "sdk/SDKSimulator.h"
 
 namespace {
@@ -137,6 +138,11 @@ int main(int argc, char** argv) {
   boot.seed = o.seed;
   boot.gm = o.gm;
   boot.autoplay = o.autoplay;
+  boot.webAdUrl = config.webAdUrl;
+  boot.webAdTestUrl = config.webAdTestUrl;
+  boot.webAdTestMode = config.webAdTestMode;
+  if (config.webAdLoadInterval) boot.webAdLoadInterval = static_cast<float>(*config.webAdLoadInterval);
+  boot.webAdMaxShowTimes = config.webAdMaxShowTimes;
   boot.surveyApiToken = config.surveyApiToken.value_or("");
   boot.surveyPlacement = config.surveyPlacement.value_or("");
   if (config.sdkSupportEmail) boot.supportEmail = *config.sdkSupportEmail;
@@ -152,6 +158,8 @@ int main(int argc, char** argv) {
   }
   // Sound plays only in a window; headless runs and tests stay silent.
   if (windowed) engine::Audio::Open();
+  // A headless run as fast as it goes waits for each HTTP answer, so a seeded run repeats.
+  engine::Http::Get().lockstep = !windowed && !o.realtime;
 
   // The window draws every frame; a headless run draws only its screenshot, on the reference canvas
   // size, through the off-screen video driver (or a plain surface when that driver is missing).

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <toml++/toml.h>
 
+#include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/SurveyWall.h"
 
@@ -33,6 +34,13 @@ std::optional<std::string> ReadSurveyKey(const toml::node& node, const std::stri
   if (auto v = node.value_exact<std::string>(); v && engine::IsSurveyWallKey(*v)) return v;
   engine::log::Warn(fmt::format("config: {0} in {1} must be 32 lowercase hexadecimal digits; the survey wall stays off",
                                 key, origin));
+  return std::nullopt;
+}
+
+// An advertisement server address: http or https only.
+std::optional<std::string> ReadAddress(const toml::node& node, const std::string& key, const std::string& origin) {
+  if (auto v = node.value_exact<std::string>(); v && engine::ParseHttpUrl(*v)) return v;
+  WrongKind(key, origin, "an http or https address");
   return std::nullopt;
 }
 
@@ -63,7 +71,7 @@ ConfigSettings ConfigFile::Parse(const std::string& text, const std::string& ori
   for (const auto& [sectionKey, sectionNode] : root) {
     const std::string section(sectionKey.str());
     const toml::table* table = sectionNode.as_table();
-    if (!table || (section != "game" && section != "sdk" && section != "survey")) {
+    if (!table || (section != "game" && section != "sdk" && section != "webad" && section != "survey")) {
       Unknown(section, origin);
       continue;
     }
@@ -96,6 +104,23 @@ ConfigSettings ConfigFile::Parse(const std::string& text, const std::string& ori
           out.sdkSupportEmail = v;
         else if (v)
           WrongKind(key, origin, "an e-mail address");
+      } else if (key == "webad.url") {
+        out.webAdUrl = ReadAddress(node, key, origin);
+      } else if (key == "webad.test_url") {
+        out.webAdTestUrl = ReadAddress(node, key, origin);
+      } else if (key == "webad.test_mode") {
+        out.webAdTestMode = Read<bool>(node, key, origin, "true or false");
+      } else if (key == "webad.load_interval") {
+        std::optional<double> v = node.value<double>();
+        if (v && *v >= 0.1 && *v <= 3600)
+          out.webAdLoadInterval = v;
+        else
+          WrongKind(key, origin, "a number of seconds from 0.1 to 3600");
+      } else if (key == "webad.max_show_times") {
+        if (auto v = node.value_exact<int64_t>(); v && *v >= 0 && *v <= 1000)
+          out.webAdMaxShowTimes = static_cast<int>(*v);
+        else
+          WrongKind(key, origin, "a whole number from 0 to 1000");
       } else if (key == "survey.api_token") {
         out.surveyApiToken = ReadSurveyKey(node, key, origin);
       } else if (key == "survey.placement") {

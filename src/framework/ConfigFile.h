@@ -11,6 +11,13 @@
 //   answer_delay = 0.3   # seconds of real time before the simulated SDK answers
 //   support_email = "..."  # the operator's support address, named when a withdrawal failed
 //
+//   [webad]              # the web advertisement; without url the game's own loopback server
+//   url = "https://..."  # the target request's address (http or https)
+//   test_url = "..."     # the one used with test_mode
+//   test_mode = false
+//   load_interval = 3    # seconds between preload attempts (0.1 to 3600)
+//   max_show_times = 3   # advertisements shown while the game runs (0 to 1000)
+//
 //   [survey]             # the survey wall; without both values it stays off
 //   api_token = "..."    # its API token: 32 lowercase hexadecimal digits
 //   placement = "..."    # the id of its placement: 32 lowercase hexadecimal digits
@@ -29,6 +36,11 @@ struct ConfigSettings {
   std::optional<bool> autoplay;
   std::optional<double> sdkAnswerDelay;
   std::optional<std::string> sdkSupportEmail;
+  std::optional<std::string> webAdUrl;
+  std::optional<std::string> webAdTestUrl;
+  std::optional<bool> webAdTestMode;
+  std::optional<double> webAdLoadInterval;
+  std::optional<int> webAdMaxShowTimes;
   std::optional<std::string> surveyApiToken;
   std::optional<std::string> surveyPlacement;
 };

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "framework/Launch.h"
 #include "framework/Singleton.h"
+#include "sdk/WebAd.h"
 
 namespace {
 BootOptions gOptions;
@@ -50,6 +52,8 @@ bool GameBoot::Start(const BootOptions& options) {
     if (e == engine::AppEvent::Background || e == engine::AppEvent::Quit) engine::Prefs().Flush();
   });
   Launch::gmFromCommandLine = options.gm;
+  Vuxa::WebAd::overrides = {options.webAdUrl, options.webAdTestUrl, options.webAdTestMode, options.webAdLoadInterval,
+                            options.webAdMaxShowTimes};
   if (!eng.LoadScene(options.scene)) {
     engine::log::Error("cannot load the start-up scene " + options.scene);
     return false;
@@ -66,7 +70,9 @@ void GameBoot::Quit() {
 
 void GameBoot::Shutdown() {
   engine::Engine::Get().Reset();
+  engine::Http::Get().Reset();
   singleton_detail::ResetAll();
+  Vuxa::WebAd::overrides = {};
   gOptions = BootOptions{};
   engine::Prefs().Flush();
 }

@@ -3,6 +3,7 @@
 // generator, wires the store's write-behind and flushes to the frame and the app events, and loads
 // the start-up scene. The program and the whole-game tests share it.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct BootOptions {
@@ -11,6 +12,13 @@ struct BootOptions {
   bool gm = false;            // enables the administrator window
   bool autoplay = false;      // places the automatic player in the scene
   std::string scene = "scenes/main";
+  // The web advertisement's server and limits; unset values keep the scene's settings (an empty
+  // address there means the game's own loopback server).
+  std::optional<std::string> webAdUrl;
+  std::optional<std::string> webAdTestUrl;
+  std::optional<bool> webAdTestMode;
+  std::optional<float> webAdLoadInterval;
+  std::optional<int> webAdMaxShowTimes;
   // The survey wall's API token and placement id (32 lowercase hexadecimal digits each); without
   // both the survey wall stays off. Secrets: never logged.
   std::string surveyApiToken;

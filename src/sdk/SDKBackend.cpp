@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "sdk/AdServer.h"
 #include "sdk/SDKSimulator.h"
 #ifdef __ANDROID__
 #include "sdk/android/AndroidPlugin.h"
@@ -47,6 +48,7 @@ bool InstallSDKBackend(SDKBackend backend, engine::GameObject* host) {
       bool present = SDKSimulator::self() || engine::Engine::Get().scene().FindObjectOfType<SDKSimulator>(true) ||
                      (host && host->GetComponent<SDKSimulator>());
       if (!present && host) host->AddComponent<SDKSimulator>();
+      AdServer::Get().Start();
       engine::log::Info("SDK back-end: simulator");
       return true;
     }

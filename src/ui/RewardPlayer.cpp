@@ -20,6 +20,7 @@
 #include "framework/WindowMgr.h"
 #include "sdk/GameSDK.h"
 #include "sdk/RewardCollect.h"
+#include "sdk/WebAd.h"
 #include "ui/MainWindow.h"
 
 ZR_REGISTER_COMPONENT(RewardPlayer)
@@ -55,8 +56,8 @@ void RewardPlayer::Update() {
   if (!Launch::HasInstance() || !Launch::Instance()->init) return;  // the managers are not up yet
   CollectRewardOffer();
   // An open announcement is the purchases' business (TestProxy reads and closes it).
-  bool busy = false;
-  if (!WindowMgr::Instance().IsOpen("TipWindow")) {
+  bool busy = CloseWebAd();
+  if (!busy && !WindowMgr::Instance().IsOpen("TipWindow")) {
     CheckInStep();
     TakeX2Offer();
     TapBalloon();
@@ -97,6 +98,14 @@ bool RewardPlayer::TakeX2Offer() {
   if (offerShownFor < kOfferNoticeSeconds) return false;
   offerShownFor = 0;
   return button->Click();
+}
+
+bool RewardPlayer::CloseWebAd() {
+  Vuxa::WebAd* web = Vuxa::WebAd::HasInstance() ? Vuxa::WebAd::Instance() : nullptr;
+  if (!web || web->webStatus == Vuxa::WebStatus::NONE) return false;
+  engine::Button* close = web->btnClose.Get();
+  if (close && close->gameObject()->activeInHierarchy()) close->onClick.Invoke();
+  return true;
 }
 
 bool RewardPlayer::TapBalloon() {

@@ -5,7 +5,8 @@
 // seconds; it collects
 // an open PayPal-card reward offer (RewardCollect) or cash offer (RandomCashWindow); it empties the
 // city's bank once it holds some dollars; and once in a run it takes the survey (presses the survey
-// button, answers the panel, submits and collects the reward window). While a bank, cash or survey
+// button, answers the panel, submits and collects the reward window); it closes a showing web
+// advertisement once its close button appears. While a bank, cash, survey or web advertisement
 // window has the screen, TestProxy buys nothing.
 #include "framework/Singleton.h"
 
@@ -53,4 +54,6 @@ class RewardPlayer : public SingletonMonoBehavior<RewardPlayer> {
   bool CollectCashOffer();
   // The survey step alone; true while the survey (panel or reward window) has the screen.
   bool TakeSurvey();
+  // Closes a showing web advertisement once its close button appears; true while one shows.
+  bool CloseWebAd();
 };

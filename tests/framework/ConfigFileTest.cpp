@@ -102,6 +102,25 @@ TEST(ConfigFileTest, ABadSurveyValueTurnsTheWallOffWithOneLineThatNamesItButNeve
   EXPECT_EQ(cap.Lines().size(), 1u);
 }
 
+TEST(ConfigFileTest, TheWebAdvertisementSettingsAreReadAndOnlyHttpAddressesKept) {
+  const ConfigSettings s = ConfigFile::Parse(
+      "[webad]\nurl = \"https://ads.example.com/target\"\ntest_url = \"http://127.0.0.1:9000/t\"\n"
+      "test_mode = true\nload_interval = 5\nmax_show_times = 2\n",
+      "w.toml");
+  EXPECT_EQ(s.webAdUrl, "https://ads.example.com/target");
+  EXPECT_EQ(s.webAdTestUrl, "http://127.0.0.1:9000/t");
+  EXPECT_EQ(s.webAdTestMode, true);
+  EXPECT_EQ(s.webAdLoadInterval, 5.0);
+  EXPECT_EQ(s.webAdMaxShowTimes, 2);
+  engine::LogCapture cap;
+  const ConfigSettings bad = ConfigFile::Parse(
+      "[webad]\nurl = \"javascript:alert(1)\"\ntest_url = \"file:///etc/passwd\"\nload_interval = 0\nmax_show_times = -1\n",
+      "w.toml");
+  EXPECT_FALSE(bad.webAdUrl || bad.webAdTestUrl || bad.webAdLoadInterval || bad.webAdMaxShowTimes);
+  EXPECT_EQ(cap.Count("config: webad.url in w.toml must be an http or https address; ignored"), 1);
+  EXPECT_EQ(cap.Lines().size(), 4u);
+}
+
 TEST(ConfigFileTest, AFileThatCannotBeReadOrParsedChangesNothing) {
   zrtest::TempDir dir;
   const std::string broken = (dir.path() / "broken.toml").string();

@@ -305,7 +305,10 @@ PY
 dir2="$dir/rewards"
 SDL_VIDEODRIVER=offscreen "$BIN" --headless --run-seconds 600 --seed 7 --data-dir "$dir2/data" > "$dir2.pre.txt" 2>&1 ||
   fail "the headless start of the second game failed"
-"$BIN" --seed 7 --data-dir "$dir2/data" --state-json "$dir2/state.json" > "$dir/out.txt" 2>&1 &
+# The web advertisement would cover the calendar at the moment an ad is asked for: it stays off here
+# (its own tests play it).
+printf '[webad]\nmax_show_times = 0\n' > "$dir/rewards.toml"
+"$BIN" --seed 7 --data-dir "$dir2/data" --config "$dir/rewards.toml" --state-json "$dir2/state.json" > "$dir/out.txt" 2>&1 &
 game=$!
 win=$(timeout 30 xdotool search --sync --name "Zanbury Rails" | head -n 1) || { show_log; fail "no window for the second game"; }
 for _ in $(seq 1 600); do

@@ -15,6 +15,9 @@
 #include "sdk/SDK_API_Caller.h"
 #include "sdk/SdkFixture.h"
 #include "sdk/WebAd.h"
+#include "engine/Http.h"
+#include "engine/HttpServer.h"
+#include "engine/Template.h"
 
 namespace {
 
@@ -331,75 +334,98 @@ TEST_F(GameSDKTest, OnlyInterstitialsAnsweredWithCodeZeroAreCounted) {
 
 // ---- Web substitution ----
 
+// The web advertisement, served by a loopback server of the test, stands in when it is ready.
 class WebSubstitutionTest : public GameSDKTest {
  protected:
   void SetUp() override {
     GameSDKTest::SetUp();
     StartSdk();
     sdk->useWebInter = true;
-    auto& web = Vuxa::WebAd::Instance();
-    web.ready = [this] { return webReady; };
-    web.show = [this](Vuxa::WebAd::CloseCallback close) {
-      ++webShown;
-      close(true);
-    };
+    engine::Http::Get().Reset();
+    engine::Http::Get().lockstep = true;
+    server.Get("/target", [this](const engine::ServedRequest&) {
+      return engine::ServedReply{200, R"({"err_code":0,"err_msg":"","url":")" + pageUrl + R"(","time":0})", "application/json", {}};
+    });
+    server.Get("/page", [](const engine::ServedRequest&) {
+      return engine::ServedReply{200, "<html><title>Ad</title></html>", "text/html", {}};
+    });
+    ASSERT_TRUE(server.Start());
+    pageUrl = "http://127.0.0.1:" + std::to_string(server.port()) + "/page";
+    web = engine::Template::Load("Vuxa/Prefab/WebAd")->Instantiate(nullptr)->GetComponent<Vuxa::WebAd>();
+    web->url = "http://127.0.0.1:" + std::to_string(server.port()) + "/target";
+  }
+  void TearDown() override {
+    engine::Http::Get().Reset();
+    server.Stop();
+    GameSDKTest::TearDown();
+  }
+  bool UntilReady() {
+    for (int i = 0; i < 300 && web->loadStatus != Vuxa::LoadStatus::READY; ++i) Step();
+    return web->loadStatus == Vuxa::LoadStatus::READY;
   }
   void Interstitial() {
     GameSDK::Trigger("closeWindow", "{}", AdCb(), ExciCb());
     AnswerLast(R"({"code":0,"data":{"id":"AD_i","type":"normalAds","kind":"interstitial"}})");
   }
-  bool webReady = true;
-  int webShown = 0;
+  int webShown() const { return web->adShowCnt; }
+  engine::LocalHttpServer server;
+  std::string pageUrl;
+  Vuxa::WebAd* web = nullptr;
 };
 
 TEST_F(WebSubstitutionTest, TheFirstInterstitialShowsTheWebViewAndTheSecondTheOrdinaryOne) {
+  ASSERT_TRUE(UntilReady());
   Interstitial();
-  EXPECT_EQ(webShown, 1);
+  EXPECT_EQ(webShown(), 1);
   EXPECT_EQ(CountApi("showAds"), 0u);
+  EXPECT_TRUE(calls.empty());  // the flow waits for the advertisement to close
+  web->CloseWeb();
   EXPECT_EQ(calls, (std::vector<std::string>{"ad:0 SHOWAD", "exci:none"}));
 
   calls.clear();
+  ASSERT_TRUE(UntilReady());
   Interstitial();
-  EXPECT_EQ(webShown, 1);
+  EXPECT_EQ(webShown(), 1);
   ASSERT_EQ(Last().api, "showAds");
   AnswerLast(R"({"code":0})");
   EXPECT_EQ(calls, (std::vector<std::string>{"ad:0 SHOWAD", "exci:none"}));
 
   Interstitial();
-  EXPECT_EQ(webShown, 2);
+  EXPECT_EQ(webShown(), 2);
   EXPECT_EQ(GameSDK::interCnt(), 3);
 }
 
 TEST_F(WebSubstitutionTest, AWebViewThatIsNotReadyLeavesTheOrdinaryAdvertisementAndTheCounterStillCounts) {
-  webReady = false;
   Interstitial();
-  EXPECT_EQ(webShown, 0);
+  EXPECT_EQ(webShown(), 0);
   EXPECT_EQ(Last().api, "showAds");
   EXPECT_EQ(GameSDK::interCnt(), 1);
 }
 
 TEST_F(WebSubstitutionTest, OnlyInterstitialsAreSubstituted) {
+  ASSERT_TRUE(UntilReady());
   GameSDK::Trigger("levelUp_plus", "{}", AdCb(), ExciCb());
   AnswerLast(R"({"code":0,"data":{"id":"AD_r","type":"normalAds","kind":"rewardVideo"}})");
-  EXPECT_EQ(webShown, 0);
+  EXPECT_EQ(webShown(), 0);
   EXPECT_EQ(Last().api, "showAds");
   EXPECT_EQ(GameSDK::interCnt(), 0);
 }
 
 TEST_F(WebSubstitutionTest, WithoutTheSettingTheWebViewIsNeverUsed) {
+  ASSERT_TRUE(UntilReady());
   sdk->useWebInter = false;
   Interstitial();
-  EXPECT_EQ(webShown, 0);
+  EXPECT_EQ(webShown(), 0);
   EXPECT_EQ(Last().api, "showAds");
 }
 
-TEST_F(GameSDKTest, TheWebViewStandInIsNeverReadyAndReportsNothingToShow) {
+TEST_F(GameSDKTest, WithoutAWebAdvertisementNothingIsReadyAndShowReportsNothingToShow) {
   EXPECT_FALSE(Vuxa::WebAd::IsAdReady());
   bool reported = true;
   Vuxa::WebAd::ShowWeb([&](bool shown) { reported = shown; });
   EXPECT_FALSE(reported);
   EXPECT_EQ(Last().api, "analysisCustomLog");
-  EXPECT_EQ(Last().params, R"({"logEventName":"WebviewNotFill","param":{}})");
+  EXPECT_EQ(Last().params, R"({"logEventName":"WebviewNotFill","param":{"elapse":0.0}})");
 }
 
 }  // namespace
