@@ -31,12 +31,15 @@ void RegisterReport() {
   StateReport::AddSection("sdk", [](nlohmann::json& j) {
     const bool on = Vuxa::PelkoSDK::HasInstance() && Vuxa::PelkoSDK::Instance()->showPPEntrance();
     auto user = Vuxa::GameSDK::user();
+    const Vuxa::SimuExchange::StatusCounts statuses = Vuxa::SimuExchange::CountStatuses();
     j["sdk"] = {{"started", Started()},
                 {"showPPEntrance", on},
                 {"cash", user ? nlohmann::json(user->cashCoin) : nlohmann::json(nullptr)},
                 {"shopGroups", Vuxa::GameSDK::shopData() ? Vuxa::GameSDK::shopData()->size() : 0},
                 {"ppCoin", user ? nlohmann::json(user->ppCoin) : nlohmann::json(nullptr)},
                 {"exchanges", Vuxa::SimuExchange::HistoryLength()},
+                {"exchangeStatuses",
+                 {{"redeeming", statuses.redeeming}, {"success", statuses.success}, {"failed", statuses.failed}}},
                 {"pendingCalls", Vuxa::SDK_API_Caller::PendingCount()},
                 {"webAd", Vuxa::WebAd::Report()}};
   });

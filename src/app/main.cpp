@@ -23,6 +23,7 @@
 #include "framework/StateReport.h"
 #include "engine/Http.h"
 #include "sdk/SDKSimulator.h"
+#include "sdk/SimuExchange.h"
 
 namespace {
 
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
   if (config.sdkSupportEmail) boot.supportEmail = *config.sdkSupportEmail;
   if (!GameBoot::Start(boot)) return 1;
   if (config.sdkAnswerDelay) Vuxa::SDKSimulator::SetDelay(*config.sdkAnswerDelay);
+  if (config.sdkExchangeSettleSeconds) Vuxa::SimuExchange::SetSettleSeconds(*config.sdkExchangeSettleSeconds);
   auto& eng = engine::Engine::Get();
   if (o.debugPrefWriter) eng.AddSystem(engine::FrameStage::EndOfFrame, DebugPrefWriter);
 

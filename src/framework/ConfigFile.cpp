@@ -98,6 +98,12 @@ ConfigSettings ConfigFile::Parse(const std::string& text, const std::string& ori
           out.sdkAnswerDelay = v;
         else
           WrongKind(key, origin, "a number of seconds from 0 to 60");
+      } else if (key == "sdk.exchange_settle_seconds") {
+        std::optional<double> v = node.value<double>();
+        if (v && *v >= 0 && *v <= 86400)
+          out.sdkExchangeSettleSeconds = v;
+        else
+          WrongKind(key, origin, "a number of seconds from 0 to 86400");
       } else if (key == "sdk.support_email") {
         std::optional<std::string> v = Read<std::string>(node, key, origin, "a text");
         if (v && v->find('@') != std::string::npos && v->find_first_of("\"<>\r\n") == std::string::npos)

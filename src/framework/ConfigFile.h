@@ -10,6 +10,7 @@
 //   [sdk]
 //   answer_delay = 0.3   # seconds of real time before the simulated SDK answers
 //   support_email = "..."  # the operator's support address, named when a withdrawal failed
+//   exchange_settle_seconds = 60  # seconds of real time a simulated withdrawal stays "Redeeming"
 //
 //   [webad]              # the web advertisement; without url the game's own loopback server
 //   url = "https://..."  # the target request's address (http or https)
@@ -36,6 +37,7 @@ struct ConfigSettings {
   std::optional<bool> autoplay;
   std::optional<double> sdkAnswerDelay;
   std::optional<std::string> sdkSupportEmail;
+  std::optional<double> sdkExchangeSettleSeconds;
   std::optional<std::string> webAdUrl;
   std::optional<std::string> webAdTestUrl;
   std::optional<bool> webAdTestMode;

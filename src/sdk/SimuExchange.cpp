@@ -1,5 +1,7 @@
 #include "sdk/SimuExchange.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -59,6 +61,11 @@ constexpr std::array<FixedTask, 3> kTasks = {{
     {"vuxa-simu-pp-3", 3, 200, 20, 4, 12},
 }};
 
+int64_t& Settle() {
+  static int64_t ms = kSettleMs;
+  return ms;
+}
+
 // Whether a verification code is out; kept in memory only, and neither the address it went to nor
 // the code itself is kept.
 bool& CaptchaSent() {
@@ -101,7 +108,7 @@ std::vector<Entry> LoadSettled() {
   const int64_t now = engine::Clock::NowMs();
   bool changed = false;
   for (Entry& e : list) {
-    if (e.settled || now - e.time < kSettleMs) continue;
+    if (e.settled || now - e.time < Settle()) continue;
     e.settled = true;
     changed = true;
     if (e.fate != static_cast<int>(Fate::Success)) AddTo(BalanceKey(e), e.cost);
@@ -228,6 +235,27 @@ std::string TaskList(const SDKSimulator::SimulateATaskFunc& f) {
 }
 
 int HistoryLength() { return static_cast<int>(Load().size()); }
+
+StatusCounts CountStatuses() {
+  StatusCounts counts;
+  for (const Entry& e : LoadSettled()) {
+    const int status = StatusOf(e);
+    if (status == static_cast<int>(ExchangeStatus::EXCHANGING)) ++counts.redeeming;
+    else if (status == static_cast<int>(ExchangeStatus::COMPLETED)) ++counts.success;
+    else ++counts.failed;
+  }
+  return counts;
+}
+
+void SetSettleSeconds(double seconds) {
+  if (!(seconds >= 0 && seconds <= 86'400)) {
+    engine::log::Warn(fmt::format("SDK simulator: a settle time of {0} s is ignored", seconds));
+    return;
+  }
+  Settle() = static_cast<int64_t>(seconds * 1000.0);
+}
+
+int64_t SettleMs() { return Settle(); }
 
 void ResetCaptcha() { CaptchaSent() = false; }
 

@@ -9,7 +9,7 @@
 // unknown item; one starting with "wrongcode" gives 404, as does a verification code when none was
 // sent or one that is not four to eight digits (the simulated mail cannot be read, so any such
 // code passes, once); anything else 0. Every accepted exchange joins the item's history as
-// "Redeeming" and settles a minute of real time later: as "Success", or for one in five as
+// "Redeeming" and settles a minute of real time later (or after the set settle time): as "Success", or for one in five as
 // "Failed" (half of those with an explanation of their own), which pays the cost back.
 // Addresses and codes are not kept.
 #include <cstdint>
@@ -21,8 +21,11 @@ namespace Vuxa::SimuExchange {
 
 inline constexpr const char* kHistoryKey = "Simu_exchangeHistory";
 inline constexpr const char* kPPCoinKey = "Simu_ppCoin";
-// Milliseconds an exchange stays "Redeeming".
+// Milliseconds an exchange stays "Redeeming" unless set otherwise.
 inline constexpr int64_t kSettleMs = 60'000;
+// The time an exchange stays "Redeeming", in seconds of real time (0 to a day; others are ignored).
+void SetSettleSeconds(double seconds);
+int64_t SettleMs();
 // The explanation a failed exchange carries when it has one.
 inline constexpr const char* kFailedTips = "The gift card could not be sent to this address. Please check it and try again.";
 
@@ -37,6 +40,13 @@ std::string TaskList(const SDKSimulator::SimulateATaskFunc& f);
 
 // Exchanges kept in the history, all items together.
 int HistoryLength();
+// The history's exchanges by state, those whose time is over settled first.
+struct StatusCounts {
+  int redeeming = 0;
+  int success = 0;
+  int failed = 0;
+};
+StatusCounts CountStatuses();
 // Forgets that a verification code was sent (tests).
 void ResetCaptcha();
 

@@ -1,8 +1,11 @@
 #include "ui/RewardPlayer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "ads/BankWindow.h"
 #include "ads/RandomCashWindow.h"
@@ -10,6 +13,7 @@
 #include "city/TestProxy.h"
 #include "economy/SignInWindow.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Log.h"
 #include "engine/Engine.h"
 #include "engine/SurveyWallPanel.h"
 #include "engine/Time.h"
@@ -18,6 +22,12 @@
 #include "framework/GameBoot.h"
 #include "framework/Launch.h"
 #include "framework/WindowMgr.h"
+#include "sdk/CashEntrance.h"
+#include "sdk/CashExchange.h"
+#include "sdk/CashRedeem.h"
+#include "sdk/Confirm.h"
+#include "sdk/ExchangeWindows.h"
+#include "sdk/ExtendBaseShopItem.h"
 #include "sdk/GameSDK.h"
 #include "sdk/RewardCollect.h"
 #include "sdk/WebAd.h"
@@ -61,7 +71,7 @@ void RewardPlayer::Update() {
     CheckInStep();
     TakeX2Offer();
     TapBalloon();
-    busy = CollectCashOffer() || CollectBank() || TakeSurvey();
+    busy = CollectCashOffer() || CollectBank() || TakeSurvey() || RedeemCard();
   }
   if (TestProxy* buyer = TestProxy::HasInstance() ? TestProxy::Instance() : nullptr) buyer->holdPurchases = busy;
 }
@@ -202,4 +212,158 @@ bool RewardPlayer::TakeSurvey() {
     pressed(main, "ingame/bt_tpr");
   }
   return true;
+}
+
+namespace {
+
+// Whether the cash covers a card of the mall that can be exchanged and whose requirements are met.
+bool CashCoversACard() {
+  auto shop = Vuxa::GameSDK::shopData();
+  auto user = Vuxa::GameSDK::user();
+  if (!shop || !user) return false;
+  for (const auto& group : Vuxa::CashExchange::ListableGroups(*shop))
+    for (const auto& item : group.taskList)
+      if (item.CanExchange(group.taskList) && !item.reviewing && item.consumes.front().value <= user->cashCoin &&
+          Vuxa::ExtendBaseShopItem::CanRedeem(item))
+        return true;
+  return false;
+}
+
+// The exchange button of the mall's cheapest card that can be pressed, read from its price.
+engine::Button* CheapestCard(Vuxa::CashExchange& mall) {
+  engine::GameObject* list = mall.content.Get();
+  if (!list) return nullptr;
+  std::vector<engine::Button*> buttons;
+  list->GetComponentsInChildren(buttons);
+  engine::Button* best = nullptr;
+  int bestCost = INT_MAX;
+  for (engine::Button* b : buttons) {
+    if (b->gameObject()->name != "btnExchange" || !b->interactable()) continue;
+    engine::GameObject* cash = b->gameObject()->Find("imgCash");
+    auto* price = cash ? cash->GetComponentInChildren<engine::Text>() : nullptr;
+    if (!price) continue;
+    const std::string& text = price->text;
+    int cost = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), cost).ec != std::errc{}) continue;
+    if (cost < bestCost) {
+      best = b;
+      bestCost = cost;
+    }
+  }
+  return best;
+}
+
+bool Press(engine::Button* b) { return b && b->gameObject()->activeInHierarchy() && b->Click(); }
+
+}  // namespace
+
+bool RewardPlayer::RedeemCard() {
+  if (redeemStage == RedeemStage::Done) return false;
+  auto& windows = Vuxa::WindowMgr::Instance();
+  if (redeemStage == RedeemStage::Waiting) {
+    auto* entrance = engine::Engine::Get().scene().FindObjectOfType<Vuxa::CashEntrance>();
+    if (!entrance || !entrance->ButtonShown() || !WindowMgr::Instance().IsOpen("MainWindow") || !CashCoversACard())
+      return false;
+    if (Press(entrance->btnCash.Get())) {
+      redeemStage = RedeemStage::Mall;
+      redeemWait = redeemStuck = 0;
+    }
+    return true;
+  }
+  if (windows.IsOpen("Loading")) return true;  // the SDK is answering
+  redeemWait += engine::Time::deltaTime;
+  redeemStuck += engine::Time::deltaTime;
+  auto* mall = windows.IsOpen("CashExchange") ? windows.GetWindow<Vuxa::CashExchange>() : nullptr;
+  auto* card = windows.IsOpen("CashRedeem") ? windows.GetWindow<Vuxa::CashRedeem>() : nullptr;
+  auto* confirm = windows.IsOpen("CashConfirm") ? windows.GetWindow<Vuxa::CashConfirm>() : nullptr;
+  auto* history = windows.IsOpen("CashExchangeStatus") ? windows.GetWindow<Vuxa::CashExchangeStatus>() : nullptr;
+  auto* message = windows.IsOpen("Confirm") ? windows.GetWindow<Vuxa::Confirm>() : nullptr;
+  auto next = [this](RedeemStage stage) {
+    redeemStage = stage;
+    redeemStuck = 0;
+  };
+  // The exchange's refresh closes the card window soon after the confirmation closed: the
+  // history is opened at once.
+  if (redeemStage == RedeemStage::Confirmed && !confirm) {
+    if (card && Press(card->btnHistory.Get())) next(RedeemStage::History);
+    else if (!card) next(RedeemStage::Leaving);  // already closed: its history cannot be reached
+    return true;
+  }
+  if (redeemWait < kRedeemStepSeconds) return true;
+  redeemWait = 0;
+  if (redeemStuck > kRedeemGiveUpSeconds) {
+    engine::log::Warn("RewardPlayer: the gift-card redemption waited too long; its windows are closed");
+    for (const char* name : {"Confirm", "CashExchangeStatus", "CashConfirm", "CashRedeem", "CashExchange"})
+      if (windows.IsOpen(name)) windows.CloseWindow(name);
+    next(RedeemStage::Done);
+    return true;
+  }
+  if (message) {
+    Press(message->btnOk.Get());
+    return true;
+  }
+  switch (redeemStage) {
+    case RedeemStage::Mall:
+      if (card) {
+        next(RedeemStage::Card);
+      } else if (mall) {
+        if (engine::Button* b = CheapestCard(*mall)) Press(b);
+        else if (redeemStuck > kRedeemStepSeconds * 4) next(RedeemStage::Leaving);  // nothing to press
+      }
+      return true;
+    case RedeemStage::Card:
+      if (confirm) {
+        next(RedeemStage::Confirm);
+      } else if (!card) {
+        next(RedeemStage::Leaving);
+      } else if (engine::Button* redeem = card->btnRedeem.Get(); redeem && redeem->interactable()) {
+        Press(redeem);
+      } else {
+        Press(card->btnClose.Get());  // requirements not met
+        next(RedeemStage::Leaving);
+      }
+      return true;
+    case RedeemStage::Confirm: {
+      if (!confirm) {
+        next(RedeemStage::Leaving);
+        return true;
+      }
+      engine::InputField* account = confirm->inAccount.Get();
+      engine::InputField* code = confirm->inVerification.Get();
+      engine::Toggle* terms = confirm->toggle.Get();
+      if (account && account->text().empty()) {
+        account->SetText(kRedeemAddress);
+      } else if (code && code->text().empty() && !redeemCodeAsked) {
+        redeemCodeAsked = Press(confirm->btnSend.Get());
+      } else if (code && code->text().empty()) {
+        code->SetText(kRedeemCode);
+      } else if (terms && !terms->isOn()) {
+        terms->SetIsOn(true);
+      } else if (Press(confirm->btnConfirm.Get())) {
+        next(RedeemStage::Confirmed);
+      }
+      return true;
+    }
+    case RedeemStage::Confirmed:
+      return true;  // waiting for the answer
+    case RedeemStage::History:
+      if (!history) {
+        next(RedeemStage::Leaving);
+      } else if (history->LineCount() > 0) {
+        Press(history->btnOk.Get());
+        next(RedeemStage::Leaving);
+      }
+      return true;
+    case RedeemStage::Leaving:
+      if (history) Press(history->btnOk.Get());
+      else if (confirm) Press(confirm->btnClose.Get());
+      else if (card) Press(card->btnClose.Get());
+      else if (mall) Press(mall->btnClose.Get());
+      else next(RedeemStage::Done);
+      return true;
+    case RedeemStage::Waiting:
+    case RedeemStage::Done:
+      break;
+  }
+  return false;
 }

@@ -6,8 +6,9 @@
 // an open PayPal-card reward offer (RewardCollect) or cash offer (RandomCashWindow); it empties the
 // city's bank once it holds some dollars; and once in a run it takes the survey (presses the survey
 // button, answers the panel, submits and collects the reward window); it closes a showing web
-// advertisement once its close button appears. While a bank, cash, survey or web advertisement
-// window has the screen, TestProxy buys nothing.
+// advertisement once its close button appears; and once in a run, when its cash covers the cheapest
+// gift card of the mall, it redeems that card (RedeemCard). While a bank, cash, survey, web
+// advertisement or cash-out window has the screen, TestProxy buys nothing.
 #include "framework/Singleton.h"
 
 class RewardPlayer : public SingletonMonoBehavior<RewardPlayer> {
@@ -56,4 +57,21 @@ class RewardPlayer : public SingletonMonoBehavior<RewardPlayer> {
   bool TakeSurvey();
   // Closes a showing web advertisement once its close button appears; true while one shows.
   bool CloseWebAd();
+
+  // Once in a run, when the cash covers the cheapest card the mall offers: presses the cash
+  // entrance, the cheapest card of the mall and Redeem; in the confirmation it types kRedeemAddress,
+  // has a code sent (and reads and closes the message), types the code, ticks the terms and
+  // confirms; then it opens the card's history from the card window (at once: the exchange's
+  // refresh closes the card window), reads it once its lines came and closes it and the mall. One
+  // press every kRedeemStepSeconds; true while the cash-out windows have the screen.
+  bool RedeemCard();
+  static constexpr const char* kRedeemAddress = "player@example.com";
+  static constexpr const char* kRedeemCode = "123456";
+  static constexpr float kRedeemStepSeconds = 1.5f;
+  static constexpr float kRedeemGiveUpSeconds = 600.0f;  // a window that waits this long is closed
+  enum class RedeemStage { Waiting, Mall, Card, Confirm, Confirmed, History, Leaving, Done };
+  RedeemStage redeemStage = RedeemStage::Waiting;
+  float redeemWait = 0;   // game seconds since the redeem step last acted
+  float redeemStuck = 0;  // game seconds the current stage has waited for an answer
+  bool redeemCodeAsked = false;  // the confirmation's send button was pressed
 };

@@ -21,6 +21,7 @@ autoplay = false
 [sdk]
 answer_delay = 0
 support_email = "help@operator.example"
+exchange_settle_seconds = 1.5
 
 [survey]
 api_token = "0123456789abcdef0123456789abcdef"
@@ -33,6 +34,7 @@ placement = "fedcba9876543210fedcba9876543210"
   EXPECT_EQ(s.autoplay, false);
   EXPECT_EQ(s.sdkAnswerDelay, 0.0);
   EXPECT_EQ(s.sdkSupportEmail, "help@operator.example");
+  EXPECT_EQ(s.sdkExchangeSettleSeconds, 1.5);
   EXPECT_EQ(s.surveyApiToken, "0123456789abcdef0123456789abcdef");
   EXPECT_EQ(s.surveyPlacement, "fedcba9876543210fedcba9876543210");
   EXPECT_TRUE(cap.Lines().empty());
@@ -50,6 +52,10 @@ TEST(ConfigFileTest, BadValuesAreLoggedAndSkipped) {
       {"[game]\ngm = 1\n", "config: game.gm in c.toml must be true or false; ignored"},
       {"[game]\ndata_dir = 3\n", "config: game.data_dir in c.toml must be a text; ignored"},
       {"[sdk]\nanswer_delay = 600\n", "config: sdk.answer_delay in c.toml must be a number of seconds from 0 to 60; ignored"},
+      {"[sdk]\nexchange_settle_seconds = -1\n",
+       "config: sdk.exchange_settle_seconds in c.toml must be a number of seconds from 0 to 86400; ignored"},
+      {"[sdk]\nexchange_settle_seconds = \"60\"\n",
+       "config: sdk.exchange_settle_seconds in c.toml must be a number of seconds from 0 to 86400; ignored"},
       {"[sdk]\nsupport_email = \"nobody\"\n", "config: sdk.support_email in c.toml must be an e-mail address; ignored"},
       {"[sdk]\nsupport_email = 5\n", "config: sdk.support_email in c.toml must be a text; ignored"},
       {"[game]\nspeed = 2\n", "config: unknown setting game.speed in c.toml; ignored"},
@@ -60,7 +66,9 @@ TEST(ConfigFileTest, BadValuesAreLoggedAndSkipped) {
     engine::LogCapture cap;
     const ConfigSettings s = ConfigFile::Parse(c.text, "c.toml");
     EXPECT_EQ(cap.Count(c.log), 1) << c.text;
-    EXPECT_FALSE(s.seed || s.dataDir || s.gm || s.autoplay || s.sdkAnswerDelay || s.sdkSupportEmail) << c.text;
+    EXPECT_FALSE(s.seed || s.dataDir || s.gm || s.autoplay || s.sdkAnswerDelay || s.sdkSupportEmail ||
+                 s.sdkExchangeSettleSeconds)
+        << c.text;
   }
 }
 

@@ -384,6 +384,7 @@ class SimuDeskTest : public sdktest::SimulatorFixture {
   }
   void TearDown() override {
     engine::Clock::UseSystem();
+    Vuxa::SimuExchange::SetSettleSeconds(Vuxa::SimuExchange::kSettleMs / 1000.0);
     SimulatorFixture::TearDown();
   }
   int Exchange(const std::string& account, const std::string& taskId, const std::string& code = "") {
@@ -476,6 +477,33 @@ TEST_F(SimuDeskTest, TheHistoryGrowsAndSettlesAfterAMinuteOneInFiveFailingAndPay
   EXPECT_EQ(Cash(), failed * cost);  // failures pay back, once
   History(kGoogle);
   EXPECT_EQ(Cash(), failed * cost);
+}
+
+TEST_F(SimuDeskTest, ASetSettleTimeShortensTheWaitAndTheCountsFollowTheHistory) {
+  const int cost = CostAndValue(kGoogle).first;
+  Vuxa::LocalSave::SetInt(Vuxa::SDKSimulator::kSaveKey, 10 * cost);
+  Vuxa::SimuExchange::SetSettleSeconds(2);
+  engine::LogCapture cap;
+  Vuxa::SimuExchange::SetSettleSeconds(-1);   // ignored, logged
+  Vuxa::SimuExchange::SetSettleSeconds(1e9);  // more than a day: ignored
+  EXPECT_TRUE(cap.Contains("SDK simulator: a settle time of -1 s is ignored"));
+  EXPECT_TRUE(cap.Contains("SDK simulator: a settle time of 1000000000 s is ignored"));
+  EXPECT_EQ(Vuxa::SimuExchange::SettleMs(), 2000);
+  engine::Random::Seed(7);
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(Exchange(kAddress, kGoogle), 0);
+  auto counts = Vuxa::SimuExchange::CountStatuses();
+  EXPECT_EQ(counts.redeeming, 10);
+  EXPECT_EQ(counts.success + counts.failed, 0);
+  engine::Clock::AdvanceMs(1999);
+  EXPECT_EQ(Vuxa::SimuExchange::CountStatuses().redeeming, 10);
+  engine::Clock::AdvanceMs(1);
+  counts = Vuxa::SimuExchange::CountStatuses();
+  EXPECT_EQ(counts.redeeming, 0);
+  EXPECT_EQ(counts.success + counts.failed, 10);
+  int failed = 0;
+  for (const auto& e : History(kGoogle)) failed += e.exchangeStatus == 3;
+  EXPECT_EQ(failed, counts.failed);
+  EXPECT_EQ(Cash(), counts.failed * cost);  // settling for the counts paid the failures back, once
 }
 
 TEST_F(SimuDeskTest, ATaskFollowsItsExchangeAndAnUnreadableStoreStartsAgain) {
