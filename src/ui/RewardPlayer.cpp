@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fmt/format.h>
 #include <climits>
 #include <memory>
 #include <string_view>
@@ -267,6 +268,8 @@ bool RewardPlayer::RedeemCard() {
     if (Press(entrance->btnCash.Get())) {
       redeemStage = RedeemStage::Mall;
       redeemWait = redeemStuck = 0;
+      engine::log::Info(fmt::format("RewardPlayer: gift-card redemption opens the mall at game second {0:.1f}",
+                                    engine::Time::time));
     }
     return true;
   }
@@ -281,6 +284,8 @@ bool RewardPlayer::RedeemCard() {
   auto next = [this](RedeemStage stage) {
     redeemStage = stage;
     redeemStuck = 0;
+    engine::log::Info(fmt::format("RewardPlayer: gift-card redemption stage {0} at game second {1:.1f}",
+                                  static_cast<int>(stage), engine::Time::time));
   };
   // The exchange's refresh closes the card window soon after the confirmation closed: the
   // history is opened at once.
