@@ -9,8 +9,9 @@
 // unknown item; one starting with "wrongcode" gives 404, as does a verification code when none was
 // sent or one that is not four to eight digits (the simulated mail cannot be read, so any such
 // code passes, once); anything else 0. Every accepted exchange joins the item's history as
-// "Redeeming" and settles a minute of real time later (or after the set settle time): as "Success", or for one in five as
-// "Failed" (half of those with an explanation of their own), which pays the cost back.
+// "Redeeming" and settles a minute of real time later (or after the set settle time): as
+// "Success", or for one in five as "Failed" (half of those with an explanation of their own),
+// which pays the cost back.
 // Addresses and codes are not kept.
 #include <cstdint>
 #include <string>
