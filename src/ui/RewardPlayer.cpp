@@ -284,8 +284,10 @@ bool RewardPlayer::RedeemCard() {
   auto next = [this](RedeemStage stage) {
     redeemStage = stage;
     redeemStuck = 0;
-    engine::log::Info(fmt::format("RewardPlayer: gift-card redemption stage {0} at game second {1:.1f}",
-                                  static_cast<int>(stage), engine::Time::time));
+    static constexpr const char* kNames[] = {"waiting", "mall", "card", "confirmation", "confirmed",
+                                             "history", "leaving", "done"};
+    engine::log::Info(fmt::format("RewardPlayer: gift-card redemption: {0} at game second {1:.1f}",
+                                  kNames[static_cast<int>(stage)], engine::Time::time));
   };
   // The exchange's refresh closes the card window soon after the confirmation closed: the
   // history is opened at once.
