@@ -196,8 +196,8 @@ bool RewardPlayer::TakeSurvey() {
   if (surveyWait < kSurveyStepSeconds) return true;
   surveyWait = 0;
   if (rewardShown) {
-    // A reward window still open a step after its get button was pressed has no logic behind the
-    // button: it is closed instead.
+    // A reward window still open a step after its get button was pressed (its payment was
+    // refused, or its button could not be pressed) is closed, so the player is not held up.
     if (!surveyGetPressed && pressed(windows.GetWindow("CashWindow")->gameObject(), "imgBg/#btnGet")) {
       surveyGetPressed = true;
     } else {
