@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
   if (!GameBoot::Start(boot)) return 1;
   if (config.sdkAnswerDelay) Vuxa::SDKSimulator::SetDelay(*config.sdkAnswerDelay);
   if (config.sdkExchangeSettleSeconds) Vuxa::SimuExchange::SetSettleSeconds(*config.sdkExchangeSettleSeconds);
+  if (config.sdkExchangeFailPercent) Vuxa::SimuExchange::SetFailPercent(*config.sdkExchangeFailPercent);
   auto& eng = engine::Engine::Get();
   if (o.debugPrefWriter) eng.AddSystem(engine::FrameStage::EndOfFrame, DebugPrefWriter);
 

@@ -104,6 +104,11 @@ ConfigSettings ConfigFile::Parse(const std::string& text, const std::string& ori
           out.sdkExchangeSettleSeconds = v;
         else
           WrongKind(key, origin, "a number of seconds from 0 to 86400");
+      } else if (key == "sdk.exchange_fail_percent") {
+        if (auto v = node.value_exact<int64_t>(); v && *v >= 0 && *v <= 100)
+          out.sdkExchangeFailPercent = static_cast<int>(*v);
+        else
+          WrongKind(key, origin, "a whole number from 0 to 100");
       } else if (key == "sdk.support_email") {
         std::optional<std::string> v = Read<std::string>(node, key, origin, "a text");
         if (v && v->find('@') != std::string::npos && v->find_first_of("\"<>\r\n") == std::string::npos)

@@ -11,6 +11,7 @@
 //   answer_delay = 0.3   # seconds of real time before the simulated SDK answers
 //   support_email = "..."  # the operator's support address, named when a withdrawal failed
 //   exchange_settle_seconds = 60  # seconds of real time a simulated withdrawal stays "Redeeming"
+//   exchange_fail_percent = 20    # share of simulated withdrawals that fail, in percent
 //
 //   [webad]              # the web advertisement; without url the game's own loopback server
 //   url = "https://..."  # the target request's address (http or https)
@@ -38,6 +39,7 @@ struct ConfigSettings {
   std::optional<double> sdkAnswerDelay;
   std::optional<std::string> sdkSupportEmail;
   std::optional<double> sdkExchangeSettleSeconds;
+  std::optional<int> sdkExchangeFailPercent;
   std::optional<std::string> webAdUrl;
   std::optional<std::string> webAdTestUrl;
   std::optional<bool> webAdTestMode;

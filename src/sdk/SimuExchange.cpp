@@ -66,6 +66,11 @@ int64_t& Settle() {
   return ms;
 }
 
+int& FailShare() {
+  static int percent = kFailPercent;
+  return percent;
+}
+
 // Whether a verification code is out; kept in memory only, and neither the address it went to nor
 // the code itself is kept.
 bool& CaptchaSent() {
@@ -172,9 +177,11 @@ std::string Exchange(const std::string& account, const std::string& taskId, cons
   if (code == 0) {
     AddTo(BalanceKey(*entry), -static_cast<int64_t>(entry->cost));
     entry->time = engine::Clock::NowMs();
-    const bool fails = engine::Random::Range(0, 5) == 0;
-    entry->fate = static_cast<int>(!fails ? Fate::Success
-                                          : engine::Random::Range(0, 2) == 0 ? Fate::Failed : Fate::FailedWithTips);
+    // One draw per exchange, whatever the share and the fate, so that neither moves the game's own
+    // draws; the lower half of the failing rolls fail without an explanation.
+    const int roll = engine::Random::Range(0, 100);
+    const bool fails = roll < FailShare();
+    entry->fate = static_cast<int>(!fails ? Fate::Success : roll * 2 < FailShare() ? Fate::Failed : Fate::FailedWithTips);
     list.push_back(std::move(*entry));
     Save(list);
     CaptchaSent() = false;  // a code is good for one exchange
@@ -256,6 +263,16 @@ void SetSettleSeconds(double seconds) {
 }
 
 int64_t SettleMs() { return Settle(); }
+
+void SetFailPercent(int percent) {
+  if (percent < 0 || percent > 100) {
+    engine::log::Warn(fmt::format("SDK simulator: a failure share of {0}% is ignored", percent));
+    return;
+  }
+  FailShare() = percent;
+}
+
+int FailPercent() { return FailShare(); }
 
 void ResetCaptcha() { CaptchaSent() = false; }
 

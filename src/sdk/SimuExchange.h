@@ -10,8 +10,8 @@
 // sent or one that is not four to eight digits (the simulated mail cannot be read, so any such
 // code passes, once); anything else 0. Every accepted exchange joins the item's history as
 // "Redeeming" and settles a minute of real time later (or after the set settle time): as
-// "Success", or for one in five as "Failed" (half of those with an explanation of their own),
-// which pays the cost back.
+// "Success", or for one in five (or the set share) as "Failed" (half of those with an explanation
+// of their own), which pays the cost back.
 // Addresses and codes are not kept.
 #include <cstdint>
 #include <string>
@@ -27,6 +27,10 @@ inline constexpr int64_t kSettleMs = 60'000;
 // The time an exchange stays "Redeeming", in seconds of real time (0 to a day; others are ignored).
 void SetSettleSeconds(double seconds);
 int64_t SettleMs();
+// The share of exchanges that fail, in percent (0 to 100; others are ignored).
+inline constexpr int kFailPercent = 20;
+void SetFailPercent(int percent);
+int FailPercent();
 // The explanation a failed exchange carries when it has one.
 inline constexpr const char* kFailedTips = "The gift card could not be sent to this address. Please check it and try again.";
 

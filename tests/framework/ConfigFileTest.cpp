@@ -22,6 +22,7 @@ autoplay = false
 answer_delay = 0
 support_email = "help@operator.example"
 exchange_settle_seconds = 1.5
+exchange_fail_percent = 0
 
 [survey]
 api_token = "0123456789abcdef0123456789abcdef"
@@ -35,6 +36,7 @@ placement = "fedcba9876543210fedcba9876543210"
   EXPECT_EQ(s.sdkAnswerDelay, 0.0);
   EXPECT_EQ(s.sdkSupportEmail, "help@operator.example");
   EXPECT_EQ(s.sdkExchangeSettleSeconds, 1.5);
+  EXPECT_EQ(s.sdkExchangeFailPercent, 0);
   EXPECT_EQ(s.surveyApiToken, "0123456789abcdef0123456789abcdef");
   EXPECT_EQ(s.surveyPlacement, "fedcba9876543210fedcba9876543210");
   EXPECT_TRUE(cap.Lines().empty());
@@ -56,6 +58,10 @@ TEST(ConfigFileTest, BadValuesAreLoggedAndSkipped) {
        "config: sdk.exchange_settle_seconds in c.toml must be a number of seconds from 0 to 86400; ignored"},
       {"[sdk]\nexchange_settle_seconds = \"60\"\n",
        "config: sdk.exchange_settle_seconds in c.toml must be a number of seconds from 0 to 86400; ignored"},
+      {"[sdk]\nexchange_fail_percent = 101\n",
+       "config: sdk.exchange_fail_percent in c.toml must be a whole number from 0 to 100; ignored"},
+      {"[sdk]\nexchange_fail_percent = 12.5\n",
+       "config: sdk.exchange_fail_percent in c.toml must be a whole number from 0 to 100; ignored"},
       {"[sdk]\nsupport_email = \"nobody\"\n", "config: sdk.support_email in c.toml must be an e-mail address; ignored"},
       {"[sdk]\nsupport_email = 5\n", "config: sdk.support_email in c.toml must be a text; ignored"},
       {"[game]\nspeed = 2\n", "config: unknown setting game.speed in c.toml; ignored"},
@@ -67,7 +73,7 @@ TEST(ConfigFileTest, BadValuesAreLoggedAndSkipped) {
     const ConfigSettings s = ConfigFile::Parse(c.text, "c.toml");
     EXPECT_EQ(cap.Count(c.log), 1) << c.text;
     EXPECT_FALSE(s.seed || s.dataDir || s.gm || s.autoplay || s.sdkAnswerDelay || s.sdkSupportEmail ||
-                 s.sdkExchangeSettleSeconds)
+                 s.sdkExchangeSettleSeconds || s.sdkExchangeFailPercent)
         << c.text;
   }
 }

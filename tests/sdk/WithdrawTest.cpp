@@ -385,6 +385,7 @@ class SimuDeskTest : public sdktest::SimulatorFixture {
   void TearDown() override {
     engine::Clock::UseSystem();
     Vuxa::SimuExchange::SetSettleSeconds(Vuxa::SimuExchange::kSettleMs / 1000.0);
+    Vuxa::SimuExchange::SetFailPercent(Vuxa::SimuExchange::kFailPercent);
     SimulatorFixture::TearDown();
   }
   int Exchange(const std::string& account, const std::string& taskId, const std::string& code = "") {
@@ -504,6 +505,51 @@ TEST_F(SimuDeskTest, ASetSettleTimeShortensTheWaitAndTheCountsFollowTheHistory) 
   for (const auto& e : History(kGoogle)) failed += e.exchangeStatus == 3;
   EXPECT_EQ(failed, counts.failed);
   EXPECT_EQ(Cash(), counts.failed * cost);  // settling for the counts paid the failures back, once
+}
+
+TEST_F(SimuDeskTest, TheFailureShareIsASettingThatLeavesTheGamesDrawsAlone) {
+  const int cost = CostAndValue(kGoogle).first;
+  constexpr int kCount = 20;
+  struct Case {
+    int percent;
+    int failedAtLeast, failedAtMost;
+  };
+  const Case cases[] = {{0, 0, 0}, {100, kCount, kCount}, {Vuxa::SimuExchange::kFailPercent, 1, kCount - 1}};
+  std::optional<int> nextDraw;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.percent);
+    Vuxa::SimuExchange::SetFailPercent(c.percent);
+    Vuxa::LocalSave::SetString(Vuxa::SimuExchange::kHistoryKey, "");
+    Vuxa::SimuShop::ResetStock();
+    Vuxa::LocalSave::SetInt(Vuxa::SDKSimulator::kSaveKey, kCount * cost);
+    engine::Random::Seed(11);
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(Exchange(kAddress, kGoogle), 0);
+    // The same seed leaves the game's generator at the same place whatever the share and the fates.
+    const int draw = engine::Random::Range(0, 1 << 30);
+    if (nextDraw) {
+      EXPECT_EQ(draw, *nextDraw);
+    }
+    nextDraw = draw;
+    engine::Clock::AdvanceMs(Vuxa::SimuExchange::SettleMs());
+    int failed = 0, withTips = 0;
+    for (const auto& e : History(kGoogle)) {
+      failed += e.exchangeStatus == 3;
+      withTips += e.exchangeStatus == 3 && e.userTips && !e.userTips->empty();
+    }
+    EXPECT_GE(failed, c.failedAtLeast);
+    EXPECT_LE(failed, c.failedAtMost);
+    if (c.percent == 100) {
+      EXPECT_GT(withTips, 0);
+      EXPECT_LT(withTips, failed);  // with and without an explanation
+    }
+    EXPECT_EQ(Cash(), failed * cost);
+  }
+  engine::LogCapture cap;
+  Vuxa::SimuExchange::SetFailPercent(-1);
+  Vuxa::SimuExchange::SetFailPercent(101);
+  EXPECT_TRUE(cap.Contains("SDK simulator: a failure share of -1% is ignored"));
+  EXPECT_TRUE(cap.Contains("SDK simulator: a failure share of 101% is ignored"));
+  EXPECT_EQ(Vuxa::SimuExchange::FailPercent(), Vuxa::SimuExchange::kFailPercent);
 }
 
 TEST_F(SimuDeskTest, ATaskFollowsItsExchangeAndAnUnreadableStoreStartsAgain) {
