@@ -105,6 +105,7 @@ void CashExchange::RefreshView() {
   SdkWindowKit::SetText(txtCash.Get(), fmt::format("Cash Remain:{0}", user->cashCoin));
   engine::GameObject* list = content.Get();
   EngineExt::RemoveAllChildren(list);
+  cards_.clear();
   if (!list) return;
   auto bySort = [](const auto& a, const auto& b) { return a.sort < b.sort; };
   std::stable_sort(shopData->begin(), shopData->end(), bySort);
@@ -144,7 +145,10 @@ void CashExchange::MakeCard(engine::GameObject* group, const BaseShopItem& item,
                         fmt::format("Left: {0}", item.restExchangeTimes));
   SdkWindowKit::SetText(EngineExt::GetChildControl<engine::Text>(card, "txtPrice"),
                         "$" + SdkWindowKit::CentsText(item.cashReward.cashAmount));
+  auto* face = card->GetComponent<engine::Button>();
+  SdkWindowKit::Hook(face, this, [this, taskId = item.taskId] { OnCardClick(taskId); });
   auto* btn = EngineExt::GetChildControl<engine::Button>(card, "btnExchange");
+  cards_.push_back({item.taskId, engine::Weak<engine::Button>(face), engine::Weak<engine::Button>(btn)});
   engine::GameObject* imgCash = card->Find("btnExchange/imgCash");
   engine::GameObject* imgSoldOut = card->Find("btnExchange/imgSoldOut");
   if (!canExchange || item.reviewing) {
@@ -171,6 +175,16 @@ void CashExchange::OnExchangeClick(const BaseShopItem& item, bool isNew) {
     return;
   }
   WindowMgr::Instance().OpenWindow("CashRedeem", MsgArgs::Of(std::any(item), isNew));
+}
+
+void CashExchange::OnCardClick(const std::string& taskId) {
+  SdkWindowKit::PlayClick();
+  WindowMgr::Instance().OpenWindow("CashExchangeStatus", MsgArgs::Of(taskId));
+}
+
+const CashExchange::Card* CashExchange::CardOf(const std::string& taskId) const {
+  auto it = std::find_if(cards_.begin(), cards_.end(), [&](const Card& c) { return c.taskId == taskId; });
+  return it == cards_.end() ? nullptr : &*it;
 }
 
 void CashExchange::StartTicker() {

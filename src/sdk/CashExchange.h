@@ -3,8 +3,11 @@
 // players' redemptions. Groups and cards are shown by `sort` (the facade's list is sorted in
 // place); a group shows when its key is one of TITLE_TYPE and it has cards, a card when its brand
 // is one of SHOP_TYPE and the window has that brand's template. A card shows its face value, the
-// exchanges left and its cost in cash, or "Sold out" / "Proceeding"; pressing it opens CashRedeem
-// with the card and whether it is a new-player card, or the tip "Not enough cash".
+// exchanges left and its cost in cash, or "Sold out" / "Proceeding"; pressing its cost opens
+// CashRedeem with the card and whether it is a new-player card, or the tip "Not enough cash".
+// Pressing the card's face opens the card's history (CashExchangeStatus), whatever its stock and
+// the cash: a card the player just redeemed is often sold out or out of reach, and its history is
+// how the player follows the withdrawal.
 //
 // Opening uses the facade's cached shop when there is one and asks the SDK otherwise; an
 // UpdateExchangeView asks the SDK again (at once while open, at the next opening while closed).
@@ -96,11 +99,23 @@ class CashExchange : public BaseWindowWrapper<CashExchange> {
   void OnCloseClick();
   void OnUpdateExchangeView();
 
+  // A card of the list as shown: its face (opens the history) and its cost button.
+  struct Card {
+    std::string taskId;
+    engine::Weak<engine::Button> face;
+    engine::Weak<engine::Button> exchange;
+  };
+  const std::vector<Card>& Cards() const { return cards_; }
+  // The shown card of that item, or none.
+  const Card* CardOf(const std::string& taskId) const;
+
  private:
   void MakeCard(engine::GameObject* group, const BaseShopItem& item, bool canExchange, bool isNew);
   void OnExchangeClick(const BaseShopItem& item, bool isNew);
+  void OnCardClick(const std::string& taskId);
 
   engine::Sequence ticker_;
+  std::vector<Card> cards_;
   bool stale_ = false;  // the shop changed while the window was closed
   Subscriptions subs_;  // for the window's lifetime
 };

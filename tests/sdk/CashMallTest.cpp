@@ -323,6 +323,39 @@ TEST_F(CashMallTest, ExchangeNeedsTheCashThenOpensTheCard) {
   EXPECT_FALSE(r->txtTipNewbee.Get()->activeSelf());
 }
 
+TEST_F(CashMallTest, EveryCardsFaceOpensItsHistoryWhateverItsStockOrTheCash) {
+  State().user->cashCoin = 150;
+  SetShop({Group("amazonShop", 1,
+                 {Card({.id = "on-sale", .cost = 100, .sort = 1}), Card({.id = "sold-out", .rest = 0, .sort = 2}),
+                  Card({.id = "proceeding", .sort = 3, .reviewing = true}),
+                  Card({.id = "out-of-reach", .cost = 900, .sort = 4})})});
+  auto* w = OpenMall();
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->Cards().size(), 4u);
+  for (const char* id : {"on-sale", "sold-out", "proceeding", "out-of-reach"}) {
+    const Vuxa::CashExchange::Card* card = w->CardOf(id);
+    ASSERT_TRUE(card && card->face.Get()) << id;
+    const size_t mark = sent.size();
+    ASSERT_TRUE(card->face.Get()->Click()) << id;
+    RunFor(0.6);
+    ASSERT_TRUE(SdkOpen("CashExchangeStatus")) << id;
+    const auto asked = std::find_if(sent.begin() + static_cast<std::ptrdiff_t>(mark), sent.end(),
+                                    [](const auto& c) { return c.api == "exchangeSingleHistroy"; });
+    ASSERT_NE(asked, sent.end()) << id;
+    EXPECT_NE(asked->params.find(std::string("\"") + id + "\""), std::string::npos) << asked->params;
+    EXPECT_FALSE(SdkOpen("CashRedeem")) << id;
+    EXPECT_EQ(FloatTipText(), "<no tip>") << id;  // not "Not enough cash"
+    sdkWindows().CloseWindow("CashExchangeStatus");
+    sdkWindows().CloseWindow("Loading");
+    RunFor(0.6);
+  }
+  // The cost buttons keep their own rules.
+  EXPECT_FALSE(w->CardOf("sold-out")->exchange.Get()->interactable());
+  EXPECT_FALSE(w->CardOf("proceeding")->exchange.Get()->interactable());
+  EXPECT_TRUE(w->CardOf("out-of-reach")->exchange.Get()->interactable());
+  EXPECT_EQ(w->CardOf("no-such-card"), nullptr);
+}
+
 // ---- The card window ----
 
 TEST_F(CashMallTest, CardWindowShowsLogoRequirementsAndRedeemState) {
