@@ -58,6 +58,7 @@ void CashEntrance::Update() {
   if (ButtonShown() || !SDKReady()) return;
   Send::SendMsg(msg::InitSDKFinish{true});
   SdkWindowKit::SetActive(btnCash.Get() ? btnCash.Get()->gameObject() : nullptr, true);
+  SdkWindowKit::LogPlaces("CashEntrance", {SdkWindowKit::PlaceOf("btnCash", btnCash.Get())});
   Refresh();
 }
 

@@ -130,6 +130,12 @@ void CashExchange::RefreshView() {
     }
     for (const auto& item : cards) MakeCard(groupGo, item, item.CanExchange(cards), isNew);
   }
+  std::vector<SdkWindowKit::Place> places{SdkWindowKit::PlaceOf("btnClose", btnClose.Get())};
+  for (const Card& c : cards_) {
+    places.push_back(SdkWindowKit::PlaceOf("card:" + c.taskId, c.face.Get()));
+    places.push_back(SdkWindowKit::PlaceOf("cost:" + c.taskId, c.exchange.Get()));
+  }
+  SdkWindowKit::LogPlaces("CashExchange", std::move(places));
 }
 
 void CashExchange::MakeCard(engine::GameObject* group, const BaseShopItem& item, bool canExchange, bool isNew) {

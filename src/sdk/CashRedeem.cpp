@@ -58,6 +58,9 @@ void CashRedeem::Show(const BaseShopItem& item, bool isNew) {
   EngineExt::RemoveAllChildren(content.Get());
   for (const ProgEnt& line : ExtendBaseShopItem::GetProgress(item)) AddLine(line);
   if (engine::Button* redeem = btnRedeem.Get()) redeem->SetInteractable(ExtendBaseShopItem::CanRedeem(item));
+  SdkWindowKit::LogPlaces("CashRedeem", {SdkWindowKit::PlaceOf("btnHistory", btnHistory.Get()),
+                                         SdkWindowKit::PlaceOf("btnRedeem", btnRedeem.Get()),
+                                         SdkWindowKit::PlaceOf("btnClose", btnClose.Get())});
 }
 
 void CashRedeem::AddLine(const ProgEnt& line) {

@@ -19,6 +19,7 @@ void Confirm::OnPreOpenWithParams(const MsgArgs& parms) {
   const std::string* tip = SdkWindowKit::StringAt(parms, 0);
   if (!tip) engine::log::Warn("Confirm: opened without a text");
   SdkWindowKit::SetText(txtTip.Get(), tip ? *tip : std::string());
+  SdkWindowKit::LogPlaces("Confirm", {SdkWindowKit::PlaceOf("btnOk", btnOk.Get())});
 }
 
 void Confirm::InitMsg() {

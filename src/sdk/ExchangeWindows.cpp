@@ -126,7 +126,16 @@ void ExchangeConfirm::InitCtrl() {
 void ExchangeConfirm::OnPreOpenWithParams(const MsgArgs& parms) {
   const std::string* id = TaskIdAt(parms, WindowName().c_str());
   taskId = id ? *id : std::string();
-  if (!id) CloseWindow();
+  if (!id) {
+    CloseWindow();
+    return;
+  }
+  SdkWindowKit::LogPlaces(WindowName(), {SdkWindowKit::PlaceOf("inAccount", inAccount.Get()),
+                                         SdkWindowKit::PlaceOf("inVerification", inVerification.Get()),
+                                         SdkWindowKit::PlaceOf("toggle", toggle.Get()),
+                                         SdkWindowKit::PlaceOf("btnSend", btnSend.Get()),
+                                         SdkWindowKit::PlaceOf("btnConfirm", btnConfirm.Get()),
+                                         SdkWindowKit::PlaceOf("btnClose", btnClose.Get())});
 }
 
 void ExchangeConfirm::InitMsg() {
@@ -270,6 +279,7 @@ void ExchangeStatusList::OnPreOpenWithParams(const MsgArgs& parms) {
           ExchangeStatusList* w = self.Get();
           if (!list || !w || !w->hasOpen || w->opening_ != opening) return;
           for (const ExchangeItem& item : *list) w->AddLine(item);
+          w->LogLines();
         });
       },
       kLoadingMax, kLoadingDelay);
@@ -316,6 +326,25 @@ void ExchangeStatusList::AddLine(const ExchangeItem& item) {
     SdkWindowKit::PlayClick();
     WindowMgr::Instance().ShowConfirm(tips);
   });
+}
+
+void ExchangeStatusList::LogLines() {
+  std::vector<SdkWindowKit::Place> places{SdkWindowKit::PlaceOf("btnOk", btnOk.Get())};
+  std::string shown;
+  int n = 0;
+  static const std::vector<std::unique_ptr<engine::GameObject>> kNone;
+  for (const auto& line : content.Get() ? content.Get()->children() : kNone) {
+    ++n;
+    auto textAt = [&](const char* path) {
+      engine::Text* t = SdkWindowKit::TextIn(line.get(), path);
+      return t ? t->text : std::string();
+    };
+    shown += fmt::format("{0}{1}: {2} {3} {4}", n == 1 ? "" : "; ", n, textAt("txtTime"), textAt("txtGift"),
+                         textAt("txtStatus"));
+    places.push_back(SdkWindowKit::PlaceOf(fmt::format("status{0}", n), SdkWindowKit::TextIn(line.get(), "txtStatus")));
+  }
+  engine::log::Info(fmt::format("{0} of {1} shows {2} line(s){3}{4}", WindowName(), taskId, n, n ? ": " : "", shown));
+  SdkWindowKit::LogPlaces(WindowName(), std::move(places));
 }
 
 int ExchangeStatusList::LineCount() const {

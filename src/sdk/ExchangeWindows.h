@@ -117,6 +117,9 @@ class ExchangeStatusList : public Vuxa::BaseWindow {
   void AddLine(const ExchangeItem& item);
   // The history lines shown.
   int LineCount() const;
+  // Logs the lines as shown ("CashExchangeStatus of <taskId> shows 1 line(s): 1: 26/12/2026 $5
+  // Redeeming") and, once the window is open, where they are.
+  void LogLines();
 
  private:
   uint64_t opening_ = 0;  // answers of an earlier opening are dropped

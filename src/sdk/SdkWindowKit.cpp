@@ -1,7 +1,16 @@
 #include "sdk/SdkWindowKit.h"
 
 #include <charconv>
+#include <cmath>
 
+#include <fmt/format.h>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/SoundMgr.h"
 
 namespace Vuxa {
@@ -78,6 +87,29 @@ std::optional<double> SdkWindowKit::NumberAt(const MsgArgs& parms, size_t i) {
 
 const std::string* SdkWindowKit::StringAt(const MsgArgs& parms, size_t i) {
   return i < parms.size() ? std::get_if<std::string>(&parms[i]) : nullptr;
+}
+
+std::string SdkWindowKit::PlacesLine(const std::string& what, const std::vector<Place>& places) {
+  std::string line = "UI places " + what + ":";
+  engine::LayoutGroup::ArrangeAll(engine::Engine::Get().scene());  // lists filled this frame are placed
+  for (const Place& p : places) {
+    engine::GameObject* go = p.go.Get();
+    if (!go || !go->activeInHierarchy()) continue;
+    engine::Canvas* root = nullptr;
+    for (engine::GameObject* g = go; g; g = g->parent())
+      if (auto* c = g->GetComponent<engine::Canvas>()) root = c;
+    if (!root) continue;
+    const engine::Rect r = root->CanvasRectToWindow(engine::RectTransform::FrameOf(go).World());
+    line += fmt::format(" {0}={1},{2},{3},{4}", p.name, std::lround(r.xMin()), std::lround(r.yMin()),
+                        std::lround(r.xMax()), std::lround(r.yMax()));
+  }
+  return line;
+}
+
+void SdkWindowKit::LogPlaces(std::string what, std::vector<Place> places) {
+  engine::Tweens::DelayedCall(
+      kPlacesDelay, [what = std::move(what), places = std::move(places)] { engine::log::Info(PlacesLine(what, places)); },
+      true);
 }
 
 }  // namespace Vuxa

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Object.h"
 #include "engine/ui/Button.h"
@@ -30,6 +31,22 @@ class SdkWindowKit {
   static engine::Text* TextIn(engine::GameObject* root, const char* path);
   // Removes every child of `list`.
   static void ClearChildren(engine::GameObject* list);
+
+  // Logs where controls are on the window, once an opening animation is over (kPlacesDelay of
+  // real time from now): "UI places <what>: <name>=x0,y0,x1,y1 ..." in window pixels, top-left
+  // origin, hidden or gone controls left out. A test that plays the real window finds with it the
+  // controls laid out at run time (the mall's cards).
+  struct Place {
+    std::string name;
+    engine::Weak<engine::GameObject> go;
+  };
+  static Place PlaceOf(std::string name, engine::Component* control) {
+    return {std::move(name), engine::Weak<engine::GameObject>(control ? control->gameObject() : nullptr)};
+  }
+  static constexpr float kPlacesDelay = 0.8f;
+  static void LogPlaces(std::string what, std::vector<Place> places);
+  // The same line at once.
+  static std::string PlacesLine(const std::string& what, const std::vector<Place>& places);
 
   // The argument `i` is there (an empty object reference or a null pointer counts as absent).
   static bool Has(const MsgArgs& parms, size_t i);

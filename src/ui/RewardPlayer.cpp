@@ -31,6 +31,7 @@
 #include "sdk/ExtendBaseShopItem.h"
 #include "sdk/GameSDK.h"
 #include "sdk/RewardCollect.h"
+#include "sdk/SdkWindowKit.h"
 #include "sdk/WebAd.h"
 #include "ui/MainWindow.h"
 
@@ -256,20 +257,34 @@ engine::Button* CheapestCard(Vuxa::CashExchange& mall) {
 
 bool Press(engine::Button* b) { return b && b->gameObject()->activeInHierarchy() && b->Click(); }
 
+// The status text of the history's newest (first) line; empty without lines.
+std::string NewestStatus(const Vuxa::CashExchangeStatus& history) {
+  const engine::GameObject* list = history.content.Get();
+  if (!list || list->children().empty()) return {};
+  const engine::Text* status = Vuxa::SdkWindowKit::TextIn(list->children().front().get(), "txtStatus");
+  return status ? status->text : std::string();
+}
+
 }  // namespace
 
 bool RewardPlayer::RedeemCard() {
   if (redeemStage == RedeemStage::Done) return false;
   auto& windows = Vuxa::WindowMgr::Instance();
-  if (redeemStage == RedeemStage::Waiting) {
+  if (redeemStage == RedeemStage::Waiting || redeemStage == RedeemStage::Settling) {
+    const bool settling = redeemStage == RedeemStage::Settling;
+    if (settling) {
+      redeemWait += engine::Time::deltaTime;
+      if (redeemWait < kRedeemRecheckSeconds) return false;
+    }
     auto* entrance = engine::Engine::Get().scene().FindObjectOfType<Vuxa::CashEntrance>();
-    if (!entrance || !entrance->ButtonShown() || !WindowMgr::Instance().IsOpen("MainWindow") || !CashCoversACard())
+    if (!entrance || !entrance->ButtonShown() || !WindowMgr::Instance().IsOpen("MainWindow") ||
+        (!settling && !CashCoversACard()))
       return false;
     if (Press(entrance->btnCash.Get())) {
-      redeemStage = RedeemStage::Mall;
+      redeemStage = settling ? RedeemStage::Recheck : RedeemStage::Mall;
       redeemWait = redeemStuck = 0;
-      engine::log::Info(fmt::format("RewardPlayer: gift-card redemption opens the mall at game second {0:.1f}",
-                                    engine::Time::time));
+      engine::log::Info(fmt::format("RewardPlayer: gift-card redemption opens the mall{0} at game second {1:.1f}",
+                                    settling ? " for the card's history" : "", engine::Time::time));
     }
     return true;
   }
@@ -284,8 +299,8 @@ bool RewardPlayer::RedeemCard() {
   auto next = [this](RedeemStage stage) {
     redeemStage = stage;
     redeemStuck = 0;
-    static constexpr const char* kNames[] = {"waiting", "mall", "card", "confirmation", "confirmed",
-                                             "history", "leaving", "done"};
+    static constexpr const char* kNames[] = {"waiting", "mall",    "card",     "confirmation", "confirmed",
+                                             "history", "leaving", "settling", "recheck",      "done"};
     engine::log::Info(fmt::format("RewardPlayer: gift-card redemption: {0} at game second {1:.1f}",
                                   kNames[static_cast<int>(stage)], engine::Time::time));
   };
@@ -347,6 +362,7 @@ bool RewardPlayer::RedeemCard() {
       } else if (terms && !terms->isOn()) {
         terms->SetIsOn(true);
       } else if (Press(confirm->btnConfirm.Get())) {
+        redeemTaskId = confirm->taskId;
         next(RedeemStage::Confirmed);
       }
       return true;
@@ -357,7 +373,24 @@ bool RewardPlayer::RedeemCard() {
       if (!history) {
         next(RedeemStage::Leaving);
       } else if (history->LineCount() > 0) {
+        redeemStatus = NewestStatus(*history);
+        engine::log::Info(fmt::format("RewardPlayer: gift-card redemption: the history shows \"{0}\" at game second {1:.1f}",
+                                      redeemStatus, engine::Time::time));
         Press(history->btnOk.Get());
+        next(RedeemStage::Leaving);
+      }
+      return true;
+    case RedeemStage::Recheck:
+      if (history) {
+        next(RedeemStage::History);
+      } else if (const auto* shown = mall ? mall->CardOf(redeemTaskId) : nullptr) {
+        Press(shown->face.Get());
+      } else if (mall && redeemStuck > kRedeemStepSeconds * 4) {
+        engine::log::Warn("RewardPlayer: the mall does not show the redeemed card " + redeemTaskId);
+        redeemStatus.clear();
+        redeemRechecks = kRedeemRechecks;  // nothing more to look at
+        next(RedeemStage::Leaving);
+      } else if (!mall) {
         next(RedeemStage::Leaving);
       }
       return true;
@@ -366,9 +399,18 @@ bool RewardPlayer::RedeemCard() {
       else if (confirm) Press(confirm->btnClose.Get());
       else if (card) Press(card->btnClose.Get());
       else if (mall) Press(mall->btnClose.Get());
-      else next(RedeemStage::Done);
+      else if (!redeemTaskId.empty() && (redeemStatus.empty() || redeemStatus == "Redeeming") &&
+               redeemRechecks < kRedeemRechecks) {
+        ++redeemRechecks;
+        redeemWait = 0;
+        next(RedeemStage::Settling);
+        return false;
+      } else {
+        next(RedeemStage::Done);
+      }
       return true;
     case RedeemStage::Waiting:
+    case RedeemStage::Settling:
     case RedeemStage::Done:
       break;
   }

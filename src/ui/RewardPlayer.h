@@ -9,6 +9,8 @@
 // advertisement once its close button appears; and once in a run, when its cash covers the cheapest
 // gift card of the mall, it redeems that card (RedeemCard). While a bank, cash, survey, web
 // advertisement or cash-out window has the screen, TestProxy buys nothing.
+#include <string>
+
 #include "framework/Singleton.h"
 
 class RewardPlayer : public SingletonMonoBehavior<RewardPlayer> {
@@ -62,16 +64,24 @@ class RewardPlayer : public SingletonMonoBehavior<RewardPlayer> {
   // entrance, the cheapest card of the mall and Redeem; in the confirmation it types kRedeemAddress,
   // has a code sent (and reads and closes the message), types the code, ticks the terms and
   // confirms; then it opens the card's history from the card window (at once: the exchange's
-  // refresh closes the card window), reads it once its lines came and closes it and the mall. One
-  // press every kRedeemStepSeconds; true while the cash-out windows have the screen.
+  // refresh closes the card window), reads it once its lines came and closes it and the mall.
+  // While the history's newest line says "Redeeming", it comes back every kRedeemRecheckSeconds
+  // (the cash entrance, then the card's face in the mall, which opens its history whatever the
+  // card's stock) until the line shows how the withdrawal ended, at most kRedeemRechecks times.
+  // One press every kRedeemStepSeconds; true while the cash-out windows have the screen.
   bool RedeemCard();
   static constexpr const char* kRedeemAddress = "player@example.com";
   static constexpr const char* kRedeemCode = "123456";
   static constexpr float kRedeemStepSeconds = 1.5f;
   static constexpr float kRedeemGiveUpSeconds = 600.0f;  // a window that waits this long is closed
-  enum class RedeemStage { Waiting, Mall, Card, Confirm, Confirmed, History, Leaving, Done };
+  static constexpr float kRedeemRecheckSeconds = 30.0f;
+  static constexpr int kRedeemRechecks = 40;
+  enum class RedeemStage { Waiting, Mall, Card, Confirm, Confirmed, History, Leaving, Settling, Recheck, Done };
   RedeemStage redeemStage = RedeemStage::Waiting;
   float redeemWait = 0;   // game seconds since the redeem step last acted
   float redeemStuck = 0;  // game seconds the current stage has waited for an answer
+  std::string redeemTaskId;   // the card exchanged
+  std::string redeemStatus;   // the status its history showed last ("" before it was read)
+  int redeemRechecks = 0;     // visits of the history after the first
   bool redeemCodeAsked = false;  // the confirmation's send button was pressed
 };

@@ -2,9 +2,10 @@
 # A headless autoplay run with the desktop settings redeems the cheapest gift card through the
 # cash-out windows the way a player would: the cash entrance, the card, Redeem, an address and a
 # code typed in the confirmation, the terms ticked, confirmed, and the card's history read. The
-# simulated exchange settles after a quarter second of real time here (instead of a minute) and never
-# fails, so the history line that showed "Redeeming" is seen again showing "Success" in the window. The address never reaches the
-# log in the clear, and no window is asked for that the game does not have.
+# simulated exchange settles after a quarter second of real time here (instead of a minute) and
+# never fails, so the history line that showed "Redeeming" is seen again, from the card's face in
+# the mall, showing "Success". The address never reaches the log in the clear, and no window is
+# asked for that the game does not have.
 set -euo pipefail
 bin="$1"
 here="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -30,6 +31,13 @@ if not re.search(r'onSendCaptcha .*"code":0', log):
 # The history the player opened right after confirming answered with the exchange still redeeming.
 if not re.search(r'exchangeSingleHistroy .*data: .*"exchangeStatus":1', log):
     problems.append("the history never showed the exchange as Redeeming")
+# The player came back to the card's history (through the card's face in the mall) and saw the line
+# turn from Redeeming to Success in the window.
+shown = re.findall(r'CashExchangeStatus of vuxa-simu-newUser-1 shows 1 line\(s\): 1: \S+ \$5 (\w+)', log)
+if not shown or shown[0] != "Redeeming" or shown[-1] != "Success":
+    problems.append(f"the history window did not show the line turning from Redeeming to Success: {shown}")
+if 'RewardPlayer: gift-card redemption: the history shows "Success"' not in log:
+    problems.append("the automatic player did not read Success in the card's history")
 if st["redeeming"] != 0 or st["success"] + st["failed"] != sdk["exchanges"]:
     problems.append(f"the exchange did not settle: {st}")
 if st["success"] < 1:
