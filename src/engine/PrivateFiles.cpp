@@ -20,9 +20,11 @@ namespace {
 constexpr mode_t kDirMode = 0700;
 constexpr mode_t kFileMode = 0600;
 
+// Takes the permissions outside `keep` off a directory or regular file; a link is never followed.
 void Tighten(const std::string& path, mode_t keep) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 07777 & ~keep) != 0) ::chmod(path.c_str(), st.st_mode & keep);
+  if (::lstat(path.c_str(), &st) != 0 || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode))) return;
+  if ((st.st_mode & 07777 & ~keep) != 0) ::chmod(path.c_str(), st.st_mode & keep);
 }
 
 }  // namespace
@@ -52,7 +54,7 @@ bool MakePrivateFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kFileMode);
   if (fd >= 0) {
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & kFileMode);
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & kFileMode);
     ::close(fd);
     return true;
   }
