@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Prefs.h"
+#include "engine/PrivateFiles.h"
 #include "engine/Renderer.h"
 #include "engine/Time.h"
 #include "engine/ui/EventSystem.h"
@@ -26,6 +27,10 @@
 #include "sdk/SimuExchange.h"
 
 namespace {
+
+// Exit status besides 0 (and 1 for a start-up scene that cannot load).
+constexpr int kExitDataDirInUse = 3;
+constexpr int kExitProgressLost = 4;
 
 struct Options {
   bool headless = false;
@@ -58,9 +63,11 @@ void WriteStateJson(const std::string& file) {
   out << StateReport::Build().dump(2) << "\n";
 }
 
-// Debug aid for the kill-safety check: a counter the store must keep across a SIGKILL.
+// Debug aid for the kill-safety check: a counter the store must keep across a SIGKILL, and a total
+// that goes on from the saved one, so runs on one data directory show any loss of earlier progress.
 void DebugPrefWriter() {
   static int written = 0;
+  static const int savedTotal = engine::Prefs().GetInt("debug_total").value_or(0);
   int due = static_cast<int>(engine::Time::realtimeSinceStartup / 0.1);
   while (written < due) {
     ++written;
@@ -68,6 +75,7 @@ void DebugPrefWriter() {
                    std::chrono::system_clock::now().time_since_epoch())
                    .count();
     engine::Prefs().SetInt("debug_counter", written);
+    engine::Prefs().SetInt("debug_total", savedTotal + written);
     engine::Prefs().SetString("debug_stamp_" + std::to_string(written), std::to_string(now));
   }
 }
@@ -132,6 +140,13 @@ int main(int argc, char** argv) {
     // No display: play a headless run that reports its progress instead of doing nothing.
     std::printf("no display found: running headless\n");
     o.headless = true;
+  }
+
+  // One game per save: a second one on the same data directory would merge the two saves key by key.
+  engine::DataDirLock dataLock;
+  if (std::string why; !dataLock.Acquire(o.dataDir, &why)) {
+    engine::log::Error(why);
+    return kExitDataDirInUse;
   }
 
   BootOptions boot;
@@ -253,5 +268,9 @@ int main(int argc, char** argv) {
   WriteStateJson(o.stateJson);
   std::printf("Zanbury Rails stopped after %.1f s of game time: %s\n", engine::Time::time,
               StateReport::ProgressLine().c_str());
+  if (engine::Prefs().HasPending()) {
+    engine::log::Error("progress of this session could not be saved to " + engine::Prefs().Path());
+    return kExitProgressLost;
+  }
   return 0;
 }

@@ -1,19 +1,63 @@
 #include "engine/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <fcntl.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "engine/PrivateFiles.h"
 
 namespace engine {
 namespace {
 
+// The log file, created 0600 and written line by line. When it cannot grow (disk full), stderr
+// says so once and from then on also gets the lines it would not otherwise show, so nothing is
+// dropped silently; the file is tried again with every line.
+class FileSink : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  FileSink(std::string path, std::FILE* file, std::function<bool(spdlog::level::level_enum)> onStderr)
+      : path_(std::move(path)), file_(file), onStderr_(std::move(onStderr)) {}
+  ~FileSink() override { std::fclose(file_); }
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    spdlog::memory_buf_t line;
+    formatter_->format(msg, line);
+    const bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0;
+    if (ok) {
+      if (failing_) std::fprintf(stderr, "log: writing the log file %s works again\n", path_.c_str());
+      failing_ = false;
+      return;
+    }
+    const int err = errno;
+    std::clearerr(file_);
+    if (!failing_) {
+      std::fprintf(stderr, "log: the log file %s cannot grow (%s); log lines go to stderr\n", path_.c_str(),
+                   std::strerror(err));
+    }
+    failing_ = true;
+    if (!onStderr_(msg.level)) std::fwrite(line.data(), 1, line.size(), stderr);
+  }
+  void flush_() override { std::fflush(file_); }
+
+ private:
+  std::string path_;
+  std::FILE* file_;
+  std::function<bool(spdlog::level::level_enum)> onStderr_;  // true: the stderr sink shows this level already
+  bool failing_ = false;
+};
+
 struct LogState {
   std::shared_ptr<spdlog::logger> logger;
   std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> stderrSink;
-  std::shared_ptr<spdlog::sinks::basic_file_sink_mt> fileSink;
+  std::shared_ptr<FileSink> fileSink;
   std::vector<LogCapture*> captures;
   std::mutex mutex;
 
@@ -63,14 +107,26 @@ void OpenFile(const std::string& dir) {
     sinks.erase(std::remove(sinks.begin(), sinks.end(), s.fileSink), sinks.end());
     s.fileSink.reset();
   }
-  try {
-    std::filesystem::create_directories(dir);
-    s.fileSink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(dir + "/zanbury-rails.log", false);
-    s.fileSink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
-    sinks.push_back(s.fileSink);
-  } catch (const std::exception& e) {
-    s.logger->error("cannot open the log file in {}: {}", dir, e.what());
+  std::string error;
+  if (!MakePrivateDir(dir, &error)) {
+    s.logger->error("cannot open the log file in {}: {}", dir, error);
+    return;
   }
+  const std::string path = dir + "/zanbury-rails.log";
+  MakePrivateFile(path);  // an older log (0644) loses its group and other permissions
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  std::FILE* file = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+  if (file == nullptr) {
+    s.logger->error("cannot open the log file in {}: {}", dir, std::strerror(errno));
+    if (fd >= 0) ::close(fd);
+    return;
+  }
+  auto stderrSink = s.stderrSink;
+  s.fileSink = std::make_shared<FileSink>(path, file, [stderrSink](spdlog::level::level_enum level) {
+    return stderrSink->should_log(level);
+  });
+  s.fileSink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+  sinks.push_back(s.fileSink);
 }
 
 void SetStderrLevel(LogLevel min) { State().stderrSink->set_level(ToSpd(min)); }

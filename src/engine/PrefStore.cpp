@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/PrivateFiles.h"
 
 namespace engine {
 
@@ -68,6 +70,8 @@ std::string ColumnText(sqlite3_stmt* s, int col) {
 struct OpenResult {
   Health health = Health::Unusable;
   std::string reason;
+  // Why a file that passed its integrity check still counts as damaged; empty otherwise.
+  std::string verdict;
   Db db;
   Rows values;
 };
@@ -136,6 +140,32 @@ int LoadValues(sqlite3* db, const std::string& path, Rows* out) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// What a sound file holds: the store's table (and how many keys in it) or other programs' objects.
+struct Contents {
+  bool prefsTable = false;
+  int64_t otherObjects = 0;
+  int64_t keys = 0;
+};
+
+int CountOf(sqlite3* db, const char* sql, int64_t* out) {
+  int rc = SQLITE_OK;
+  Stmt s = Prepare(db, sql, &rc);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(s.get());
+  if (rc != SQLITE_ROW) return rc;
+  *out = sqlite3_column_int64(s.get(), 0);
+  return SQLITE_OK;
+}
+
+int ReadContents(sqlite3* db, Contents* c) {
+  int64_t tables = 0;
+  int rc = CountOf(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", &tables);
+  if (rc == SQLITE_OK) rc = CountOf(db, "SELECT count(*) FROM sqlite_master WHERE tbl_name <> 'prefs'", &c->otherObjects);
+  c->prefsTable = tables > 0;
+  if (rc == SQLITE_OK && c->prefsTable) rc = CountOf(db, "SELECT count(*) FROM prefs", &c->keys);
+  return rc;
+}
+
 // Closing would otherwise fold the write-ahead log into the file or delete it; a damaged file
 // is kept aside together with its log exactly as they were found.
 void KeepAsFound(sqlite3* db) { sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
@@ -160,9 +190,22 @@ OpenResult OpenCopy(const std::string& path) {
   return r;
 }
 
+// Keys in a last good copy that passes its check; 0 for a missing or damaged copy.
+int64_t KeysInCopy(const std::string& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return 0;
+  OpenResult copy = OpenCopy(path);
+  Contents c;
+  if (copy.health != Health::Good || ReadContents(copy.db.get(), &c) != SQLITE_OK) return 0;
+  return c.keys;
+}
+
 // Opens `path`, checks it, switches it to WAL and loads it. A file that opens only for reading
 // comes back Unusable but with its values, so the player still sees them this session.
-OpenResult TryOpen(const std::string& path) {
+// A sound file that is not the store's (another program's database), or that holds no keys while
+// a last good copy holds `copyKeys`, comes back Damaged untouched: opening it as a new game would
+// soon overwrite the last good copy with nothing.
+OpenResult TryOpen(const std::string& path, int64_t copyKeys) {
   OpenResult r;
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -178,6 +221,23 @@ OpenResult TryOpen(const std::string& path) {
   if (check.health != Health::Good) {
     KeepAsFound(db.get());
     return check;
+  }
+  Contents contents;
+  if ((rc = ReadContents(db.get(), &contents)) != SQLITE_OK) {
+    r.health = Classify(rc);
+    r.reason = ErrorOf(db.get(), rc);
+    return r;
+  }
+  if (!contents.prefsTable && contents.otherObjects > 0) {
+    r.health = Health::Damaged;
+    r.verdict = "is another program's database (it has no prefs table)";
+  } else if (contents.keys == 0 && copyKeys > 0) {
+    r.health = Health::Damaged;
+    r.verdict = "holds no saved keys while its last good copy holds " + std::to_string(copyKeys);
+  }
+  if (r.health == Health::Damaged) {
+    KeepAsFound(db.get());
+    return r;
   }
 
   if (sqlite3_db_readonly(db.get(), "main") == 1) {
@@ -210,12 +270,23 @@ OpenResult TryOpen(const std::string& path) {
 }
 
 // Copies the database behind `src` to `dest` through a temporary file, so `dest` is always either
-// the old or the complete new copy.
-bool CopyDatabase(sqlite3* src, const std::string& dest, std::string* error) {
+// the old or the complete new copy. With `previous`, the old `dest` moves there first (the
+// generation before). A copy that fails leaves no temporary file behind.
+bool CopyDatabase(sqlite3* src, const std::string& dest, std::string* error, const std::string& previous = {}) {
   const std::string tmp = dest + ".tmp";
   std::error_code ec;
+  struct Leftovers {
+    const std::string& tmp;
+    bool keep = false;
+    ~Leftovers() {
+      std::error_code ignored;
+      if (!keep) fs::remove(tmp, ignored);
+      fs::remove(tmp + "-journal", ignored);
+    }
+  } leftovers{tmp};
   fs::remove(tmp, ec);
   fs::remove(tmp + "-journal", ec);
+  MakePrivateFile(tmp);
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(tmp.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Db out(raw);
@@ -234,18 +305,28 @@ bool CopyDatabase(sqlite3* src, const std::string& dest, std::string* error) {
   if (rc == SQLITE_DONE) rc = Exec(out.get(), "PRAGMA journal_mode=DELETE");
   if (rc != SQLITE_DONE && rc != SQLITE_OK) {
     *error = ErrorOf(out.get(), rc);
-    out.reset();
-    fs::remove(tmp, ec);
     return false;
   }
   out.reset();
+  if (!previous.empty() && fs::exists(dest, ec)) fs::rename(dest, previous, ec);
   fs::rename(tmp, dest, ec);
   if (ec) {
     *error = ec.message();
-    fs::remove(tmp, ec);
     return false;
   }
+  leftovers.keep = true;
   return true;
+}
+
+// Removes the temporary files of a copy that never finished (the game was killed during it).
+void RemoveUnfinishedCopies(const std::string& path) {
+  std::error_code ec;
+  for (const std::string& dest : {path, path + ".bak"}) {
+    for (const char* side : {"", "-journal"}) {
+      const std::string tmp = dest + ".tmp" + side;
+      if (fs::remove(tmp, ec)) log::Info("prefs: removed the unfinished copy " + tmp);
+    }
+  }
 }
 
 // Renames a damaged database (with its WAL and journal) to "<path>.damaged-<unix seconds>".
@@ -303,6 +384,9 @@ bool PrefStore::Open(const std::string& path) {
   clearAll_ = false;
   firstDirtyAt_.reset();
   writeFailing_ = false;
+  diskFullTold_ = false;
+  frozen_ = false;
+  lastCopyAt_.reset();
   path_ = path;
   return OpenFile(path);
 }
@@ -319,42 +403,66 @@ bool PrefStore::OpenFile(const std::string& path) {
   if (path.empty()) return FallBackToMemory("no path given");
   std::error_code ec;
   const fs::path parent = fs::path(path).parent_path();
-  if (!parent.empty()) fs::create_directories(parent, ec);  // a failure shows in the open below
+  if (!parent.empty()) MakePrivateDir(parent.string());  // a failure shows in the open below
+  RemoveUnfinishedCopies(path);
+  const std::string bak = path + ".bak";
+  const std::string older = bak + ".1";
+  for (const std::string& file : {path, path + "-wal", path + "-shm", bak, older}) {
+    if (fs::is_regular_file(file, ec)) MakePrivateFile(file);  // files of an earlier version were 0644
+  }
 
-  OpenResult r = TryOpen(path);
+  OpenResult r;
+  // SQLite deletes the write-ahead log of an empty file unread, and the log may be all that
+  // is left of the progress: such a pair is kept aside as it is.
+  if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && fs::is_regular_file(path + "-wal", ec) &&
+      fs::file_size(path + "-wal", ec) > 0) {
+    r.health = Health::Damaged;
+    r.verdict = "is empty beside a write-ahead log of " + std::to_string(fs::file_size(path + "-wal", ec)) + " bytes";
+  } else {
+    if (!fs::exists(path, ec)) MakePrivateFile(path);
+    const int64_t copyKeys = std::max(KeysInCopy(bak), KeysInCopy(older));
+    r = TryOpen(path, copyKeys);
+  }
   if (r.health == Health::Unusable) {
     take(r.values);
     return FallBackToMemory(r.reason);
   }
   if (r.health == Health::Damaged) {
-    const std::string head = "prefs: " + path + " failed its integrity check (" + r.reason + ")";
+    const std::string head =
+        "prefs: " + path + " " + (r.verdict.empty() ? "failed its integrity check (" + r.reason + ")" : r.verdict);
     std::string moved, error;
     if (!MoveAside(path, &moved, &error)) {
       log::Error(head + " and cannot be moved aside (" + error + ")" + kMemoryTail);
       return false;
     }
-    const std::string bak = path + ".bak";
+    // The newest copy that passes its check and holds keys comes back; a damaged one is kept aside.
     std::string outcome;
     bool restored = false;
-    if (!fs::exists(bak, ec)) {
-      outcome = "no last good copy to restore, starting empty";
-    } else {
-      OpenResult copy = OpenCopy(bak);
+    for (const std::string& copyPath : {bak, older}) {
+      if (!fs::exists(copyPath, ec)) continue;
+      const std::string name = (copyPath == bak ? "the last good copy " : "the older copy ") + copyPath;
+      OpenResult copy = OpenCopy(copyPath);
+      Contents contents;
+      if (copy.health == Health::Good && ReadContents(copy.db.get(), &contents) == SQLITE_OK && contents.keys == 0) {
+        continue;  // a copy of an empty store brings nothing back
+      }
+      if (!outcome.empty()) outcome += ", ";
       if (copy.health == Health::Good && CopyDatabase(copy.db.get(), path, &error)) {
         restored = true;
-        outcome = "restored the last good copy " + bak;
-      } else if (copy.health == Health::Damaged) {
-        std::string bakMoved;
-        outcome = "the last good copy " + bak + " is damaged too (" + copy.reason + ")";
-        outcome += MoveAside(bak, &bakMoved, &error) ? " and was moved aside to " + bakMoved
-                                                     : " and cannot be moved aside (" + error + ")";
-        outcome += ", starting empty";
+        outcome += "restored " + name;
+        break;
+      }
+      if (copy.health == Health::Damaged) {
+        std::string copyMoved;
+        outcome += name + " is damaged too (" + copy.reason + ")";
+        outcome += MoveAside(copyPath, &copyMoved, &error) ? " and was moved aside to " + copyMoved
+                                                           : " and cannot be moved aside (" + error + ")";
       } else {
-        outcome = "the last good copy " + bak + " cannot be restored (" +
-                  (copy.health == Health::Good ? error : copy.reason) + "), starting empty";
+        outcome += name + " cannot be restored (" + (copy.health == Health::Good ? error : copy.reason) + ")";
       }
     }
-    r = TryOpen(path);
+    if (!restored) outcome += outcome.empty() ? "no last good copy to restore, starting empty" : ", starting empty";
+    r = TryOpen(path, 0);
     const std::string line = head + "; moved aside to " + moved + ", " + outcome;
     if (r.health != Health::Good) {
       log::Error(line);
@@ -369,17 +477,53 @@ bool PrefStore::OpenFile(const std::string& path) {
   }
   db_ = std::move(r.db);
   take(r.values);
-  RefreshLastGoodCopy();
+  RefreshLastGoodCopy(false);
   log::Info("prefs: opened " + path + " (" + std::to_string(values_.size()) + (values_.size() == 1 ? " key)" : " keys)"));
   return true;
 }
 
-void PrefStore::RefreshLastGoodCopy() {
-  std::string error;
+bool PrefStore::RefreshLastGoodCopy(bool allowEmpty) {
   const std::string bak = path_ + ".bak";
-  if (!CopyDatabase(db_.get(), bak, &error)) {
-    log::Warn("prefs: cannot refresh the last good copy " + bak + " (" + error + ")");
+  Contents contents;
+  if (!allowEmpty && ReadContents(db_.get(), &contents) == SQLITE_OK && contents.keys == 0 && KeysInCopy(bak) > 0) {
+    return false;  // an empty store never replaces a copy that holds progress
   }
+  std::string error;
+  if (!CopyDatabase(db_.get(), bak, &error, bak + ".1")) {
+    log::Warn("prefs: cannot refresh the last good copy " + bak + " (" + error + ")");
+    return false;
+  }
+  return true;
+}
+
+bool PrefStore::Checkpoint() {
+  if (!db_ || frozen_) return false;
+  Flush();
+  if (HasPending()) return false;
+  OpenResult check = CheckIntegrity(db_.get());
+  if (check.health != Health::Good) {
+    log::Error("prefs: " + path_ + " fails its integrity check while open (" + check.reason +
+               "); the last good copy is kept as it is");
+    return false;
+  }
+  return RefreshLastGoodCopy(false);
+}
+
+bool PrefStore::ClearForFreshStart() {
+  DeleteAll();
+  Flush();
+  frozen_ = true;
+  if (!db_) return true;
+  if (HasPending()) {
+    log::Error("prefs: the saved data in " + path_ + " could not be cleared; retrying");
+    return false;
+  }
+  log::Info("prefs: cleared every saved key in " + path_ + "; this session's later changes are not saved");
+  return true;
+}
+
+void PrefStore::LimitPages(int pages) {
+  if (db_) Exec(db_.get(), ("PRAGMA max_page_count=" + std::to_string(pages)).c_str());
 }
 
 void PrefStore::CloseFile() {
@@ -387,8 +531,8 @@ void PrefStore::CloseFile() {
   if (HasPending()) {
     const size_t changes = dirtyCount_ + deleted_.size() + (clearAll_ ? 1 : 0);
     log::Error("prefs: " + std::to_string(changes) + " changes to " + path_ + " could not be written and are lost");
-  } else if (CheckIntegrity(db_.get()).health == Health::Good) {
-    RefreshLastGoodCopy();  // a clean close is the freshest state known to be sound
+  } else if (!frozen_ && CheckIntegrity(db_.get()).health == Health::Good) {
+    RefreshLastGoodCopy(false);  // a clean close is the freshest state known to be sound
   }
   db_.reset();
 }
@@ -437,7 +581,7 @@ void PrefStore::DeleteKey(const std::string& key) {
   if (it == values_.end()) return;
   if (it->second.dirty) --dirtyCount_;
   values_.erase(it);
-  if (!db_) return;
+  if (!db_ || frozen_) return;
   deleted_.insert(key);
   NotePending();
 }
@@ -446,13 +590,13 @@ void PrefStore::DeleteAll() {
   values_.clear();
   dirtyCount_ = 0;
   deleted_.clear();
-  if (!db_) return;
+  if (!db_ || frozen_) return;
   clearAll_ = true;
   NotePending();
 }
 
 void PrefStore::MarkDirty(Entry& e) {
-  if (!db_ || e.dirty) return;
+  if (!db_ || frozen_ || e.dirty) return;
   e.dirty = true;
   ++dirtyCount_;
   NotePending();
@@ -465,18 +609,35 @@ void PrefStore::NotePending() {
 
 void PrefStore::Tick(double realNow) {
   lastTick_ = realNow;
-  if (!firstDirtyAt_) return;
-  if (realNow < *firstDirtyAt_) {
-    firstDirtyAt_ = realNow;  // the clock went back: time the wait afresh
-    return;
+  if (firstDirtyAt_) {
+    if (realNow < *firstDirtyAt_) {
+      firstDirtyAt_ = realNow;  // the clock went back: time the wait afresh
+    } else if (realNow - *firstDirtyAt_ >= 1.0) {
+      Flush();
+    }
   }
-  if (realNow - *firstDirtyAt_ >= 1.0) Flush();
+  if (!db_ || frozen_) return;
+  if (!lastCopyAt_ || realNow < *lastCopyAt_) {
+    lastCopyAt_ = realNow;
+  } else if (realNow - *lastCopyAt_ >= kCopyEverySeconds) {
+    lastCopyAt_ = realNow;
+    Checkpoint();
+  }
 }
 
 void PrefStore::Flush() {
   if (!HasPending()) return;
+  const bool clearing = clearAll_;
+  if (clearing) {
+    // Copies of the progress being cleared would come back at the next start.
+    std::error_code ec;
+    fs::remove(path_ + ".bak.1", ec);
+    fs::remove(path_ + ".bak", ec);
+  }
   std::string error;
-  if (WritePending(&error)) {
+  int code = SQLITE_OK;
+  if (WritePending(&error, &code)) {
+    if (clearing) RefreshLastGoodCopy(true);
     dirtyCount_ = 0;
     deleted_.clear();
     clearAll_ = false;
@@ -489,6 +650,10 @@ void PrefStore::Flush() {
   if (!writeFailing_) log::Error("prefs: cannot write " + path_ + " (" + error + "); the changes stay pending and are retried");
   writeFailing_ = true;
   firstDirtyAt_ = lastTick_;  // retry a second from now
+  if ((code & 0xff) == SQLITE_FULL && !diskFullTold_) {
+    diskFullTold_ = true;
+    if (onDiskFull_) onDiskFull_();
+  }
 }
 
 namespace {
@@ -523,11 +688,12 @@ void BindRow(sqlite3_stmt* s, int row, const std::string& key, const PrefValue& 
 
 }  // namespace
 
-bool PrefStore::WritePending(std::string* error) {
+bool PrefStore::WritePending(std::string* error, int* failCode) {
   sqlite3* db = db_.get();
   int rc = SQLITE_OK;
   auto fail = [&](int code) {
     *error = ErrorOf(db, code);
+    *failCode = code;
     return false;
   };
   if ((rc = Exec(db, "BEGIN IMMEDIATE")) != SQLITE_OK) return fail(rc);

@@ -1,9 +1,14 @@
 #pragma once
 // The preference store: one flat key -> (int | float | string) map kept in memory and written
 // behind to an SQLite file (WAL) at most one second after a change, and at once on Flush().
-// A file that fails its integrity check at open is moved aside and the last good copy restored.
+// A file that fails its integrity check at open is moved aside and the last good copy restored;
+// so is a file that holds none of the store's keys (empty, or another program's database) while a
+// last good copy holds them. The last good copy ("<path>.bak", the generation before it
+// "<path>.bak.1") is refreshed from a file that passed its check: at open, every few minutes,
+// when the game goes to the background and at a clean close.
 // When no file can be opened at all the store keeps working in memory only.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -54,6 +59,20 @@ class PrefStore {
   void Flush();
   bool HasPending() const { return dirtyCount_ > 0 || !deleted_.empty() || clearAll_; }
 
+  // Writes what is pending, checks the file and, when it is sound, makes it the newest last good
+  // copy. Tick does this every kCopyEverySeconds; the game also calls it on going to the background.
+  bool Checkpoint();
+  static constexpr double kCopyEverySeconds = 120.0;
+  // Deletes every key and writes the empty store (and its last good copies) at once. Every later
+  // change of this session stays in memory only, so values the running game still holds cannot
+  // come back: the next start is a fresh one. Returns false when the file could not be written.
+  bool ClearForFreshStart();
+  bool Frozen() const { return frozen_; }
+  // Called once per opened file, the first time a write fails because the disk is full.
+  void SetDiskFullListener(std::function<void()> listener) { onDiskFull_ = std::move(listener); }
+  // Caps the file at `pages` database pages, so a test can make the disk look full.
+  void LimitPages(int pages);
+
  private:
   struct Entry {
     PrefValue value;
@@ -65,8 +84,8 @@ class PrefStore {
   void NotePending();
   bool OpenFile(const std::string& path);
   bool FallBackToMemory(const std::string& reason);
-  void RefreshLastGoodCopy();
-  bool WritePending(std::string* error);
+  bool RefreshLastGoodCopy(bool allowEmpty);
+  bool WritePending(std::string* error, int* code);
   void CloseFile();
 
   // The dirty flag lives in the entry so a write costs one lookup; a flush walks the map in key
@@ -79,6 +98,10 @@ class PrefStore {
   double lastTick_ = 0;
   // Set after a failed flush so a lasting fault is logged once, not once a second.
   bool writeFailing_ = false;
+  bool diskFullTold_ = false;
+  bool frozen_ = false;
+  std::optional<double> lastCopyAt_;
+  std::function<void()> onDiskFull_;
   std::unique_ptr<sqlite3, SqliteCloser> db_;
   std::string path_;
 };

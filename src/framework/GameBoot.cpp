@@ -12,6 +12,8 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "framework/Launch.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 #include "framework/Singleton.h"
 #include "sdk/WebAd.h"
 
@@ -44,12 +46,16 @@ bool GameBoot::Start(const BootOptions& options) {
     engine::log::OpenFile(options.dataDir);
     engine::Prefs().Open(options.dataDir + "/prefs.db");
   }
+  engine::Prefs().SetDiskFullListener([] { Send::SendMsg(msg::SaveFailed{}); });
   engine::Random::Seed(options.seed);
   // Write-behind runs on the wall clock: a change reaches the file within a second of real time,
   // however fast a headless run goes.
   eng.AddSystem(engine::FrameStage::EndOfFrame, [] { engine::Prefs().Tick(WallSeconds()); });
+  // Going to the background may be the last moment before the system ends the process, so the
+  // last good copy is refreshed then too.
   eng.AddAppListener([](engine::AppEvent e) {
-    if (e == engine::AppEvent::Background || e == engine::AppEvent::Quit) engine::Prefs().Flush();
+    if (e == engine::AppEvent::Background) engine::Prefs().Checkpoint();
+    if (e == engine::AppEvent::Quit) engine::Prefs().Flush();
   });
   Launch::gmFromCommandLine = options.gm;
   Vuxa::WebAd::overrides = {options.webAdUrl, options.webAdTestUrl, options.webAdTestMode, options.webAdLoadInterval,

@@ -62,6 +62,8 @@ class BasicLocalSave {
     return engine::Prefs().HasKey(SaveKey(key));
   }
   static void DeleteAll() { engine::Prefs().DeleteAll(); }
+  // Deletes every key for good: the rest of the session is no longer saved (see PrefStore).
+  static bool ClearForFreshStart() { return engine::Prefs().ClearForFreshStart(); }
 };
 
 using LocalSave = BasicLocalSave<0>;

@@ -363,8 +363,12 @@ struct GuideFinish {
 struct UpdateCheckIn {
   static constexpr SendType kType = SendType::UpdateCheckIn;
 };
+// The preference store cannot write because the disk is full (sent once per session).
+struct SaveFailed {
+  static constexpr SendType kType = SendType::SaveFailed;
+};
 
-// Every record in id order (1 to 70).
+// Every record in id order (1 to 71).
 using All = std::tuple<
     TimeUpdate, LoadingProgress, SignChane, GradeChange, ExpChange, GoldChange, ScoreChange, RoleChange,
     SignDayChange, BankChange, TryUnLockItem, UnLockItemSuccess, UseItemChange, TaskComplete, TaskValueChange,
@@ -374,12 +378,12 @@ using All = std::tuple<
     GetADReward, ShowADBtn, ShowADPause, ShowFlyBtn, HideFlyBtn, GetDoubleGold, ShowGoldADBtn, DoubleGoldTime,
     SceneUnlock, CheckSceneCanUp, OrnamentUnlock, CheckOrnamentCanUp, FacilityUnlock, CheckFaclityCanUp,
     StationLvUp, CheckStationCanUp, NewSceneCanBuy, CtrlDown, CtrlDrag, CtrlUp, PeopleAcc, TrainAcc,
-    RewardADAdapt, ShowStationTip, HideStationTip, LangChange, GoldFX, ExpFX, GuideFinish, UpdateCheckIn>;
+    RewardADAdapt, ShowStationTip, HideStationTip, LangChange, GoldFX, ExpFX, GuideFinish, UpdateCheckIn, SaveFailed>;
 
-static_assert(std::tuple_size_v<All> == 70 &&
+static_assert(std::tuple_size_v<All> == 71 &&
                   []<size_t... I>(std::index_sequence<I...>) {
                     return ((static_cast<size_t>(std::tuple_element_t<I, All>::kType) == I + 1) && ...);
-                  }(std::make_index_sequence<70>{}),
+                  }(std::make_index_sequence<71>{}),
               "one record per game-bus message, in id order");
 
 }  // namespace msg

@@ -73,6 +73,7 @@ enum class SendType : int32_t {
   ExpFX = 68,
   GuideFinish = 69,
   UpdateCheckIn = 70,
+  SaveFailed = 71,
 };
 
 namespace Vuxa {

@@ -16,7 +16,9 @@
 #include "framework/EngineExt.h"
 #include "framework/LocalSave.h"
 #include "framework/Util.h"
+#include "framework/WindowMgr.h"
 #include "ui/AdminButton.h"
+#include "ui/TipWindow.h"
 #include "ui/WindowKit.h"
 
 ZR_REGISTER_COMPONENT(AdminWindow)
@@ -136,4 +138,14 @@ void AdminWindow::AllScene() {
 
 void AdminWindow::SpeedReward() { AdRewardMgr::Instance().ShowAD(AdRewardType::Speed); }
 
-void AdminWindow::ClearAll() { LocalSave::DeleteAll(); }
+// The managers hold the cleared values and would write them back within seconds, so the store
+// keeps the rest of this session in memory and the game ends once the player has read the tip:
+// the next start is a fresh game.
+void AdminWindow::ClearAll() {
+  LocalSave::ClearForFreshStart();
+  CloseWindow();
+  if (TipWindow* tip = TipWindow::Instance()) {
+    tip->RefreshDate(TipType::DataCleared, "icn_setting");
+    WindowMgr::Instance().OpenWindow<TipWindow>();
+  }
+}

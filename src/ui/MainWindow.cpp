@@ -147,6 +147,7 @@ void MainWindow::InitMsg() {
   subs.Listen<msg::RewardADAdapt>(this, &MainWindow::RewardADAdapt);
   subs.Listen<msg::BankChange>(this, &MainWindow::BankChange);
   subs.Listen<msg::UpdateCheckIn>(this, &MainWindow::UpdateCheckIn);
+  subs.Listen<msg::SaveFailed>(this, &MainWindow::SaveFailed);
   subs.Listen<Vuxa::msg::InitSDKFinish>(this, &MainWindow::InitSDKFinish);
 
   Hook(btnSetting.Get(), &MainWindow::OnSettingClick);
@@ -360,6 +361,13 @@ engine::Routine MainWindow::RewardEffect() {
     }
   }
   BattleMgr::Instance().ADShowOffline();
+}
+
+void MainWindow::SaveFailed(const msg::SaveFailed&) {
+  if (TipWindow* tip = TipWindow::Instance()) {
+    tip->RefreshDate(TipType::SaveFailed, "icn_lock");
+    WindowMgr::Instance().OpenWindow<TipWindow>();
+  }
 }
 
 void MainWindow::NewSceneCanBuy(const msg::NewSceneCanBuy&) { SetActive(finger.Get(), true); }

@@ -106,6 +106,8 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
   void RewardADAdapt(const msg::RewardADAdapt&);
   void BankChange(const msg::BankChange&);
   void UpdateCheckIn(const msg::UpdateCheckIn&);
+  // Tells the player once that progress cannot be saved.
+  void SaveFailed(const msg::SaveFailed&);
   void InitSDKFinish(const Vuxa::msg::InitSDKFinish&);
 
   // "MAX" when the current city's bank is full, else "${count}"; the fill sprite and "MaxEffect".

@@ -4,6 +4,7 @@
 #include "city/SceneMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "framework/EngineExt.h"
 #include "framework/Messages.h"
@@ -28,6 +29,8 @@ constexpr TipText kTexts[] = {
     {TipType::OrnamentUnlock, "New Ornament!", "Unlock New Ornament"},
     {TipType::FacilityUnlock, "New Facility!", "Unlock New Facility"},
     {TipType::SceneUnlock, "New City!", "You have just unlocked a new city!"},
+    {TipType::SaveFailed, "Disk full!", "Progress cannot be saved: disk full"},
+    {TipType::DataCleared, "Data cleared!", "Saved data cleared. The game closes now and starts fresh next time."},
 };
 
 }  // namespace
@@ -117,6 +120,12 @@ void TipWindow::OnClose() {
       WindowKit::TriggerExci("facilitiesLevelUp");
       break;
     case TipType::SceneUnlock: Send::SendMsg(msg::NewSceneCanBuy{}); break;
+    case TipType::SaveFailed: break;
+    case TipType::DataCleared:
+      // The managers still hold the cleared progress; only a new start is a fresh game.
+      engine::log::Info("TipWindow: saved data cleared; the game quits");
+      engine::Engine::Get().RequestQuit();
+      break;
   }
   if (pending_.empty() || hasOpen) return;
   const Pending next = pending_.front();

@@ -16,7 +16,17 @@
 #include "framework/BaseWindow.h"
 #include "refdata/RefEnums.h"
 
-enum class TipType : int { FlyReward = 0, OrbitUp = 1, OrnamentUnlock = 2, FacilityUnlock = 3, SceneUnlock = 4 };
+// SaveFailed tells the player progress is not being saved (disk full); DataCleared follows the
+// administrator window's clear and ends the game when it closes, so the next start is a fresh game.
+enum class TipType : int {
+  FlyReward = 0,
+  OrbitUp = 1,
+  OrnamentUnlock = 2,
+  FacilityUnlock = 3,
+  SceneUnlock = 4,
+  SaveFailed = 5,
+  DataCleared = 6,
+};
 
 class TipWindow : public BaseWindowWrapper<TipWindow> {
   ZR_COMPONENT(TipWindow)

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/PrivateFiles.h"
 
 namespace {
 
@@ -463,6 +468,307 @@ TEST_F(PrefStoreTest, ChangesThatCannotBeWrittenAtCloseAreReported) {
     store.reset();
     EXPECT_EQ(cap.Count(LogLevel::Error, "prefs: 2 changes to " + DbPath() + " could not be written and are lost"), 1);
   }
+}
+
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A real write-ahead log, as a process killed before its checkpoint leaves one.
+std::string MakeWriteAheadLog(const fs::path& dir) {
+  const std::string other = (dir / "source.db").string();
+  sqlite3* db = nullptr;
+  sqlite3_open(other.c_str(), &db);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, ival INTEGER, rval REAL, sval TEXT); INSERT INTO prefs VALUES('Grade', 1, 9, NULL, NULL)",
+               nullptr, nullptr, nullptr);
+  std::string wal = ReadAll(other + "-wal");
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close(db);
+  return wal;
+}
+
+unsigned ModeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Files that hold none of the store's keys: opened as a new game they would soon replace the last
+// good copy with nothing, so each is set aside untouched and the copy restored.
+TEST_F(PrefStoreTest, FileWithoutTheStoresKeysIsSetAsideWhileTheLastGoodCopyHasThem) {
+  struct Case {
+    const char* name;
+    std::string verdict;  // the words after the path in the log line
+    bool keepsWal;
+  };
+  const std::string wal = MakeWriteAheadLog(dir_);
+  ASSERT_FALSE(wal.empty());
+  const Case cases[] = {
+      {"empty file", "holds no saved keys while its last good copy holds 2", false},
+      {"another program's database", "is another program's database (it has no prefs table)", false},
+      {"empty file beside a write-ahead log", "is empty beside a write-ahead log of " + std::to_string(wal.size()) + " bytes", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& e : fs::directory_iterator(dir_)) {
+      if (e.path().filename().string().rfind("prefs.db", 0) == 0) fs::remove(e.path());
+    }
+    MakeSavedFile();
+    fs::remove(DbPath() + "-wal");
+    fs::remove(DbPath() + "-shm");
+    WriteAll(DbPath(), "");
+    if (c.keepsWal) WriteAll(DbPath() + "-wal", wal);
+    if (std::string(c.name) == "another program's database") {
+      fs::remove(DbPath());
+      RawDb other(DbPath());
+      ASSERT_TRUE(other.Exec("CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES('shopping list')"));
+    }
+    const std::string before = ReadAll(DbPath());
+
+    LogCapture cap;
+    PrefStore store;
+    EXPECT_TRUE(store.Open(DbPath()));
+    EXPECT_EQ(store.GetInt("Grade"), 7);
+    EXPECT_EQ(store.GetString("LastTimeKey"), "1700000000");
+
+    std::vector<std::string> moved;
+    for (const std::string& f : FilesStartingWith("prefs.db.damaged-")) {
+      if (f.size() < 4 || f.substr(f.size() - 4) != "-wal") moved.push_back(f);
+    }
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(ReadAll(moved[0]), before);  // kept exactly as found
+    if (c.keepsWal) {
+      EXPECT_EQ(ReadAll(moved[0] + "-wal"), wal);
+    }
+    EXPECT_EQ(cap.Count(LogLevel::Warn, "prefs: " + DbPath() + " " + c.verdict + "; moved aside to " + moved[0] +
+                                            ", restored the last good copy " + BakPath()),
+              1);
+    // The restored store is the last good copy from now on, and it still holds the progress.
+    store.Checkpoint();
+    EXPECT_EQ(RawDb(BakPath()).IntOf("Grade"), "7");
+  }
+}
+
+TEST_F(PrefStoreTest, FileWithoutKeysAndNoCopyWithKeysOpensAsANewGameButAForeignOneIsNeverWritten) {
+  {
+    LogCapture cap;
+    WriteAll(DbPath(), "");
+    PrefStore store;
+    EXPECT_TRUE(store.Open(DbPath()));
+    EXPECT_EQ(store.Size(), 0u);
+    EXPECT_TRUE(FilesStartingWith("prefs.db.damaged-").empty());
+    EXPECT_FALSE(cap.Contains("moved aside"));
+  }
+  fs::remove_all(dir_);
+  fs::create_directory(dir_);
+  {
+    RawDb other(DbPath());
+    ASSERT_TRUE(other.Exec("CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES('shopping list')"));
+  }
+  LogCapture cap;
+  PrefStore store;
+  EXPECT_TRUE(store.Open(DbPath()));
+  const auto moved = FilesStartingWith("prefs.db.damaged-");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(RawDb(moved[0]).Query("SELECT t FROM notes"), "shopping list");
+  EXPECT_EQ(RawDb(moved[0]).Query("SELECT count(*) FROM sqlite_master WHERE name = 'prefs'"), "0");
+  EXPECT_EQ(cap.Count(LogLevel::Error, "prefs: " + DbPath() + " is another program's database (it has no prefs table); moved aside to " +
+                                           moved[0] + ", no last good copy to restore, starting empty"),
+            1);
+}
+
+TEST_F(PrefStoreTest, TheOlderCopyRestoresWhenTheLastGoodCopyIsDamagedToo) {
+  MakeSavedFile();
+  { PrefStore again; ASSERT_TRUE(again.Open(DbPath())); again.SetInt("Grade", 8); }  // now .bak.1 holds 7
+  ASSERT_EQ(RawDb(BakPath() + ".1").IntOf("Grade"), "7");
+  WriteGarbage(DbPath(), 0, 100);
+  WriteGarbage(BakPath(), 0, 100);
+  LogCapture cap;
+  PrefStore store;
+  EXPECT_TRUE(store.Open(DbPath()));
+  EXPECT_EQ(store.GetInt("Grade"), 7);
+  EXPECT_EQ(FilesStartingWith("prefs.db.bak.damaged-").size(), 1u);
+  EXPECT_TRUE(cap.Contains(", restored the older copy " + BakPath() + ".1"));
+}
+
+TEST_F(PrefStoreTest, TheLastGoodCopyFollowsThePlayEveryFewMinutesInTwoGenerations) {
+  PrefStore store;
+  ASSERT_TRUE(store.Open(DbPath()));
+  store.Tick(0.0);
+  store.SetInt("Grade", 1);
+  store.Tick(2.0);
+  EXPECT_EQ(RawDb(DbPath()).IntOf("Grade"), "1");
+  EXPECT_EQ(RawDb(BakPath()).IntOf("Grade"), "<none>");  // not yet: the copy is from the open
+  store.Tick(PrefStore::kCopyEverySeconds - 1);
+  EXPECT_EQ(RawDb(BakPath()).IntOf("Grade"), "<none>");
+  store.Tick(PrefStore::kCopyEverySeconds);
+  EXPECT_EQ(RawDb(BakPath()).IntOf("Grade"), "1");
+  store.SetInt("Grade", 2);
+  store.Tick(2 * PrefStore::kCopyEverySeconds);
+  EXPECT_EQ(RawDb(BakPath()).IntOf("Grade"), "2");
+  EXPECT_EQ(RawDb(BakPath() + ".1").IntOf("Grade"), "1");
+  // Going to the background refreshes it at once.
+  store.SetInt("Grade", 3);
+  EXPECT_TRUE(store.Checkpoint());
+  EXPECT_EQ(RawDb(BakPath()).IntOf("Grade"), "3");
+}
+
+TEST_F(PrefStoreTest, CopiesAKilledRefreshLeftBehindAreRemovedAtOpen) {
+  MakeSavedFile();
+  for (const std::string& tmp : {BakPath() + ".tmp", BakPath() + ".tmp-journal", DbPath() + ".tmp"}) WriteAll(tmp, "half");
+  LogCapture cap;
+  PrefStore store;
+  ASSERT_TRUE(store.Open(DbPath()));
+  EXPECT_TRUE(FilesStartingWith("prefs.db.bak.tmp").empty());
+  EXPECT_TRUE(FilesStartingWith("prefs.db.tmp").empty());
+  EXPECT_TRUE(cap.Contains("prefs: removed the unfinished copy " + BakPath() + ".tmp"));
+}
+
+// A session ended by SIGKILL five minutes in, whose file is then damaged, comes back from a copy
+// made a few minutes before the kill, not from the session's start.
+TEST_F(PrefStoreTest, AKilledSessionThenDamagedRestoresToWithinAFewMinutesOfTheKill) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  constexpr int kStepsPerSecond = 10;
+  constexpr int kSeconds = 300;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ready[0]);
+    PrefStore store;
+    if (!store.Open(DbPath())) _exit(2);
+    for (int step = 1; step <= kSeconds * kStepsPerSecond; ++step) {
+      store.SetInt("PlaySteps", step);
+      store.Tick(static_cast<double>(step) / kStepsPerSecond);
+    }
+    const char done = 'k';
+    if (write(ready[1], &done, 1) != 1) _exit(3);
+    for (;;) pause();  // killed here, with the last second's writes still pending
+  }
+  close(ready[1]);
+  char done = 0;
+  ASSERT_EQ(read(ready[0], &done, 1), 1);
+  close(ready[0]);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(RawDb(DbPath()).IntOf("PlaySteps"), std::to_string(kSeconds * kStepsPerSecond - kStepsPerSecond + 1));
+
+  WriteGarbage(DbPath(), 0, 100);
+  fs::remove(DbPath() + "-wal");
+  PrefStore store;
+  ASSERT_TRUE(store.Open(DbPath()));
+  const int restored = store.GetInt("PlaySteps").value_or(0);
+  const int killedAt = kSeconds * kStepsPerSecond;
+  EXPECT_GE(restored, killedAt - static_cast<int>(PrefStore::kCopyEverySeconds * kStepsPerSecond) - kStepsPerSecond);
+  EXPECT_LT(restored, killedAt);
+}
+
+TEST_F(PrefStoreTest, TheDataDirectoryIsPrivateAndSoAreItsFiles) {
+  const fs::path data = dir_ / "data";
+  PrefStore store;
+  ASSERT_TRUE(store.Open((data / "prefs.db").string()));
+  store.SetInt("a", 1);
+  store.Flush();
+  engine::DataDirLock lock;
+  std::string error;
+  ASSERT_TRUE(lock.Acquire(data.string(), &error)) << error;
+  EXPECT_EQ(ModeOf(data.string()), 0700u);
+  for (const char* name : {"prefs.db", "prefs.db-wal", "prefs.db-shm", "prefs.db.bak", "zanbury-rails.lock"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(fs::exists(data / name));
+    EXPECT_EQ(ModeOf((data / name).string()), 0600u);
+  }
+  store.Checkpoint();
+  EXPECT_EQ(ModeOf((data / "prefs.db.bak.1").string()), 0600u);
+
+  // A folder and save of an earlier version lose their group and other permissions.
+  const fs::path old = dir_ / "old";
+  fs::create_directory(old);
+  fs::permissions(old, fs::perms(0755));
+  {
+    PrefStore first;
+    ASSERT_TRUE(first.Open((old / "prefs.db").string()));
+    first.SetInt("a", 1);
+  }
+  for (const auto& e : fs::directory_iterator(old)) fs::permissions(e.path(), fs::perms(0644));
+  engine::MakePrivateDir(old.string());
+  PrefStore again;
+  ASSERT_TRUE(again.Open((old / "prefs.db").string()));
+  EXPECT_EQ(ModeOf(old.string()), 0700u);
+  EXPECT_EQ(ModeOf((old / "prefs.db").string()), 0600u);
+  EXPECT_EQ(ModeOf((old / "prefs.db.bak").string()), 0600u);
+}
+
+TEST_F(PrefStoreTest, OneGameHoldsTheDataDirectoryAtATime) {
+  engine::DataDirLock first;
+  std::string error;
+  ASSERT_TRUE(first.Acquire(dir_.string(), &error)) << error;
+  {
+    engine::DataDirLock second;
+    EXPECT_FALSE(second.Acquire(dir_.string(), &error));
+    EXPECT_EQ(error, "another Zanbury Rails (process " + std::to_string(getpid()) + ") is already running on the data directory " +
+                         dir_.string() + "; only one game can use a save at a time");
+  }
+  // The program refuses to start beside it and says why.
+  const std::string cmd = std::string(ZR_BINARY) + " --headless --run-seconds 1 --data-dir " + dir_.string() + " 2>&1";
+  FILE* out = popen(cmd.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  std::string text;
+  char buf[512];
+  while (fgets(buf, sizeof buf, out) != nullptr) text += buf;
+  const int status = pclose(out);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_NE(text.find("is already running on the data directory " + dir_.string()), std::string::npos) << text;
+  EXPECT_FALSE(fs::exists(dir_ / "prefs.db"));
+}
+
+TEST_F(PrefStoreTest, ADiskFullIsToldOnceAndTheChangesStayPending) {
+  PrefStore store;
+  ASSERT_TRUE(store.Open(DbPath()));
+  int told = 0;
+  store.SetDiskFullListener([&] { ++told; });
+  store.SetInt("small", 1);
+  store.Flush();
+  store.LimitPages(std::stoi(RawDb(DbPath()).Query("PRAGMA page_count")));
+  store.SetString("big", std::string(64 * 1024, 'x'));
+  store.Tick(10.0);
+  store.Tick(11.0);
+  store.Tick(12.0);
+  EXPECT_TRUE(store.HasPending());
+  EXPECT_EQ(told, 1);
+  store.LimitPages(1 << 20);
+  store.Tick(13.0);
+  EXPECT_FALSE(store.HasPending());
+  EXPECT_EQ(RawDb(DbPath()).Query("SELECT length(sval) FROM prefs WHERE key = 'big'"), std::to_string(64 * 1024));
+}
+
+TEST_F(PrefStoreTest, ClearingForAFreshStartLeavesNothingToComeBack) {
+  MakeSavedFile();
+  { PrefStore again; ASSERT_TRUE(again.Open(DbPath())); again.SetInt("Grade", 8); }
+  PrefStore store;
+  ASSERT_TRUE(store.Open(DbPath()));
+  EXPECT_TRUE(store.ClearForFreshStart());
+  EXPECT_EQ(RawDb(DbPath()).RowCount(), "0");
+  EXPECT_EQ(RawDb(BakPath()).RowCount(), "0");
+  EXPECT_FALSE(fs::exists(BakPath() + ".1"));
+  // The running game writes its old values back: they stay in memory.
+  store.SetInt("Grade", 8);
+  store.Tick(100.0);
+  store.Tick(500.0);
+  EXPECT_EQ(store.GetInt("Grade"), 8);
+  EXPECT_FALSE(store.HasPending());
+  EXPECT_EQ(RawDb(DbPath()).RowCount(), "0");
+  store.Open(DbPath());
+  EXPECT_EQ(store.Size(), 0u);
+  EXPECT_TRUE(FilesStartingWith("prefs.db.damaged-").empty());
 }
 
 }  // namespace

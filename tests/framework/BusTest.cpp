@@ -260,7 +260,7 @@ TEST_F(BusTest, AHandlerTakesTheRecordOfItsMessageOnlyAndARecordGoesOnItsOwnBus)
   static_assert(!CanSend<Vuxa::Send, msg::GoldChange>);
   static_assert(!CanSend<Send, int>);
   static_assert(std::is_same_v<decltype(msg::MovePoint::kType), const SendType>);
-  static_assert(std::tuple_size_v<msg::All> == 70 && std::tuple_size_v<Vuxa::msg::All> == 7);
+  static_assert(std::tuple_size_v<msg::All> == 71 && std::tuple_size_v<Vuxa::msg::All> == 7);
 }
 
 TEST_F(BusTest, EveryListenerGetsTheSentRecordItself) {

@@ -4,6 +4,7 @@
 #include "city/SceneMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
+#include "engine/Engine.h"
 #include "engine/Prefs.h"
 #include "engine/ui/InputField.h"
 #include "framework/BigNumber.h"
@@ -12,6 +13,7 @@
 #include "ui/AdminWindow.h"
 #include "ui/GameWindowFixture.h"
 #include "ui/MainWindow.h"
+#include "ui/TipWindow.h"
 
 namespace {
 
@@ -174,14 +176,25 @@ TEST_F(AdminWindowTest, SpeedRewardOffersTheSpeedOffer) {
   EXPECT_NE(speed->state, AdState::Ready);
 }
 
-TEST_F(AdminWindowTest, ClearAllDeletesEverySavedKeyButTheRunKeepsItsValues) {
+// The managers hold the old values and write them back within seconds; a clear that must give a
+// fresh game keeps the rest of the session out of the store and ends the game after its tip.
+TEST_F(AdminWindowTest, ClearAllDeletesEverySavedKeyForGoodAndEndsTheGameAfterItsTip) {
   CurrencyMgr::Instance().AddGold(int64_t{1234});
   ASSERT_TRUE(engine::Prefs().HasKey("NUMBER_KEYGold"));
   const double gold = Gold();
   ASSERT_TRUE(BoundTo("ClearAll")->Click());
   EXPECT_FALSE(engine::Prefs().HasKey("NUMBER_KEYGold"));
   EXPECT_FALSE(engine::Prefs().HasKey("Grade"));
+  EXPECT_TRUE(engine::Prefs().Frozen());
   EXPECT_DOUBLE_EQ(Gold(), gold);
+  RunFor(0.4);
+  EXPECT_FALSE(IsOpen("AdminWindow"));
+  ASSERT_TRUE(IsOpen("TipWindow"));
+  TipWindow* tip = TipWindow::Instance();
+  EXPECT_EQ(tip->txtDesc.Get()->text, "Saved data cleared. The game closes now and starts fresh next time.");
+  EXPECT_FALSE(engine::Engine::Get().quitRequested());
+  ASSERT_TRUE(tip->btnOK.Get()->Click());
+  EXPECT_TRUE(engine::Engine::Get().quitRequested());
 }
 
 TEST_F(AdminWindowTest, CloseButtonClicksAndCloses) {

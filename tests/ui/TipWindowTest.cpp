@@ -3,7 +3,10 @@
 #include "ads/AdRewardMgr.h"
 #include "city/SceneMgr.h"
 #include "economy/CurrencyMgr.h"
+#include "engine/Engine.h"
 #include "framework/BigNumber.h"
+#include "framework/Messages.h"
+#include "framework/Send.h"
 #include "refdata/RefLanguage.h"
 #include "ui/GameWindowFixture.h"
 #include "ui/TipWindow.h"
@@ -46,6 +49,7 @@ TEST_F(TipWindowTest, EachTipShowsItsTitleDescriptionAndIcon) {
       {TipType::OrnamentUnlock, "New Ornament!", "Unlock New Ornament"},
       {TipType::FacilityUnlock, "New Facility!", "Unlock New Facility"},
       {TipType::SceneUnlock, "New City!", "You have just unlocked a new city!"},
+      {TipType::SaveFailed, "Disk full!", "Progress cannot be saved: disk full"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -62,6 +66,20 @@ TEST_F(TipWindowTest, EachTipShowsItsTitleDescriptionAndIcon) {
     EXPECT_EQ(tip->txtCoin.Get()->text, "");
     WindowMgr::Instance().CloseWindow<TipWindow>();
   }
+}
+
+TEST_F(TipWindowTest, TheStoreFindingTheDiskFullShowsThePlayerATip) {
+  ASSERT_FALSE(IsOpen("TipWindow"));
+  Send::SendMsg(msg::SaveFailed{});
+  RunFor(0.4);
+  ASSERT_TRUE(IsOpen("TipWindow"));
+  TipWindow* tip = TipWindow::Instance();
+  EXPECT_EQ(tip->tipType, TipType::SaveFailed);
+  EXPECT_EQ(tip->txtDesc.Get()->text, "Progress cannot be saved: disk full");
+  ASSERT_TRUE(tip->btnOK.Get()->Click());
+  RunFor(0.4);
+  EXPECT_FALSE(IsOpen("TipWindow"));
+  EXPECT_FALSE(engine::Engine::Get().quitRequested());
 }
 
 TEST_F(TipWindowTest, ClosingAFacilityTipTellsTheCityAndAsksForTheUpgradeOffer) {
