@@ -34,6 +34,12 @@ const bool kAutoplayHook = [] {
   return true;
 }();
 
+// One line per purchase with the price it took, so that a long run shows how prices grow.
+void LogPurchase(const std::string& what, int city, int level, const BigNumber& cost) {
+  engine::log::Info("TestProxy: bought " + what + " level " + std::to_string(level) + " in city " +
+                    std::to_string(city) + " for " + cost.ToString());
+}
+
 }  // namespace
 
 void TestProxy::Update() {
@@ -66,18 +72,21 @@ bool TestProxy::BuyOne() {
   if (UpgradeInfo* up = UpgradeMgr::Instance().GetUpgradeInfo(city))
     for (UpgradeType t : kUpgradeTypes)
       if (!up->IsMax(t) && gold >= up->GetCost(t)) {
+        LogPurchase("train " + std::string(EnumName(t)), city, up->GetLv(t) + 1, up->GetCost(t));
         up->LvUp(t);
         return true;
       }
   if (const auto* list = OrnamentMgr::Instance().GetInfoList(city))
     for (const auto& o : *list)
       if (o->CanBuy() && o->CanUnlock()) {
+        LogPurchase("ornament " + o->refOrnament.OrnamentName, city, o->Grade() + 1, o->GetCost());
         o->UnLock();
         return true;
       }
   if (const auto* list = FacilityMgr::Instance().GetInfoList(city))
     for (const auto& f : *list)
       if (f->CanBuy() && f->CanUnlock()) {
+        LogPurchase("facility " + f->refFacility.FacilityName, city, f->Grade() + 1, f->GetCost());
         f->UnLock();
         return true;
       }
@@ -85,6 +94,7 @@ bool TestProxy::BuyOne() {
   if (auto it = stations.find(city); it != stations.end())
     for (StationType t : kStationTypes)
       if (it->second->CanLvUp(t)) {
+        LogPurchase("station " + std::string(EnumName(t)), city, it->second->GetLv(t) + 1, it->second->GetCost(t));
         it->second->LvUp(t);
         return true;
       }

@@ -1,7 +1,7 @@
 #pragma once
 // The automatic player (`--autoplay`): every frame it collects a waiting level-up and makes at most
 // one purchase, the first that applies of: a train upgrade, an ornament, a facility, a station
-// upgrade, a new city. It logs how long each city took to afford. An open announcement (TipWindow)
+// upgrade, a new city. It logs each purchase with its price and how long each city took to afford. An open announcement (TipWindow)
 // is closed after a second of game time, and nothing is bought while it shows; the tutorial's
 // welcome card is read on with a key press. The reward side of the player (RewardPlayer, beside
 // it) holds the purchases while one of its windows has the screen.

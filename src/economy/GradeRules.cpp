@@ -5,11 +5,13 @@
 #include "city/SceneMgr.h"
 #include "economy/CityScale.h"
 
-int64_t NextGradeCost(int cost, int grade, int cityId) {
+BigNumber NextGradeCost(int cost, int grade, int cityId) {
   // The level part is a 32-bit product; it wraps like one would, without undefined behaviour.
   const int32_t part = static_cast<int32_t>(static_cast<uint32_t>(cost) * static_cast<uint32_t>(grade + 1) * 5u);
-  const float scale = std::pow(1000.0f, static_cast<float>(cityId - 1));
-  return TruncToInt64(static_cast<float>(part) * scale);
+  if (part <= 0) return BigNumber();
+  const float scaled = static_cast<float>(part) * CityScaleSingle(cityId);
+  if (std::isfinite(scaled)) return BigNumber(std::trunc(static_cast<double>(scaled)));
+  return ScaledCost(static_cast<double>(part), cityId);
 }
 
 int NeedGradeFor(int taskLevel, bool hasTask, int grade, int maxGrade, int cityId) {

@@ -33,7 +33,7 @@ void GradedInfo<Kind>::Grade(int value) {
 }
 
 template <class Kind>
-int64_t GradedInfo<Kind>::GetCost() const {
+BigNumber GradedInfo<Kind>::GetCost() const {
   return NextGradeCost(row().Cost, m_grade, sceneID);
 }
 
@@ -63,8 +63,7 @@ bool GradedInfo<Kind>::CanBuy() const {
 
 template <class Kind>
 bool GradedInfo<Kind>::CanUnlock() const {
-  const BigNumber cost(static_cast<double>(GetCost()));
-  return CurrencyMgr::Instance().CurGold() >= cost && m_grade < row().MaxGrade;
+  return CurrencyMgr::Instance().CurGold() >= GetCost() && m_grade < row().MaxGrade;
 }
 
 template <class Kind>
@@ -75,7 +74,7 @@ int GradedInfo<Kind>::GetNeedGrade() const {
 template <class Kind>
 void GradedInfo<Kind>::UnLock() {
   if (!CanUnlock()) return;
-  const int64_t cost = GetCost();
+  const BigNumber cost = GetCost();
   Grade(m_grade + 1);
   if constexpr (Kind::kNeedAfterPurchase) unlockLevel = GetNeedGrade();
   CurrencyMgr::Instance().MinGold(cost);

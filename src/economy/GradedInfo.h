@@ -14,8 +14,9 @@
 //   kBuiltFromStart             the row kind that starts with one grade, if any;
 //   kNeedAfterPurchase          whether a purchase works out the level requirement again;
 //   kWindow, kTipType           the purchase window a purchase closes, and the tip it opens.
-#include <cstdint>
 #include <string>
+
+#include "framework/BigNumber.h"
 
 template <class Upgrade>
 struct UpgradeText {
@@ -41,7 +42,7 @@ class GradedInfo : public Kind::Fields {
   bool IsUnlock() const { return m_grade > 0; }
   bool IsMax() const { return m_grade >= row().MaxGrade; }
 
-  int64_t GetCost() const;
+  BigNumber GetCost() const;
   // Ticket share of this row: grade times the kind's share, two decimals.
   float GetAdd() const;
   // The kind's description of the row's upgrade ("+ {0} Price" for a ticket row), else empty.

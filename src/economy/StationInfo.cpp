@@ -1,11 +1,10 @@
 #include "economy/StationInfo.h"
 
-#include <limits>
+#include <cstdint>
 
 #include "economy/IAdRewards.h"
 #include "economy/CityScale.h"
 #include "economy/CurrencyMgr.h"
-#include "framework/BigNumber.h"
 #include "framework/LocalSave.h"
 #include "framework/Messages.h"
 #include "framework/Send.h"
@@ -16,18 +15,15 @@ std::string StationInfo::LevelKey(StationType type) const {
 
 int StationInfo::GetLv(StationType type) const { return LocalSave::GetInt(LevelKey(type), 1); }
 
-int64_t StationInfo::GetCost(StationType type) const { return CostAt(type, GetLv(type)); }
+BigNumber StationInfo::GetCost(StationType type) const { return CostAt(type, GetLv(type)); }
 
-int64_t StationInfo::CostAt(StationType type, int level) const {
+BigNumber StationInfo::CostAt(StationType type, int level) const {
   const StationRule rule = GetStationRule(type);
   // The level part is a 32-bit value; it wraps like one would, without undefined behaviour.
   const int32_t part = static_cast<int32_t>(static_cast<uint32_t>(rule.step) *
                                                 static_cast<uint32_t>(level - 1) +
                                             static_cast<uint32_t>(rule.base));
-  const int64_t scale = CityScaleInt(sceneID);
-  if (part != 0 && scale > std::numeric_limits<int64_t>::max() / (part < 0 ? -int64_t{part} : int64_t{part}))
-    return part < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-  return int64_t{part} * scale;
+  return ScaledCost(static_cast<double>(part), sceneID);
 }
 
 int StationInfo::GetMax(StationType type) const { return GetStationRule(type).maxLevel; }
@@ -38,8 +34,7 @@ bool StationInfo::CanLvUp(StationType type) const {
   // One read of the level; at the maximum the cost does not matter.
   const int lv = GetLv(type);
   if (lv >= GetMax(type)) return false;
-  const BigNumber cost(static_cast<double>(CostAt(type, lv)));
-  return CurrencyMgr::Instance().CurGold() >= cost;
+  return CurrencyMgr::Instance().CurGold() >= CostAt(type, lv);
 }
 
 std::string StationInfo::GetProgress(StationType type) const {
@@ -47,7 +42,7 @@ std::string StationInfo::GetProgress(StationType type) const {
 }
 
 void StationInfo::LvUp(StationType type) {
-  const int64_t cost = GetCost(type);
+  const BigNumber cost = GetCost(type);
   const int level = GetLv(type);
   LocalSave::SetInt(LevelKey(type), level + 1);
   CurrencyMgr::Instance().MinGold(cost);

@@ -1,10 +1,10 @@
 #pragma once
 // The station upgrades of one city. Levels live only in the store ("Station_<city>_<type>",
 // default 1).
-#include <cstdint>
 #include <string>
 
 #include "economy/StationType.h"
+#include "framework/BigNumber.h"
 
 class StationInfo {
  public:
@@ -14,9 +14,9 @@ class StationInfo {
 
   int GetLv(StationType type) const;
   // (step * (L - 1) + base) * 1000^(city id - 1).
-  int64_t GetCost(StationType type) const;
+  BigNumber GetCost(StationType type) const;
   // What GetCost gives while the stored level of `type` is `level`.
-  int64_t CostAt(StationType type, int level) const;
+  BigNumber CostAt(StationType type, int level) const;
   bool IsMax(StationType type) const;
   int GetMax(StationType type) const;
   // Gold covers the cost and the level is below the maximum.

@@ -112,6 +112,8 @@ void Engine::RemoveAppListener(int id) {
 }
 
 void Engine::RaiseAppEvent(AppEvent e) {
+  if (e == AppEvent::Background) inBackground_ = true;
+  if (e == AppEvent::Return) inBackground_ = false;
   // Components first (the game stamps its times), then engine listeners (the store flushes them).
   const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
@@ -130,9 +132,10 @@ void Engine::RaiseAppEvent(AppEvent e) {
 
 void Engine::Frame(double realDt) {
   if (realDt < 0) realDt = 0;
+  realClock_.Add(Time::realtimeSinceStartup, realDt);
+  if (inBackground_) return;
   Time::frameCount++;
   Time::unscaledDeltaTime = static_cast<float>(realDt);
-  realClock_.Add(Time::realtimeSinceStartup, realDt);
   // A long stall (a debugger, a slow disk) must not flood the game with fixed steps.
   double dt = std::min(realDt, 1.0 / 3.0) * Time::timeScale;
 
@@ -183,7 +186,7 @@ void Engine::Frame(double realDt) {
 
 void Engine::RunFor(double gameSeconds, double frameSeconds) {
   double end = Time::time + gameSeconds - 1e-9;
-  while (Time::time < end && !quitRequested_) {
+  while (Time::time < end && !quitRequested_ && !inBackground_) {
     double remaining = (end - Time::time) / std::max(Time::timeScale, 1e-6f);
     Frame(std::min(frameSeconds, remaining + 1e-9));
     if (Time::timeScale <= 0) break;  // paused game time would never reach the end
@@ -247,6 +250,7 @@ void Engine::Reset() {
   fixedAccumulator_ = 0;
   gameClock_ = realClock_ = fixedClock_ = {};
   quitRequested_ = false;
+  inBackground_ = false;
   Time::Reset();
 }
 

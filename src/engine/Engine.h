@@ -5,6 +5,9 @@
 // as many as the accumulated time needs; routines waiting for a fixed step resume after each) ->
 // Update -> routines -> post-update systems (tweens) -> LateUpdate -> render systems ->
 // end-of-frame systems -> deferred destruction.
+//
+// Between a Background event and the next Return the application is away, as a phone app is once
+// it is sent to the background: frames pass only real time, so nothing in the game moves or earns.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,7 +61,7 @@ class Engine {
   // Advances one frame by `realDeltaSeconds` of real time.
   void Frame(double realDeltaSeconds);
   // Runs frames of `frameSeconds` real time until `gameSeconds` of game time have passed
-  // (tests and headless runs).
+  // (tests and headless runs); returns at once while the application is in the background.
   void RunFor(double gameSeconds, double frameSeconds = 1.0 / 30.0);
 
   // Systems of the platform layer hook into the frame; they are called in registration order.
@@ -69,6 +72,8 @@ class Engine {
   int AddAppListener(std::function<void(AppEvent)> fn);
   void RemoveAppListener(int id);
   void RaiseAppEvent(AppEvent e);
+  // Between a Background event and the next Return.
+  bool inBackground() const { return inBackground_; }
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
@@ -120,6 +125,7 @@ class Engine {
   double fixedAccumulator_ = 0;
   int nextId_ = 1;
   bool quitRequested_ = false;
+  bool inBackground_ = false;
   bool compactLive_ = false;
 };
 

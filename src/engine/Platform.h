@@ -1,6 +1,7 @@
 #pragma once
-// The desktop platform back-end: an SDL2 window and its event pump. Window focus lost or
-// minimised raise Background, restored raise Return, closing raises Quit.
+// The desktop platform back-end: an SDL2 window and its event pump. A window minimised or hidden
+// raises Background, restored or shown again raises Return, closing raises Quit. Focus moving to
+// another window is no background: the game goes on in sight.
 #include <functional>
 #include <memory>
 #include <string>

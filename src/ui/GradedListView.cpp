@@ -36,7 +36,7 @@ template <class Look>
 void GradedListView<Look>::Refresh() {
   if (!info) return;
   RefreshState();
-  const BigNumber cost(static_cast<double>(info->GetCost()));
+  const BigNumber cost = info->GetCost();
   const std::string& title = info->row().*Look::kTitle;
   RefreshData(title, info->GetProgress(), cost.ToRoundString(), GradeRowText::ButtonText(state, info->unlockLevel),
               info->row().UIName, ButtonSprite(state), "");

@@ -25,7 +25,7 @@ void StationView::Refresh() {
   if (!info) return;
   RefreshState();
   const std::string name(EnumName(upgrade));
-  const BigNumber cost(static_cast<double>(info->GetCost(upgrade)));
+  const BigNumber cost = info->GetCost(upgrade);
   const std::string btnDesc = state == ItemState::Ready ? RefLanguage::GetValue("Max") : std::string();
   RefreshData(name, info->GetProgress(upgrade), cost.ToRoundString(), btnDesc, name, ButtonSprite(state), "");
 }

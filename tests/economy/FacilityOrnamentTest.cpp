@@ -1,5 +1,6 @@
 #include "economy/EconomyFixture.h"
 #include "framework/LocalSave.h"
+#include "support/Amount.h"
 #include "framework/WindowMgr.h"
 
 namespace econtest {
@@ -31,15 +32,15 @@ TEST_F(FacilityOrnamentTest, ListsHoldOneInfoPerCityAndRow) {
 TEST_F(FacilityOrnamentTest, CostGrowsWithGradeAndCity) {
   struct Case {
     int city, grade;
-    int64_t cost;
+    double cost;
   };
   // The fast-food row costs 100.
   for (Case c : {Case{1, 0, 500}, Case{1, 1, 1000}, Case{1, 2, 1500}, Case{2, 0, 500000}, Case{3, 4, 2500000000}}) {
     fac(c.city, FacType::FastFood).Grade(c.grade);
-    EXPECT_EQ(fac(c.city, FacType::FastFood).GetCost(), c.cost) << c.city << "/" << c.grade;
+    EXPECT_DOUBLE_EQ(zrtest::AmountOf(fac(c.city, FacType::FastFood).GetCost()), c.cost) << c.city << "/" << c.grade;
   }
   orn(1, OrnType::Tree).Grade(1);  // 50 * 2 * 5
-  EXPECT_EQ(orn(1, OrnType::Tree).GetCost(), 500);
+  EXPECT_DOUBLE_EQ(zrtest::AmountOf(orn(1, OrnType::Tree).GetCost()), 500);
 }
 
 TEST_F(FacilityOrnamentTest, TicketSharesByGrade) {

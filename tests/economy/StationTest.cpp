@@ -1,5 +1,6 @@
 #include "economy/EconomyFixture.h"
 #include "framework/LocalSave.h"
+#include "support/Amount.h"
 
 namespace econtest {
 namespace {
@@ -18,15 +19,15 @@ class StationTest : public EconomyTest {
 TEST_F(StationTest, AFreshCity) {
   struct Case {
     StationType type;
-    int64_t cost;
+    double cost;
     const char* progress;
   };
   for (Case c : {Case{StationType::BusSpeed, 500, "1/20"}, Case{StationType::BusPeople, 1000, "1/10"},
                  Case{StationType::PeopleSpeed, 500, "1/20"}, Case{StationType::StationPeople, 1000, "1/10"}}) {
     EXPECT_EQ(city(1).GetLv(c.type), 1);
-    EXPECT_EQ(city(1).GetCost(c.type), c.cost) << EnumName(c.type);
-    EXPECT_EQ(city(2).GetCost(c.type), c.cost * 1000) << EnumName(c.type);
-    EXPECT_EQ(city(3).GetCost(c.type), c.cost * 1000 * 1000) << EnumName(c.type);
+    EXPECT_DOUBLE_EQ(zrtest::AmountOf(city(1).GetCost(c.type)), c.cost) << EnumName(c.type);
+    EXPECT_DOUBLE_EQ(zrtest::AmountOf(city(2).GetCost(c.type)), c.cost * 1000) << EnumName(c.type);
+    EXPECT_DOUBLE_EQ(zrtest::AmountOf(city(3).GetCost(c.type)), c.cost * 1000 * 1000) << EnumName(c.type);
     EXPECT_EQ(city(1).GetProgress(c.type), c.progress);
   }
 }
@@ -35,13 +36,13 @@ TEST_F(StationTest, CostStepsByLevel) {
   struct Case {
     StationType type;
     int level;
-    int64_t cost;
+    double cost;
   };
   for (Case c : {Case{StationType::BusSpeed, 2, 1500}, Case{StationType::BusSpeed, 3, 2500},
                  Case{StationType::BusPeople, 2, 3000}, Case{StationType::BusPeople, 3, 5000},
                  Case{StationType::StationPeople, 10, 19000}}) {
     LocalSave::SetInt(city(1).LevelKey(c.type), c.level);
-    EXPECT_EQ(city(1).GetCost(c.type), c.cost) << EnumName(c.type) << c.level;
+    EXPECT_DOUBLE_EQ(zrtest::AmountOf(city(1).GetCost(c.type)), c.cost) << EnumName(c.type) << c.level;
   }
   EXPECT_EQ(LocalSave::GetInt("Station_1_BusPeople", 0), 3);
 }

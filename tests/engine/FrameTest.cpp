@@ -120,6 +120,33 @@ TEST_F(FrameTest, AppEventsReachComponentsFirstThenListeners) {
   EXPECT_EQ(seen, (std::vector<std::string>{"pause", "L", "resume", "L", "quit", "L-quit"}));
 }
 
+TEST_F(FrameTest, InTheBackgroundFramesPassOnlyRealTime) {
+  GameObject::Create("Obj")->AddComponent<LifecycleProbe>("p");
+  Step(3);
+  const auto frames = Time::frameCount;
+  const auto steps = Time::fixedStepCount;
+  const double gameTime = Time::time;
+  const double realTime = Time::realtimeSinceStartup;
+  eng().RaiseAppEvent(engine::AppEvent::Background);
+  {
+    JournalScope j;
+    Step(30);
+    RunFor(10);  // returns instead of waiting for game time that does not come
+    EXPECT_TRUE(j.Of("p").empty());
+  }
+  EXPECT_EQ(Time::frameCount, frames);
+  EXPECT_EQ(Time::fixedStepCount, steps);
+  EXPECT_EQ(Time::time, gameTime);
+  EXPECT_NEAR(Time::realtimeSinceStartup, realTime + 1.0, 1e-9);
+  eng().RaiseAppEvent(engine::AppEvent::Return);
+  Step(30);
+  EXPECT_NEAR(Time::time, gameTime + 1.0, 1e-9);
+  EXPECT_EQ(Time::fixedStepCount, steps + 50);
+  eng().RaiseAppEvent(engine::AppEvent::Background);
+  eng().Reset();  // a new start is in the foreground
+  EXPECT_FALSE(eng().inBackground());
+}
+
 TEST_F(FrameTest, ResetRestoresTime) {
   Time::timeScale = 3;
   Step(5);

@@ -202,6 +202,44 @@ TEST_F(PurchaseListTest, AStationAtItsMaximumShowsMaxAndOnlyBounces) {
   EXPECT_EQ(stations->GetLv(StationType::BusPeople), stations->GetMax(StationType::BusPeople));
 }
 
+// In the last city a station level and a facility grade cost far more than a 64-bit integer holds:
+// the rows show the whole price, gold short of it buys nothing, and a purchase takes all of it.
+TEST_F(PurchaseListTest, LastCityRowsShowAndChargeTheirWholePrice) {
+  SceneMgr& scenes = SceneMgr::Instance();
+  const int last = scenes.infoList.back()->Index();
+  scenes.GetInfo(last)->IsUnlock(true);
+  scenes.ChangeScene(last);
+  RunFor(1);
+  ASSERT_EQ(scenes.CurSceneID(), last);
+  const std::string capped = BigNumber(9.2233720368547758e18).ToRoundString();
+  CurrencyMgr::Instance().SetGold(1e19);  // more than every capped price was
+
+  FacilityWindow* facilityWin = Open<FacilityWindow>();
+  for (auto& row : facilityWin->rows) {
+    SCOPED_TRACE(row->info->refFacility.FacilityName);
+    EXPECT_GT(Value(row->info->GetCost()), 1e20);
+    EXPECT_EQ(row->txtCost.Get()->text, row->info->GetCost().ToRoundString());
+    EXPECT_NE(row->txtCost.Get()->text, capped);
+    EXPECT_NE(row->state, ItemState::CanUnlock);
+  }
+  WindowMgr::Instance().CloseWindow<FacilityWindow>();
+
+  StationWindow* win = Open<StationWindow>();
+  StationView& row = *win->rows[0];
+  ASSERT_EQ(row.info, StationMgr::Instance().GetStationInfo(last));
+  const BigNumber cost = row.info->GetCost(row.upgrade);
+  EXPECT_GT(Value(cost), 1e20);
+  EXPECT_EQ(row.txtCost.Get()->text, cost.ToRoundString());
+  EXPECT_NE(row.txtCost.Get()->text, capped);
+  EXPECT_EQ(row.state, ItemState::LockAndCanBuy);
+  CurrencyMgr::Instance().SetGold(0);
+  CurrencyMgr::Instance().AddGold(cost);
+  ASSERT_EQ(row.state, ItemState::CanUnlock);
+  ASSERT_TRUE(row.button.Get()->Click());
+  EXPECT_EQ(row.info->GetLv(row.upgrade), 2);
+  EXPECT_DOUBLE_EQ(Gold(), 0);
+}
+
 // ---- facilities and ornaments ----
 
 TEST_F(PurchaseListTest, FacilityRowsShowTheirBonus) {

@@ -4,12 +4,14 @@
 Runs `zanbury-rails --headless --autoplay` for the given game time (6 hours by default) and reads
 its progress lines ("[  t s] level N  gold X  cities U/N", one every 5 % of the run) and the
 automatic player's city purchases from the log ("TestProxy: city N bought after T s", T counted
-from the previous purchase). Shorter runs with the same seed are played alongside and sample the
+from the previous purchase) and every purchase with its price ("TestProxy: bought <kind> <name> level L
+in city C for X"). Shorter runs with the same seed are played alongside and sample the
 early game more finely; since a run is fully determined by its seed they follow the same course,
 which the report checks where their samples meet.
 
 Writes a PNG of level, gold (log scale) and unlocked cities over time and a Markdown summary with
-the time each city took.
+the time each city took and, for the late cities, whether every purchase cost more than the level
+before it of the same item.
 
     /usr/bin/python3 tools/balance/balance_report.py --binary build/zanbury-rails --png docs/balance.png --md docs/balance.md
 """
@@ -27,6 +29,8 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 
 PROGRESS = re.compile(r"^\[\s*([0-9.]+)s\]\s+level (\d+)\s+gold (\S+)\s+cities (\d+)/(\d+)")
 BOUGHT = re.compile(r"TestProxy: city (\d+) bought after ([0-9.]+) s")
+PURCHASE = re.compile(r"TestProxy: bought (\S+) (\S+) level (\d+) in city (\d+) for (\S+)")
+LATE_CITIES = (6, 7, 8)
 
 
 def load_units(path):
@@ -54,7 +58,7 @@ def parse_gold(text, units):
 
 
 def play(binary, seconds, seed, units):
-    """One headless run; returns (samples, purchases, wall seconds)."""
+    """One headless run; returns (samples, city purchases, wall seconds, item purchases)."""
     with tempfile.TemporaryDirectory(prefix="zr-balance-") as data:
         cmd = [binary, "--headless", "--autoplay", "--run-seconds", str(seconds), "--seed", str(seed),
                "--data-dir", data, "--state-json", os.path.join(data, "state.json")]
@@ -70,6 +74,7 @@ def play(binary, seconds, seed, units):
                 samples.append((float(m.group(1)), int(m.group(2)), parse_gold(m.group(3), units),
                                 int(m.group(4)), int(m.group(5))))
         purchases = []
+        items = []
         log = os.path.join(data, "zanbury-rails.log")
         elapsed = 0.0
         if os.path.exists(log):
@@ -79,20 +84,44 @@ def play(binary, seconds, seed, units):
                     if m:
                         elapsed += float(m.group(2))
                         purchases.append((int(m.group(1)), float(m.group(2)), elapsed))
-    return samples, purchases, wall
+                    m = PURCHASE.search(line)
+                    if m:
+                        items.append((int(m.group(4)), m.group(1), m.group(2), int(m.group(3)),
+                                      parse_gold(m.group(5), units), m.group(5)))
+    return samples, purchases, wall, items
 
 
 def merge(runs):
     """Samples of all runs by time; reports runs that disagree at a shared time."""
     by_time = {}
     mismatches = []
-    for samples, _, _ in runs:
+    for samples, _, _, _ in runs:
         for s in samples:
             key = round(s[0], 1)
             if key in by_time and by_time[key][1:] != s[1:]:
                 mismatches.append((key, by_time[key], s))
             by_time.setdefault(key, s)
     return [by_time[k] for k in sorted(by_time)], mismatches
+
+
+def late_prices(items):
+    """Per late city: (purchases, lowest, highest, purchases not dearer than the item's level before)."""
+    rows = []
+    for city in LATE_CITIES:
+        bought = [i for i in items if i[0] == city]
+        if not bought:
+            continue
+        last = {}
+        not_dearer = []
+        for _, kind, name, level, price, text in bought:
+            before = last.get((kind, name))
+            if before is not None and before[0] == level - 1 and not price > before[1]:
+                not_dearer.append("%s %s level %d: %s after %s" % (kind, name, level, text, before[2]))
+            last[(kind, name)] = (level, price, text)
+        low = min(bought, key=lambda i: i[4])
+        high = max(bought, key=lambda i: i[4])
+        rows.append((city, len(bought), low[5], high[5], not_dearer))
+    return rows
 
 
 def fmt_time(s):
@@ -162,6 +191,14 @@ def main():
              "| City | Bought at (game time) | Took since the previous city |", "|---|---|---|"]
     for city, took, at in purchases:
         lines.append("| %d | %s | %s (%.0f s) |" % (city, fmt_time(at), fmt_time(took), took))
+    late = late_prices(runs[0][3])
+    if late:
+        lines += ["", "Purchases in the late cities (train, station, facility and ornament levels):", "",
+                  "| City | Purchases | Cheapest | Dearest | Each dearer than the item's level before |",
+                  "|---|---|---|---|---|"]
+        for city, count, low, high, not_dearer in late:
+            lines.append("| %d | %d | %s | %s | %s |" % (city, count, low, high,
+                                                      "yes" if not not_dearer else "no: " + "; ".join(not_dearer[:3])))
     if samples:
         last = samples[-1]
         lines += ["", "At the end (%s): level %d, gold %.4g, %d of %d cities." % (fmt_time(last[0]), last[1], last[2],
@@ -173,7 +210,7 @@ def main():
     with open(args.md, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
     print("\n".join(lines))
-    return 1 if mismatches else 0
+    return 1 if mismatches or any(row[4] for row in late) else 0
 
 
 if __name__ == "__main__":
