@@ -1,5 +1,7 @@
 #include "ads/AdRewardMgr.h"
 
+#include <algorithm>
+
 #include "ads/AdEvents.h"
 
 #include "city/SceneMgr.h"
@@ -36,9 +38,10 @@ AdRewardMgr::~AdRewardMgr() { AdRewards::Uninstall(*this); }
 void AdRewardMgr::Init() {
   showFly = false;
   x2OffersShown = 0;
-  m_doubleGold = LocalSave::GetInt(DOUBLE_GOLD_KEY, 1);
+  // 1: plain gold, 2: doubled.
+  m_doubleGold = LocalSave::GetIntIn(DOUBLE_GOLD_KEY, 1, 2, 1);
   m_showDouble = LocalSave::GetBool(SHOW_DOUBLE_KEY, false);
-  m_doubleTime = LocalSave::GetFloat(DOUBLE_TIME_KEY, 0);
+  m_doubleTime = LocalSave::GetFloatIn(DOUBLE_TIME_KEY, 0, kMaxSavedDoubleTime, 0);
   m_double15 = LocalSave::GetBool(DOUBLE_15_KEY, false);
   InitList();
   subs.Listen<msg::GetDoubleGold>(this, &AdRewardMgr::GetDoubleGold);
@@ -192,7 +195,7 @@ void AdRewardMgr::GetDoubleGold(const msg::GetDoubleGold& m) {
   const float seconds = m.seconds;
   checkTime = 0;
   showDouble(true);
-  doubleTime(m_doubleTime + seconds);
+  doubleTime(std::min(m_doubleTime + seconds, kMaxSavedDoubleTime));
   doubleGold(2);
   if (seconds == maxDoubleTime_15()) double_15(true);
 }

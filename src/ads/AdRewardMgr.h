@@ -32,6 +32,8 @@ class AdRewardMgr : public Singleton<AdRewardMgr>, public IAdRewards {
   static constexpr const char* DOUBLE_GOLD_KEY = "DoubleGold";
   static constexpr const char* SHOW_DOUBLE_KEY = "ShowDouble";
   static constexpr const char* DOUBLE_TIME_KEY = "DoubleTime";
+  // The most doubled-gold time a record may hold (a day: far more ads than a player watches).
+  static constexpr float kMaxSavedDoubleTime = 24 * 60 * 60;
   static constexpr const char* DOUBLE_15_KEY = "Double15";
   // Shown by the SDK layer's floating tip when a rewarded video is still loading.
   static constexpr const char* kLoadingTip = "Advertisement loading";

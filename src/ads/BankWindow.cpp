@@ -1,6 +1,7 @@
 #include "ads/BankWindow.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "city/SceneMgr.h"
 #include "engine/ComponentRegistry.h"
@@ -14,7 +15,10 @@
 
 ZR_REGISTER_COMPONENT(BankWindow)
 
-int BankWindow::BankShowTimes() { return std::max(0, LocalSave::GetInt(BANK_SHOW_TIMES_KEY, 0)); }
+int BankWindow::BankShowTimes() {
+  // One below the top, so that counting one more showing never overflows.
+  return LocalSave::GetIntIn(BANK_SHOW_TIMES_KEY, 0, std::numeric_limits<int>::max() - 1, 0);
+}
 
 void BankWindow::InitCtrl() {
   engine::GameObject* root = gameObject();

@@ -52,8 +52,10 @@ std::string RandUUID() { return Vuxa::CSExt::RandUUID(); }
 // A value of the simulated account that is drawn once and then kept in the SDK store, so every
 // refresh and every later start answers for the same account.
 int KeptInt(const char* key, int lo, int hi) {
-  const int kept = Vuxa::LocalSave::GetInt(key, -1);
-  if (kept >= lo && kept <= hi) return kept;
+  if (Vuxa::LocalSave::HasKey(key)) {
+    const int kept = Vuxa::LocalSave::GetIntIn(key, lo, hi, lo - 1);
+    if (kept >= lo) return kept;
+  }
   const int drawn = Rand(lo, hi);
   Vuxa::LocalSave::SetInt(key, drawn);
   return drawn;
@@ -84,7 +86,7 @@ std::shared_ptr<Vuxa::UserInfo> SimulateUser() {
   u->chekckInDays = Vuxa::SimuCalendar::CheckInDays();
   // Withdrawals in the simulator spend it, down to 0.
   u->ppCoin = KeptInt(Vuxa::SimuExchange::kPPCoinKey, 0, 100);
-  u->cashCoin = Vuxa::LocalSave::GetInt(Vuxa::SDKSimulator::kSaveKey, 0);
+  u->cashCoin = Vuxa::SDKSimulator::SavedCash();
   return u;
 }
 

@@ -31,7 +31,8 @@ void GuideMgr::Awake() {
 void GuideMgr::Start() {
   for (auto& g : guideList)
     if (auto* go = g.Get()) go->SetActive(false);
-  m_curStep = LocalSave::GetInt(CUR_STEP_KEY, -1);
+  // -1: not started; the number of hints: every hint done.
+  m_curStep = LocalSave::GetIntIn(CUR_STEP_KEY, -1, static_cast<int>(guideList.size()), -1);
 }
 
 void GuideMgr::CurStep(int value) {
@@ -53,7 +54,7 @@ engine::GameObject* GuideMgr::Hint(int index) const {
 bool GuideMgr::CheckAndShowGuide(int index) {
   if (IsFinishGuide() || m_curStep < 0 || m_curStep != index) return false;
   const std::string key = PRE_KEY + std::to_string(index);
-  if (LocalSave::GetInt(key, 0) > 1) return false;
+  if (LocalSave::GetIntIn(key, 0, kHintDone, 0) >= kHintDone) return false;
   LocalSave::SetInt(key, 1);
   if (engine::GameObject* hint = Hint(index)) hint->SetActive(true);
   return true;
@@ -63,7 +64,7 @@ bool GuideMgr::OnGuideFinish(int index, std::function<void()> callback) {
   if (index < 0 || index != m_curStep || IsFinishGuide()) return false;
   engine::GameObject* hint = Hint(index);
   if (!hint || !hint->activeSelf()) return false;
-  LocalSave::SetInt(PRE_KEY + std::to_string(index), 2);
+  LocalSave::SetInt(PRE_KEY + std::to_string(index), kHintDone);
   hint->SetActive(false);
   CurStep(m_curStep + 1);
   Send::SendMsg(msg::GuideFinish{index});

@@ -14,6 +14,8 @@ class GuideMgr : public SingletonMonoBehavior<GuideMgr> {
   ZR_COMPONENT(GuideMgr)
  public:
   static constexpr const char* PRE_KEY = "guide_";
+  // Saved state of one hint ("guide_<index>"): 0 never shown, 1 shown, 2 done.
+  static constexpr int kHintDone = 2;
   static constexpr const char* CUR_STEP_KEY = "cur_step";
 
   std::vector<engine::Weak<engine::GameObject>> guideList;

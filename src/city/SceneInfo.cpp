@@ -1,5 +1,7 @@
 #include "city/SceneInfo.h"
 
+#include <algorithm>
+
 #include "city/SceneMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "framework/BigNumber.h"
@@ -22,8 +24,8 @@ SceneInfo::SceneInfo(const RefScene& row) : refScene(row) {
   }
   m_isUnlock = LocalSave::GetBool(Key(UNLOCK_KEY), false);
   m_canBuy = LocalSave::GetBool(Key(CAN_BUY_KEY), false);
-  m_roadLv = LocalSave::GetInt(Key(ROAD_LV_KEY), 1);
-  m_bankCount = LocalSave::GetInt(Key(BANK_KEY), 0);
+  m_roadLv = LocalSave::GetIntIn(Key(ROAD_LV_KEY), 1, maxRoadLv, 1);
+  m_bankCount = LocalSave::GetIntIn(Key(BANK_KEY), 0, std::max(0, refScene.BankStore), 0);
 }
 
 void SceneInfo::IsUnlock(bool value) {

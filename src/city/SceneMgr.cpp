@@ -18,7 +18,7 @@ void SceneMgr::Init() {
   subs.Listen<msg::SceneChange>(this, &SceneMgr::CheckSceneCanUp);
   subs.Listen<msg::GoldChange>(this, &SceneMgr::CheckSceneCanUp);
   subs.Listen<msg::GradeChange>(this, &SceneMgr::GradeChange);
-  m_curID = LocalSave::GetInt(CUR_SCENE_KEY, 1);
+  m_curID = LocalSave::GetIntIn(CUR_SCENE_KEY, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 1);
   if (!GetInfo(m_curID) && !infoList.empty()) {
     // A damaged store or a table without that city: fall back to the starting city.
     engine::log::Warn("SceneMgr: no city " + std::to_string(m_curID) + ", entering city " +

@@ -14,7 +14,8 @@
 void BattleMgr::Init() {
   m_Tutorial = LocalSave::GetBool(TUTORIAL_KEY, false);
   OpenTime(SavedTime::Now());
-  m_firstTime = SavedTime::Read(FIRST_TIME_KEY, 0);
+  // A first play after now (the clock was set back) counts as now.
+  m_firstTime = SavedTime::Read(FIRST_TIME_KEY, 0, m_openTime, 0);
   if (m_firstTime == 0) FirstTime(m_openTime);
 }
 

@@ -1,5 +1,9 @@
 #include "economy/GradeMgr.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "economy/IAdRewards.h"
 #include "framework/LocalSave.h"
 #include "framework/Messages.h"
@@ -9,8 +13,10 @@
 #include "sdk/PlayerSource.h"
 
 void GradeMgr::Init() {
-  m_curGrade = LocalSave::GetInt(GRADE_KEY, 1);
-  m_curExp = LocalSave::GetInt(EXP_KEY, 0);
+  m_curGrade = LocalSave::GetIntIn(GRADE_KEY, 1, kMaxGrade, 1);
+  // Experience may pass the threshold by the last gain (a level-up then waits); sums of it are
+  // worked out in 64 bits.
+  m_curExp = LocalSave::GetIntIn(EXP_KEY, 0, std::numeric_limits<int>::max(), 0);
   m_maxExp = MaxExpCalculation(m_curGrade);
   canLvUp = m_curExp >= m_maxExp;
   subs.Listen(this, &GradeMgr::OnExpAdd);
@@ -59,12 +65,13 @@ void GradeMgr::CurGrade(int value) {
 
 void GradeMgr::OnExpAdd(const msg::AddExp& m) {
   if (canLvUp) return;  // no experience is gathered while a level-up waits
-  CurExp(m_curExp + m.exp * AdRewards::Get().ExpMultiple());
+  const int64_t gained = int64_t{m.exp} * AdRewards::Get().ExpMultiple();
+  CurExp(static_cast<int>(std::clamp<int64_t>(int64_t{m_curExp} + gained, 0, std::numeric_limits<int>::max())));
 }
 
 void GradeMgr::OnLevelUp(const msg::LevelUp&) {
   CurExp(0);
-  CurGrade(m_curGrade + 1);
+  CurGrade(std::min(m_curGrade + 1, kMaxGrade));
   canLvUp = false;
   Send::SendMsg(msg::CanLevelUp{});
 }

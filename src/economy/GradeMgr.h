@@ -22,6 +22,9 @@ class GradeMgr : public Singleton<GradeMgr> {
   float GetProgress() const;
 
   static int MaxExpCalculation(int grade) { return 100 * grade + 100; }
+  // The highest level a record may hold: far beyond any play, and low enough that every threshold
+  // and experience sum stays inside an int. Saved levels and experience are clamped on reading.
+  static constexpr int kMaxGrade = 1000000;
 
   void OnExpAdd(const msg::AddExp& m);
   void OnLevelUp(const msg::LevelUp&);

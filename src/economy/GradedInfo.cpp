@@ -13,7 +13,7 @@
 
 template <class Kind>
 GradedInfo<Kind>::GradedInfo(int sceneID, const Row& row) : Kind::Fields{row}, sceneID(sceneID) {
-  m_grade = LocalSave::GetInt(GradeKey(), 0);
+  m_grade = LocalSave::GetIntIn(GradeKey(), 0, this->row().MaxGrade, 0);
   if (this->row().TaskID != 0)
     if (const RefTask* task = RefTask::GetRef(this->row().TaskID)) m_taskLevel = task->Condition;
   unlockLevel = GetNeedGrade();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "city/SceneMgr.h"
@@ -18,8 +19,10 @@
 #include "refdata/RefEnums.h"
 
 void InComeMgr::Init() {
-  m_lastTime = SavedTime::Read(LAST_TIME_KEY, SavedTime::Now());
-  m_offlineTime = SavedTime::Read(OFFLINE_TIME_KEY, 0);
+  const int64_t now = SavedTime::Now();
+  // 0 is the mark of a collected reward; a time after now (the clock was set back) counts as now.
+  m_lastTime = SavedTime::Read(LAST_TIME_KEY, 0, now, now);
+  m_offlineTime = SavedTime::Read(OFFLINE_TIME_KEY, 0, kMaxOfflineTime, 0);
   OfflineReport::Register();
   GetOffTime();
 }
@@ -27,7 +30,7 @@ void InComeMgr::Init() {
 void InComeMgr::GetOffTime() {
   const int64_t elapsed = CountOffTime();
   // The very first start only marks that the offline clock has started.
-  if (LocalSave::GetInt(TaskType::GameTimes, 0) == 0) {
+  if (LocalSave::GetIntIn(TaskType::GameTimes, 0, std::numeric_limits<int>::max(), 0) == 0) {
     LocalSave::SetInt(TaskType::GameTimes, 1);
     return;
   }

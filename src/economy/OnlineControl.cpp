@@ -75,7 +75,9 @@ std::string OnlineControl::GetRandomRecord() const {
   return list[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(list.size())))];
 }
 
-int OnlineControl::Collected(int day) { return LocalSave::GetInt(CollectKey(day), 0); }
+int OnlineControl::Collected(int day) {
+  return LocalSave::GetIntIn(CollectKey(day), 0, std::numeric_limits<int>::max(), 0);
+}
 
 bool OnlineControl::IsPPCanCollect() const {
   const int day = Today();

@@ -1,11 +1,13 @@
 #include "economy/ScoreMgr.h"
 
+#include <limits>
+
 #include "framework/LocalSave.h"
 #include "framework/Messages.h"
 #include "framework/Send.h"
 #include "refdata/RefEnums.h"
 
-void ScoreMgr::Init() { m_bestScore = LocalSave::GetInt(TaskType::BestScore, 0); }
+void ScoreMgr::Init() { m_bestScore = LocalSave::GetIntIn(TaskType::BestScore, 0, std::numeric_limits<int>::max(), 0); }
 
 void ScoreMgr::Score(int value) {
   const int delta = value - m_score;

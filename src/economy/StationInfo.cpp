@@ -13,7 +13,7 @@ std::string StationInfo::LevelKey(StationType type) const {
   return "Station_" + std::to_string(sceneID) + "_" + std::string(EnumName(type));
 }
 
-int StationInfo::GetLv(StationType type) const { return LocalSave::GetInt(LevelKey(type), 1); }
+int StationInfo::GetLv(StationType type) const { return LocalSave::GetIntIn(LevelKey(type), 1, GetMax(type), 1); }
 
 BigNumber StationInfo::GetCost(StationType type) const { return CostAt(type, GetLv(type)); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The station upgrades of one city. Levels live only in the store ("Station_<city>_<type>",
-// default 1).
+// default 1), each clamped to 1…its maximum when read.
+#include <cstdint>
 #include <string>
 
 #include "economy/StationType.h"

@@ -17,7 +17,9 @@ std::string UpgradeInfo::LevelKey(UpgradeType type) const {
   return std::to_string(sceneID) + "_" + std::string(EnumName(type));
 }
 
-int UpgradeInfo::GetLv(UpgradeType type) const { return LocalSave::GetInt(LevelKey(type), 1); }
+int UpgradeInfo::GetLv(UpgradeType type) const {
+  return LocalSave::GetIntIn(LevelKey(type), 1, GetUpgradeRule(type).maxLevel, 1);
+}
 
 int64_t UpgradeInfo::LevelCost(UpgradeType type, int level) {
   const UpgradeRule rule = GetUpgradeRule(type);

@@ -1,6 +1,6 @@
 #pragma once
 // The train upgrades of one city. Levels live only in the store ("<city>_<type>", default 1) and
-// are read on every use.
+// are read on every use, each clamped to 1…its maximum.
 #include <cstdint>
 #include <string>
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/Log.h"
+#include "engine/PrefRead.h"
 #include "engine/PrefStore.h"
 #include "engine/Prefs.h"
 
@@ -17,7 +18,7 @@ bool WellFormed(const std::string& id) {
 }  // namespace
 
 std::string Application::DeviceUniqueIdentifier() {
-  if (auto kept = Prefs().GetString(kDeviceIdKey); kept && WellFormed(*kept)) return *kept;
+  if (std::string kept = ReadText(Prefs(), kDeviceIdKey, ""); WellFormed(kept)) return kept;
   std::string id;
   try {
     // Not the engine generator: drawing here must not shift a seeded run's random numbers.

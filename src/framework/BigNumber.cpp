@@ -177,7 +177,7 @@ BigNumber& BigNumber::operator=(const BigNumber& num) {
 void BigNumber::LoadSaved(double _num) {
   const std::string numberKey = NUMBER_KEY + *str;
   const std::string text = LocalSave::GetString(numberKey, SaveText(_num));
-  m_units = LocalSave::GetInt(UNITS_KEY + *str, 0);
+  m_units = LocalSave::GetIntIn(UNITS_KEY + *str, 0, kMaxSavedUnits, 0);
   if (auto v = ParseAmount(text)) {
     m_number = *v;
     return;

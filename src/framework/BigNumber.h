@@ -17,6 +17,10 @@ class BigNumber {
  public:
   static constexpr const char* NUMBER_KEY = "NUMBER_KEY";
   static constexpr const char* UNITS_KEY = "UNITS_KEY";
+  // The most units a saved amount may hold: far beyond what play reaches (the units table names 55
+  // groups), and low enough that 1000^units stays a finite double. Saved units are clamped to
+  // 0…this when read.
+  static constexpr int kMaxSavedUnits = 100;
 
   // Unkeyed numbers: zero, a plain amount (balanced), or mantissa and units (balanced).
   BigNumber();

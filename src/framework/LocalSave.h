@@ -1,11 +1,14 @@
 #pragma once
 // Typed saved values over the one preference store. The game's facade and the SDK layer's twin
-// share the store and so one key space. Booleans are kept as 1/0; a value stored as another
-// type reads as the default.
+// share the store and so one key space. Booleans are kept as 1/0. Every read is checked
+// (engine/PrefRead.h): a value stored as another type reads as the default and a number outside
+// its range as the nearest bound, each with one log line naming the key.
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "engine/PrefRead.h"
 #include "engine/Prefs.h"
 
 // Key text of a value: strings as they are, enumerators by name (the enum's owner provides
@@ -27,7 +30,12 @@ class BasicLocalSave {
  public:
   template <class K>
   static int GetInt(const K& key, int defaultValue) {
-    return engine::Prefs().GetInt(SaveKey(key)).value_or(defaultValue);
+    return GetIntIn(key, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), defaultValue);
+  }
+  // A level, grade, count or counter: clamped to [lo, hi] when read.
+  template <class K>
+  static int GetIntIn(const K& key, int lo, int hi, int defaultValue) {
+    return engine::ReadIntIn(engine::Prefs(), SaveKey(key), lo, hi, defaultValue);
   }
   template <class K>
   static void SetInt(const K& key, int value) {
@@ -35,7 +43,12 @@ class BasicLocalSave {
   }
   template <class K>
   static float GetFloat(const K& key, float defaultValue) {
-    return engine::Prefs().GetFloat(SaveKey(key)).value_or(defaultValue);
+    return GetFloatIn(key, std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max(), defaultValue);
+  }
+  // A finite float clamped to [lo, hi] when read.
+  template <class K>
+  static float GetFloatIn(const K& key, float lo, float hi, float defaultValue) {
+    return engine::ReadFloatIn(engine::Prefs(), SaveKey(key), lo, hi, defaultValue);
   }
   template <class K>
   static void SetFloat(const K& key, float value) {
@@ -43,7 +56,7 @@ class BasicLocalSave {
   }
   template <class K>
   static std::string GetString(const K& key, const std::string& defaultValue) {
-    return engine::Prefs().GetString(SaveKey(key)).value_or(defaultValue);
+    return engine::ReadText(engine::Prefs(), SaveKey(key), defaultValue);
   }
   template <class K>
   static void SetString(const K& key, const std::string& value) {
@@ -51,7 +64,7 @@ class BasicLocalSave {
   }
   template <class K>
   static bool GetBool(const K& key, bool defaultValue) {
-    return GetInt(key, defaultValue ? 1 : 0) == 1;
+    return engine::ReadFlag(engine::Prefs(), SaveKey(key), defaultValue);
   }
   template <class K>
   static void SetBool(const K& key, bool value) {

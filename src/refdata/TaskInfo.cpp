@@ -1,5 +1,6 @@
 #include "refdata/TaskInfo.h"
 
+#include <limits>
 #include <string>
 
 #include "framework/LocalSave.h"
@@ -16,7 +17,8 @@ void TaskInfo::CurValue(int v) {
 void TaskInfo::Refresh() {
   taskState = LocalSave::GetBool(TASK_COMPLETE + std::to_string(refTask.TaskId), false) ? TaskState::Complete
                                                                                           : TaskState::Doing;
-  CurValue(LocalSave::GetInt(refTask.TaskType, 0));
+  // Task values are counts: never below 0.
+  CurValue(LocalSave::GetIntIn(refTask.TaskType, 0, std::numeric_limits<int>::max(), 0));
 }
 
 void TaskInfo::CompleteTask() {

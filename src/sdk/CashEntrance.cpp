@@ -4,6 +4,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
+#include "engine/PrefRead.h"
 #include "engine/Prefs.h"
 #include "engine/Tween.h"
 #include "framework/EngineExt.h"
@@ -82,7 +83,7 @@ void CashEntrance::Refresh() {
 void CashEntrance::OnClickCash() {
   SdkWindowKit::PlayClick();
   engine::GameObject* tips = finger.Get();
-  if (engine::Prefs().GetInt(CASH_TIPS_KEY).value_or(0) != 1 && tips && tips->activeSelf()) {
+  if (!engine::ReadFlag(engine::Prefs(), CASH_TIPS_KEY, false) && tips && tips->activeSelf()) {
     engine::Prefs().SetInt(CASH_TIPS_KEY, 1);
     tips->SetActive(false);
   }

@@ -1,11 +1,13 @@
 #include "sdk/SDKSimulator.h"
 
 #include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "framework/LocalSave.h"
 #include "sdk/PelkoSDK.h"
 #include "sdk/SDK_API_Caller.h"
 #include "sdk/SimuAnswers.h"
@@ -195,5 +197,7 @@ void SDKSimulator::Update() {
   const double t = State().delay;
   for (auto& c : batch) StartCoroutine(Simulate(t, std::move(c.callId), std::move(c.simuFunc)));
 }
+
+int SDKSimulator::SavedCash() { return LocalSave::GetIntIn(kSaveKey, 0, std::numeric_limits<int>::max(), 0); }
 
 }  // namespace Vuxa

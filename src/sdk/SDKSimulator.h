@@ -34,6 +34,8 @@ class SDKSimulator : public Vuxa::SingletonMonoBehavior<SDKSimulator> {
   };
 
   static constexpr const char* kSaveKey = "Simu_increaseProperty";
+  // The simulated cash balance, never below 0.
+  static int SavedCash();
   static constexpr double kDefaultDelay = 0.3;
 
   // Factories of the account and task records (set by the SDK facade at start-up).

@@ -21,7 +21,7 @@ const T& Pick(const std::array<T, N>& options) {
 
 // Adds to the simulated cash total and saves it.
 int AddToSimulatedCash(int64_t amount) {
-  int64_t total = static_cast<int64_t>(Vuxa::LocalSave::GetInt(SDKSimulator::kSaveKey, 0)) + amount;
+  int64_t total = int64_t{SDKSimulator::SavedCash()} + amount;
   total = std::clamp<int64_t>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
   Vuxa::LocalSave::SetInt(SDKSimulator::kSaveKey, static_cast<int>(total));
   return static_cast<int>(total);

@@ -1,6 +1,7 @@
 #include "sdk/SimuCalendar.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -15,7 +16,7 @@ constexpr int kNever = -1;
 // The saved day of the last check-in, or kNever. A day after today (the clock was set back) counts
 // as today, so that turning the clock back never pays twice.
 int64_t LastDay() {
-  const int saved = Vuxa::LocalSave::GetInt(kLastDayKey, kNever);
+  const int saved = Vuxa::LocalSave::GetIntIn(kLastDayKey, kNever, std::numeric_limits<int>::max(), kNever);
   if (saved < 0) return kNever;
   const int64_t today = Today();
   if (saved > today) {
@@ -35,11 +36,7 @@ int64_t Today() {
 }
 
 int CheckInDays() {
-  const int saved = Vuxa::LocalSave::GetInt(kDaysKey, 0);
-  const int days = std::clamp(saved, 0, kMaxDays);
-  if (days != saved) engine::log::Warn("SDK simulator: saved check-in days " + std::to_string(saved) + " read as " +
-                                       std::to_string(days));
-  return days;
+  return Vuxa::LocalSave::GetIntIn(kDaysKey, 0, kMaxDays, 0);
 }
 
 bool TodayHasCheckIn() {

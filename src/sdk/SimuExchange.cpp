@@ -99,7 +99,7 @@ std::vector<Entry> Load() {
 void Save(const std::vector<Entry>& list) { Vuxa::LocalSave::SetString(kHistoryKey, DumpJson(WriteValue(list))); }
 
 int AddTo(const char* key, int64_t amount) {
-  int64_t total = static_cast<int64_t>(Vuxa::LocalSave::GetInt(key, 0)) + amount;
+  int64_t total = int64_t{Vuxa::LocalSave::GetIntIn(key, 0, std::numeric_limits<int>::max(), 0)} + amount;
   total = std::clamp<int64_t>(total, 0, std::numeric_limits<int>::max());
   Vuxa::LocalSave::SetInt(key, static_cast<int>(total));
   return static_cast<int>(total);
@@ -171,7 +171,7 @@ std::string Exchange(const std::string& account, const std::string& taskId, cons
     engine::log::Warn("SDK simulator: exchange of an unknown item " + taskId);
     code = kRefused;
   }
-  if (code == 0 && Vuxa::LocalSave::GetInt(BalanceKey(*entry), 0) < entry->cost) code = kRefused;
+  if (code == 0 && Vuxa::LocalSave::GetIntIn(BalanceKey(*entry), 0, std::numeric_limits<int>::max(), 0) < entry->cost) code = kRefused;
   // A gift card leaves the shop's stock (none left, or under review: refused).
   if (code == 0 && entry->paidInCash && !SimuShop::TakeStock(taskId)) code = kRefused;
   if (code == 0) {

@@ -53,8 +53,8 @@ std::string ItemId(const Card& c) { return std::string("vuxa-simu-") + c.group +
 std::string StockKey(const Card& c) { return kStockKeyPrefix + ItemId(c); }
 
 int SavedStock(const Card& c) {
-  const int saved = Vuxa::LocalSave::GetInt(StockKey(c), c.stock);
-  return std::clamp(saved, 0, c.stock);  // a damaged value never hands out more than the opening stock
+  // A damaged value never hands out more than the opening stock.
+  return Vuxa::LocalSave::GetIntIn(StockKey(c), 0, c.stock, c.stock);
 }
 
 const Card* Find(const std::string& itemId) {

@@ -222,7 +222,7 @@ void MainWindow::OnSignInClick() {
 
 void MainWindow::OnBankClick() {
   GameObject* tips = bankTips.Get();
-  if (LocalSave::GetInt(BANK_TIP_KEY, 0) != 1 && tips && tips->activeSelf()) {
+  if (!LocalSave::GetBool(BANK_TIP_KEY, false) && tips && tips->activeSelf()) {
     LocalSave::SetInt(BANK_TIP_KEY, 1);
     tips->SetActive(false);
     MainWindowServices::Get().CashEntranceShowTips(gameObject()->Find("ingame/CashEntrance"), true);
@@ -442,7 +442,7 @@ void MainWindow::UpdateCheckIn(const msg::UpdateCheckIn&) {
   std::shared_ptr<Vuxa::CheckInInfo> info = MainWindowServices::Get().CheckInInfo();
   if (!info) return;
   if (!isCheckInPopUp && !info->todayHasCheckIn &&
-      (LocalSave::GetInt(CASH_TIPS_KEY, 0) == 1 || BattleMgr::Instance().IsOldUser())) {
+      (LocalSave::GetBool(CASH_TIPS_KEY, false) || BattleMgr::Instance().IsOldUser())) {
     isCheckInPopUp = true;
     Open("SignInWindow");
   }

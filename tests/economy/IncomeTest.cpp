@@ -2,6 +2,7 @@
 
 #include "economy/GradeMgr.h"
 #include "economy/IncomeFixture.h"
+#include "economy/UpgradeMgr.h"
 #include "engine/Log.h"
 #include "framework/StateReport.h"
 #include "refdata/RefEnums.h"
@@ -139,16 +140,16 @@ TEST_F(IncomeTest, UncollectedTimeSurvivesRestartsAndTheNextAbsenceIsAdded) {
   EXPECT_DOUBLE_EQ(Value(income().OffLineReward), kFreshBaseRate * 7200);
 }
 
-TEST_F(IncomeTest, AZeroRateGathersNothing) {
-  // Speed level 41 would make a lap take no time at all: the city is left out, not divided by zero.
+TEST_F(IncomeTest, ASpeedLevelPastTheMaximumRunsAtTheMaximum) {
+  // Speed level 41 would make a lap take no time at all; read as the maximum 20, a lap takes 10.5 s.
   LocalSave::SetInt("1_Speed", 41);
-  StartGame();
   engine::LogCapture cap;
+  StartGame();
   Away(1000);
-  EXPECT_EQ(income().OffLineTime(), 0);
-  EXPECT_FALSE(income().CanShow());
-  EXPECT_EQ(cap.Count(engine::LogLevel::Error, "lap time 0.000000 s of city 1 is not positive: its income counts as 0"),
-            1);
+  EXPECT_FLOAT_EQ(UpgradeMgr::Instance().GetUpgradeInfo(1)->GetRoundTime(), 10.5f);
+  EXPECT_EQ(income().OffLineTime(), 1000);
+  EXPECT_EQ(cap.Count(engine::LogLevel::Warn, "saved value 1_Speed = 41 is out of range 1...20; using 20"), 1);
+  EXPECT_EQ(LocalSave::GetInt("1_Speed", 0), 20);
 }
 
 TEST_F(IncomeTest, AnUnknownCityEarnsNothing) {
@@ -168,9 +169,9 @@ TEST_F(IncomeTest, DamagedSavedTimesAreLoggedAndReadAsTheirDefaults) {
   EXPECT_EQ(income().OffLineTime(), 0);
   EXPECT_FALSE(income().CanShow());
   EXPECT_EQ(cap.Count(engine::LogLevel::Warn,
-                      "saved time LastTimeKey is not a whole number: \"yesterday\", using " + std::to_string(Now())),
+                      "saved value LastTimeKey = \"yesterday\" is not a whole number; using " + std::to_string(Now())),
             1);
-  EXPECT_EQ(cap.Count(engine::LogLevel::Warn, "saved time OfflineTime is not a whole number: \"12s\", using 0"), 1);
+  EXPECT_EQ(cap.Count(engine::LogLevel::Warn, "saved value OfflineTime = \"12s\" is not a whole number; using 0"), 1);
 }
 
 TEST_F(IncomeTest, QuittingStampsTheTimeAsText) {

@@ -34,7 +34,9 @@ TEST_F(UpgradeTest, CostCurvesByLevel) {
   for (const Case& c : cases) {
     EXPECT_EQ(UpgradeInfo::LevelCost(c.type, c.level), c.cost) << EnumName(c.type) << " " << c.level;
     LocalSave::SetInt(city(1).LevelKey(c.type), c.level);
-    EXPECT_DOUBLE_EQ(Value(city(1).GetCost(c.type)), static_cast<double>(c.cost)) << EnumName(c.type);
+    // A saved level below 1 is read as 1.
+    const int64_t stored = c.level >= 1 ? c.cost : UpgradeInfo::LevelCost(c.type, 1);
+    EXPECT_DOUBLE_EQ(Value(city(1).GetCost(c.type)), static_cast<double>(stored)) << EnumName(c.type);
   }
 }
 

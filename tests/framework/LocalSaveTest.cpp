@@ -2,6 +2,9 @@
 // sharing one store.
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "framework/LocalSave.h"
 #include "support/GameFixture.h"
@@ -77,17 +80,57 @@ TEST_F(LocalSaveTest, NumberKeysAreDecimalText) {
   EXPECT_EQ(SaveKey(std::string("ppCollect_") + std::to_string(12)), "ppCollect_12");
 }
 
-TEST_F(LocalSaveTest, AValueOfAnotherTypeReadsAsTheDefault) {
+TEST_F(LocalSaveTest, AValueOfAnotherTypeReadsAsTheDefaultLoggedAndReplaced) {
   LocalSave::SetString("OfflineTime", "123");
   LocalSave::SetFloat("DoubleTime", 3.0f);
   LocalSave::SetInt("Cash", 40);
+  LocalSave::SetInt("Name", 41);
+  LocalSave::SetString("HasRating", "yes");
+  engine::LogCapture cap;
   EXPECT_EQ(LocalSave::GetInt("OfflineTime", 9), 9);
   EXPECT_EQ(LocalSave::GetInt("DoubleTime", 9), 9);
   EXPECT_FLOAT_EQ(LocalSave::GetFloat("Cash", 1.5f), 1.5f);
-  EXPECT_EQ(LocalSave::GetString("Cash", "none"), "none");
-  EXPECT_TRUE(LocalSave::GetBool("OfflineTime", true));  // not an integer: the default
+  EXPECT_EQ(LocalSave::GetString("Name", "none"), "none");
+  EXPECT_TRUE(LocalSave::GetBool("HasRating", true));  // not an integer: the default
+  EXPECT_EQ(cap.Count(engine::LogLevel::Warn, "saved value OfflineTime = \"123\" is not a whole number; using 9"), 1);
+  EXPECT_EQ(cap.Count(engine::LogLevel::Warn, "saved value DoubleTime = 3f is not a whole number; using 9"), 1);
+  EXPECT_EQ(cap.Count(engine::LogLevel::Warn, "saved value Cash = 40 is not a float; using 1.5f"), 1);
+  EXPECT_EQ(cap.Count(engine::LogLevel::Warn, "saved value Name = 41 is not a text; using \"none\""), 1);
+  EXPECT_EQ(cap.Count(engine::LogLevel::Warn, "saved value HasRating = \"yes\" is not 0 or 1; using 1"), 1);
+  // The value used replaces the refused one, so the next read is quiet.
+  cap.Clear();
+  EXPECT_EQ(LocalSave::GetInt("OfflineTime", 7), 9);
+  EXPECT_EQ(LocalSave::GetString("Name", "other"), "none");
+  EXPECT_TRUE(cap.Lines().empty());
   LocalSave::SetInt("OfflineTime", 5);  // a write of another type replaces the value
   EXPECT_EQ(LocalSave::GetInt("OfflineTime", 9), 5);
+}
+
+TEST_F(LocalSaveTest, NumbersOutOfRangeAreClampedOnceWithOneLine) {
+  struct Case {
+    int stored;
+    int read;
+  };
+  const Case cases[] = {{5, 5}, {1, 1}, {20, 20}, {0, 1}, {-7, 1}, {21, 20}, {1000000000, 20},
+                        {std::numeric_limits<int>::max(), 20}, {std::numeric_limits<int>::min(), 1}};
+  for (const Case& c : cases) {
+    LocalSave::SetInt("1_Price", c.stored);
+    engine::LogCapture cap;
+    EXPECT_EQ(LocalSave::GetIntIn("1_Price", 1, 20, 1), c.read) << c.stored;
+    EXPECT_EQ(LocalSave::GetIntIn("1_Price", 1, 20, 1), c.read) << c.stored;
+    const std::string line =
+        "saved value 1_Price = " + std::to_string(c.stored) + " is out of range 1...20; using " + std::to_string(c.read);
+    EXPECT_EQ(cap.Count(engine::LogLevel::Warn, line), c.stored == c.read ? 0 : 1);
+    EXPECT_EQ(cap.Lines().size(), c.stored == c.read ? 0u : 1u);
+  }
+  EXPECT_EQ(LocalSave::GetIntIn("NoSuchKey", 1, 20, 1), 1);
+  EXPECT_FALSE(LocalSave::HasKey("NoSuchKey"));  // a new game's absent value stays absent
+  const float floats[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -3.0f};
+  const float expected[] = {0.0f, 0.0f, 0.0f};
+  for (size_t i = 0; i < std::size(floats); ++i) {
+    LocalSave::SetFloat("DoubleTime", floats[i]);
+    EXPECT_EQ(LocalSave::GetFloatIn("DoubleTime", 0.0f, 100.0f, 0.0f), expected[i]) << i;
+  }
 }
 
 TEST_F(LocalSaveTest, BothFacadesShareOneKeySpace) {
