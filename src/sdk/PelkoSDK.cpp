@@ -9,6 +9,7 @@
 #include "engine/Time.h"
 #include "framework/Send.h"
 #include "framework/SoundMgr.h"
+#include "sdk/LogMask.h"
 #include "sdk/VuxaMessages.h"
 
 namespace Vuxa {
@@ -17,7 +18,9 @@ namespace {
 [[maybe_unused]] const bool kRegistered = engine::ComponentRegistry::Register(
     PelkoSDK::kTypeName, [] { return std::make_unique<PelkoSDK>(); });
 
-void LogAnswer(const char* label, const std::string& data) { engine::log::Info(std::string(label) + "回调，data: " + data); }
+void LogAnswer(const char* label, const std::string& data) {
+  engine::log::Info(std::string(label) + "回调，data: " + MaskedLogText(data));
+}
 
 // Consumes the answers of the calls whose answer means nothing to the game.
 const CallDelegate& IgnoreAnswer() {
@@ -109,7 +112,7 @@ void PelkoSDK::HandleInitAnswer(PelkoSDK* sdk, const std::string& data, const In
     if (initCb) initCb(data);
     return;
   }
-  engine::log::Info("初始化SDK结束回调，data: " + data);
+  engine::log::Info("初始化SDK结束回调，data: " + MaskedLogText(data));
   auto d = DecodeInitCode(data);
   if (!d.value) {
     // Unreadable like an empty answer: nothing changes and no message goes out.
@@ -204,6 +207,10 @@ void PelkoSDK::exchange(const std::string& account, const std::string& taskId, c
         if (cb) cb(d.value);
       },
       p);
+}
+
+void PelkoSDK::NoteUnreadableOnlineParam(const std::string& member) {
+  engine::log::Warn("getOnlineParams: the member " + member + " has the wrong type; it takes its default");
 }
 
 void PelkoSDK::exchangeOldVersion(const std::string& account, const std::string& taskId, ExchangeCallback cb) {
