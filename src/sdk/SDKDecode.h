@@ -13,6 +13,7 @@
 //   code only                  exchange, exchangeOldVersion                        -2
 //   code with default          getAdsStatus                                        -1
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,34 @@ Decoded<std::optional<T>> DecodeCodeAndData(std::string_view data) {
     out.fault = DecodeFault::WrongType;
     return out;
   }
+  out.value = std::move(record);
+  return out;
+}
+
+// "code" 0 and "data" one record of T read member by member: a member of the wrong type keeps its
+// default and is named in `unreadable`, the others still read. Only "data" that is no object fails.
+template <JsonRecord T>
+Decoded<std::optional<T>> DecodeCodeAndDataByField(std::string_view data, std::vector<std::string>& unreadable) {
+  Decoded<std::optional<T>> out;
+  Json doc;
+  int code = 0;
+  out.fault = decode_detail::ReadCoded(data, doc, code);
+  if (out.fault != DecodeFault::None) return out;
+  if (code != 0) {
+    out.fault = DecodeFault::CodeNotZero;
+    return out;
+  }
+  auto it = doc.find("data");
+  if (it == doc.end() || it->is_null()) {
+    out.fault = DecodeFault::NoData;
+    return out;
+  }
+  if (!it->is_object()) {
+    out.fault = DecodeFault::WrongType;
+    return out;
+  }
+  T record{};
+  json_detail::ReadByField(*it, record, "", unreadable);
   out.value = std::move(record);
   return out;
 }
