@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/ui/UIJson.h"
 
 namespace engine {
 
@@ -145,7 +146,10 @@ GameObject* Template::BuildInactive(const std::shared_ptr<const nlohmann::json>&
         log::Warn("template " + std::string(sourceName) + ": unknown component type '" + type + "'");
         continue;
       }
-      c->Deserialize(entry);
+      {
+        uijson::FieldContext names(sourceName, go->name, type);
+        c->Deserialize(entry);
+      }
       c->SetSource(doc, &entry);
       if (auto en = entry.find("enabled"); en != entry.end() && en->is_boolean()) c->SetEnabled(en->get<bool>());
       go->AddComponent(std::move(c));

@@ -7,6 +7,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/ui/UIJson.h"
 #include "framework/Send.h"
 #include "framework/SoundMgr.h"
 #include "sdk/LogMask.h"
@@ -36,9 +37,9 @@ std::shared_ptr<T> Share(std::optional<T>&& v) {
 }  // namespace
 
 void PelkoSDK::Deserialize(const nlohmann::json& fields) {
-  initExternal = fields.value("initExternal", initExternal);
-  displaySDK = fields.value("displaySDK", displaySDK);
-  useWebInter = fields.value("useWebInter", useWebInter);
+  engine::uijson::ReadBool(fields, "initExternal", initExternal);
+  engine::uijson::ReadBool(fields, "displaySDK", displaySDK);
+  engine::uijson::ReadBool(fields, "useWebInter", useWebInter);
   if (auto it = fields.find("backend"); it != fields.end()) {
     std::optional<SDKBackend> b = it->is_string() ? ParseSDKBackend(it->get_ref<const std::string&>()) : std::nullopt;
     if (b)

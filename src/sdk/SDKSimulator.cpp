@@ -1,11 +1,14 @@
 #include "sdk/SDKSimulator.h"
 
+#include <cmath>
 #include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/ui/UIJson.h"
 #include "sdk/PelkoSDK.h"
 #include "sdk/SDK_API_Caller.h"
 #include "sdk/SimuAnswers.h"
@@ -176,7 +179,9 @@ engine::Routine SDKSimulator::Simulate(double t, std::string callId, SimulateFun
 }
 
 void SDKSimulator::Deserialize(const nlohmann::json& fields) {
-  if (auto it = fields.find("delay"); it != fields.end() && it->is_number()) SetDelay(it->get<double>());
+  double delay = std::numeric_limits<double>::quiet_NaN();
+  engine::uijson::ReadDouble(fields, "delay", delay);
+  if (!std::isnan(delay)) SetDelay(delay);
 }
 
 void SDKSimulator::Awake() { SingletonMonoBehaviorOf<SDKSimulator>::Awake(); }
