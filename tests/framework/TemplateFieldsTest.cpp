@@ -104,6 +104,18 @@ TEST_F(TemplateFieldsTest, EachWronglyTypedFieldIsNamedAndKeepsItsDefault) {
   }
 }
 
+TEST_F(TemplateFieldsTest, AnObjectsOwnFieldsAreNamedWithoutAComponent) {
+  engine::LogCapture cap;
+  auto tpl = engine::Template::FromText(R"({"name":"X","layer":"ui","scale":2,"children":[{"name":7}]})", "t");
+  engine::GameObject* go = tpl->Instantiate();
+  ASSERT_TRUE(go);
+  EXPECT_EQ(go->layer, 0);
+  EXPECT_EQ(go->transform().localScale.x, 1.0f);
+  EXPECT_EQ(cap.Count(engine::LogLevel::Warn, Warning("X", "layer", "a string", "a number")), 1);
+  EXPECT_EQ(cap.Count(engine::LogLevel::Warn, Warning("X", "scale", "a number", "an array of numbers")), 1);
+  EXPECT_EQ(cap.Count(engine::LogLevel::Warn, Warning("GameObject", "name", "a number", "a string")), 1);
+}
+
 TEST_F(TemplateFieldsTest, CopiesOfAnObjectDoNotRepeatItsWarnings) {
   engine::LogCapture cap;
   auto tpl = engine::Template::FromText(R"({"name":"X","components":[{"type":"Camera","fieldOfView":"wide"}]})", "t");

@@ -61,8 +61,11 @@ FieldContext::~FieldContext() {
 void WarnWrongType(const char* key, const nlohmann::json& found, std::string_view expected) {
   const FieldContext* c = gContext;
   if (c && c->quiet_) return;
-  std::string where = c ? "template " + c->file_ + ": object " + c->object_ + ": field " + c->component_ + "." + key
-                        : std::string("template field ") + key;
+  std::string where = std::string("template field ") + key;
+  if (c) {
+    const std::string field = c->component_.empty() ? std::string(key) : c->component_ + "." + key;
+    where = "template " + c->file_ + ": object " + c->object_ + ": field " + field;
+  }
   log::Warn(where + " is " + Kind(found) + ", not " + std::string(expected) + "; the default stays");
 }
 

@@ -33,6 +33,7 @@ class FieldContext {
 };
 
 // "template <file>: object <object>: field <component>.<key> is a string, not a boolean; the default stays"
+// (an object's own fields, named without a component, are "field <key>").
 void WarnWrongType(const char* key, const nlohmann::json& found, std::string_view expected);
 
 void ReadBool(const nlohmann::json& j, const char* key, bool& out);
