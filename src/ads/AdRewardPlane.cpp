@@ -11,6 +11,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/ui/UIJson.h"
 #include "framework/EngineExt.h"
 #include "framework/Messages.h"
 #include "framework/Send.h"
@@ -69,8 +70,8 @@ const char* AdRewardPlane::LabelOf(AdRewardType type) {
 }
 
 void AdRewardPlane::Deserialize(const nlohmann::json& fields) {
-  if (auto it = fields.find("isPPCard"); it != fields.end() && it->is_boolean()) isPPCard = it->get<bool>();
-  if (auto it = fields.find("adaptY"); it != fields.end() && it->is_number()) adaptY = it->get<float>();
+  engine::uijson::ReadBool(fields, "isPPCard", isPPCard);
+  engine::uijson::ReadFloat(fields, "adaptY", adaptY);
 }
 
 void AdRewardPlane::Awake() {

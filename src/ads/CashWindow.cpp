@@ -1,5 +1,7 @@
 #include "ads/CashWindow.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "ads/RewardWindowArgs.h"
@@ -45,7 +47,7 @@ void CashWindow::OnOpenWhileOpen(const MsgArgs& parms) {
   if (!amount) return;
   value = std::min(value + *amount, RewardWindowArgs::kMaxCash);
   engine::log::Info("CashWindow: another survey reward of " + std::to_string(*amount) + " joins this one");
-  Util::SetText(txt_amount.Get(), "+" + std::to_string(value));
+  Util::SetText(txt_amount.Get(), fmt::format("+{}", value));
 }
 
 void CashWindow::OnPreOpen() {
@@ -53,7 +55,7 @@ void CashWindow::OnPreOpen() {
     Done();
     return;
   }
-  Util::SetText(txt_amount.Get(), "+" + std::to_string(value));
+  Util::SetText(txt_amount.Get(), fmt::format("+{}", value));
 }
 
 void CashWindow::InitMsg() {

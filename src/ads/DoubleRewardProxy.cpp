@@ -9,6 +9,7 @@
 #include "ads/AdRewardMgr.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Tween.h"
+#include "engine/ui/UIJson.h"
 #include "framework/EngineExt.h"
 #include "framework/Messages.h"
 #include "framework/Send.h"
@@ -41,8 +42,8 @@ bool Shown(const engine::GameObject* go) { return go && go->activeSelf(); }
 }  // namespace
 
 void DoubleRewardProxy::Deserialize(const nlohmann::json& fields) {
-  if (auto it = fields.find("offsetX"); it != fields.end() && it->is_number()) offsetX = it->get<float>();
-  if (auto it = fields.find("offsetY"); it != fields.end() && it->is_number()) offsetY = it->get<float>();
+  engine::uijson::ReadFloat(fields, "offsetX", offsetX);
+  engine::uijson::ReadFloat(fields, "offsetY", offsetY);
 }
 
 void DoubleRewardProxy::Awake() {

@@ -7,6 +7,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/ui/UIJson.h"
 #include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/WindowMgr.h"
@@ -22,13 +23,10 @@ constexpr float kSwaySeconds = 5;
 }
 
 void FlyRewardProxy::Deserialize(const nlohmann::json& fields) {
-  auto read = [&](const char* key, float& into) {
-    if (auto it = fields.find(key); it != fields.end() && it->is_number()) into = it->get<float>();
-  };
-  read("flyTime", flyTime);
-  read("height", height);
-  read("width", width);
-  read("rotZ", rotZ);
+  engine::uijson::ReadFloat(fields, "flyTime", flyTime);
+  engine::uijson::ReadFloat(fields, "height", height);
+  engine::uijson::ReadFloat(fields, "width", width);
+  engine::uijson::ReadFloat(fields, "rotZ", rotZ);
 }
 
 void FlyRewardProxy::Awake() {

@@ -6,6 +6,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
+#include "engine/ui/UIJson.h"
 #include "framework/GameBoot.h"
 #include "framework/StateReport.h"
 
@@ -24,7 +25,7 @@ const bool kSurveySection = [] {
 }  // namespace
 
 void PollraMgr::Deserialize(const nlohmann::json& fields) {
-  if (auto it = fields.find("isDebug"); it != fields.end() && it->is_boolean()) isDebug = it->get<bool>();
+  engine::uijson::ReadBool(fields, "isDebug", isDebug);
 }
 
 void PollraMgr::Awake() {

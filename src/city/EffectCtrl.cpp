@@ -1,5 +1,7 @@
 #include "city/EffectCtrl.h"
 
+#include <fmt/format.h>
+
 #include "economy/IAdRewards.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Time.h"
@@ -29,7 +31,7 @@ void EffectCtrl::ShowCoin(engine::Vec3 pos, const BigNumber& amount, engine::Tra
   if (!go) return;
   const BigNumber shown = isGold ? amount : amount * static_cast<double>(AdRewards::Get().GoldMultiple());
   if (engine::GameObject* text = go->Find("Text"))
-    if (auto* t = text->GetComponent<engine::TextMesh>()) t->text = "+" + shown.ToSimpleString();
+    if (auto* t = text->GetComponent<engine::TextMesh>()) t->text = fmt::format("+{}", shown.ToSimpleString());
   coinList.push_back(std::make_unique<EffectProxy>(go, pos, target, isGold ? 2.0f : 1.0f, isGold ? 2.0f : 1.0f));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UIJson.h"
 #include "framework/EngineExt.h"
 #include "framework/LocalSave.h"
 #include "framework/Messages.h"
@@ -14,9 +15,7 @@
 ZR_REGISTER_COMPONENT(GuideMgr)
 
 void GuideMgr::Deserialize(const nlohmann::json& fields) {
-  if (auto it = fields.find("guideList"); it != fields.end() && it->is_array())
-    for (const auto& p : *it)
-      if (p.is_string()) guidePaths.push_back(p.get<std::string>());
+  engine::uijson::ReadStringList(fields, "guideList", guidePaths);
 }
 
 void GuideMgr::Awake() {

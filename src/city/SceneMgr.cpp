@@ -14,7 +14,11 @@
 
 void SceneMgr::Init() {
   infoList.clear();
-  for (const RefScene* row : RefScene::All()) infoList.push_back(std::make_unique<SceneInfo>(*row));
+  byIndex_.clear();
+  for (const RefScene* row : RefScene::All()) {
+    infoList.push_back(std::make_unique<SceneInfo>(*row));
+    byIndex_.try_emplace(infoList.back()->refScene.Index, infoList.back().get());  // the first row of an id wins
+  }
   subs.Listen<msg::SceneChange>(this, &SceneMgr::CheckSceneCanUp);
   subs.Listen<msg::GoldChange>(this, &SceneMgr::CheckSceneCanUp);
   subs.Listen<msg::GradeChange>(this, &SceneMgr::GradeChange);
@@ -39,9 +43,8 @@ void SceneMgr::CurSceneID(int id) {
 }
 
 SceneInfo* SceneMgr::GetInfo(int id) const {
-  for (const auto& info : infoList)
-    if (info->refScene.Index == id) return info.get();
-  return nullptr;
+  auto it = byIndex_.find(id);
+  return it == byIndex_.end() ? nullptr : it->second;
 }
 
 void SceneMgr::ChangeScene(int id) {

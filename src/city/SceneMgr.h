@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "city/SceneInfo.h"
@@ -14,8 +15,8 @@ class SceneMgr : public Singleton<SceneMgr> {
  public:
   static constexpr const char* CUR_SCENE_KEY = "CurSceneIDKey";
 
-  // Builds `infoList` (one `SceneInfo` per `RefScene` row, table order), registers the handlers,
-  // reads the current city.
+  // Builds `infoList` (one `SceneInfo` per `RefScene` row, table order) and its index by id,
+  // registers the handlers, reads the current city. `infoList` is filled here only.
   void Init();
   void Clear();
 
@@ -62,4 +63,6 @@ class SceneMgr : public Singleton<SceneMgr> {
   int m_curID = 1;
   Subscriptions subs;
   std::set<int> bankPaying_;  // cities whose payout awaits the SDK's answer
+  // `infoList` by city id, so that the per-step lookups of every city's groups stay constant-time.
+  std::unordered_map<int, SceneInfo*> byIndex_;
 };

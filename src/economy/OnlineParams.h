@@ -1,11 +1,17 @@
 #pragma once
 // The remotely tuned timings of the ad rewards and the limits of the PayPal-card ("PP") balance,
-// as the SDK's "getOnlineParams" answer carries them. Members are read by name; keys the record
-// does not list are skipped and missing members stay empty (none, or 0 for numbers), so a partial
-// document reads as far as it goes. `OnlineControl` is the only reader.
+// as the SDK's "getOnlineParams" answer carries them. Members are read by name, each on its own;
+// keys the record does not list are skipped and missing members stay empty (none, or 0 for
+// numbers), so a partial document reads as far as it goes. A member of the wrong type stays empty
+// too, except the daily PP limits: unreadable limits are the built-in ones, never no limit at all.
+// `OnlineControl` is the only reader.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The daily PP limits that stand in for limits the document names but that cannot be read.
+inline const std::vector<int> kFallbackDayLimits = {54, 109, 162};
 
 struct GameControl {
   int duration = 0;   // seconds
@@ -25,6 +31,9 @@ struct PPLimitConf {
   static void Fields(S& s, V&& v) {
     v("withdrawAmount", s.withdrawAmount);
     v("dayLimits", s.dayLimits);
+  }
+  static void Unreadable(PPLimitConf& s, std::string_view member) {
+    if (member == "dayLimits") s.dayLimits = kFallbackDayLimits;
   }
 };
 
@@ -46,5 +55,8 @@ struct OnlineParams {
     v("randomTool", s.randomTool);
     v("ppLimitConf", s.ppLimitConf);
     v("revolvingMsg", s.revolvingMsg);
+  }
+  static void Unreadable(OnlineParams& s, std::string_view member) {
+    if (member == "ppLimitConf") s.ppLimitConf = PPLimitConf{0, kFallbackDayLimits};
   }
 };

@@ -1,5 +1,7 @@
 #include "economy/SignInWindow.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -147,7 +149,7 @@ void SignInWindow::RefreshUI() {
   for (size_t i = 0; i < kCalendarSize; ++i) {
     ShowTick(i, false);
     Util::SetText(EngineExt::GetChildControl<engine::Text>(Cell(i), "txtCoin"),
-                  "+" + std::to_string(list[i].rewardAmount));
+                  fmt::format("+{}", list[i].rewardAmount));
   }
   const int d = info->checkInDays;
   const bool t = info->todayHasCheckIn;

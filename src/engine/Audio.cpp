@@ -13,6 +13,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/ui/UIJson.h"
 
 namespace engine {
 
@@ -174,8 +175,9 @@ void Audio::SetVolume(const void* owner, float volume) {
 // ---- AudioSource ----
 
 void AudioSource::Deserialize(const nlohmann::json& f) {
-  if (auto it = f.find("loop"); it != f.end() && it->is_boolean()) loop = it->get<bool>();
-  if (auto it = f.find("volume"); it != f.end() && it->is_number()) volume_ = std::clamp(it->get<float>(), 0.0f, 1.0f);
+  uijson::ReadBool(f, "loop", loop);
+  uijson::ReadFloat(f, "volume", volume_);
+  volume_ = std::clamp(volume_, 0.0f, 1.0f);
 }
 
 void AudioSource::OnDisable() { Stop(); }

@@ -7,30 +7,21 @@
 #include "engine/Engine.h"
 #include "engine/Visuals.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/UIJson.h"
 
 namespace engine {
 
 ZR_REGISTER_COMPONENT(Camera)
 
-namespace {
-
-float ReadFloat(const nlohmann::json& j, const char* key, float fallback) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<float>() : fallback;
-}
-
-}  // namespace
-
 void Camera::Deserialize(const nlohmann::json& fields) {
-  if (auto it = fields.find("orthographic"); it != fields.end() && it->is_boolean()) orthographic = it->get<bool>();
-  fieldOfView = ReadFloat(fields, "fieldOfView", fieldOfView);
-  orthographicSize = ReadFloat(fields, "orthographicSize", orthographicSize);
-  nearClipPlane = ReadFloat(fields, "nearClipPlane", nearClipPlane);
-  farClipPlane = ReadFloat(fields, "farClipPlane", farClipPlane);
-  if (auto it = fields.find("pixelWidth"); it != fields.end() && it->is_number_integer()) pixelWidth = it->get<int>();
-  if (auto it = fields.find("pixelHeight"); it != fields.end() && it->is_number_integer()) pixelHeight = it->get<int>();
-  if (auto it = fields.find("background"); it != fields.end() && it->is_string())
-    ParseHexColor(it->get<std::string>(), background);
+  uijson::ReadBool(fields, "orthographic", orthographic);
+  uijson::ReadFloat(fields, "fieldOfView", fieldOfView);
+  uijson::ReadFloat(fields, "orthographicSize", orthographicSize);
+  uijson::ReadFloat(fields, "nearClipPlane", nearClipPlane);
+  uijson::ReadFloat(fields, "farClipPlane", farClipPlane);
+  uijson::ReadInt(fields, "pixelWidth", pixelWidth);
+  uijson::ReadInt(fields, "pixelHeight", pixelHeight);
+  uijson::ReadColor(fields, "background", background);
   if (!(fieldOfView > 1 && fieldOfView < 179)) fieldOfView = 40;
   if (!(orthographicSize > 0)) orthographicSize = 20;
 }

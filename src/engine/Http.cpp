@@ -1,5 +1,7 @@
 #include "engine/Http.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -28,7 +30,7 @@ void SplitSeconds(double seconds, time_t& sec, time_t& usec) {
 
 std::string UrlParts::Origin() const {
   const bool defaultPort = (scheme == "http" && port == 80) || (scheme == "https" && port == 443);
-  return scheme + "://" + host + (defaultPort ? "" : ":" + std::to_string(port));
+  return scheme + "://" + host + (defaultPort ? "" : fmt::format(":{}", port));
 }
 
 std::optional<UrlParts> ParseHttpUrl(const std::string& url) {

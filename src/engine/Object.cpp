@@ -6,6 +6,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ui/UIJson.h"
 
 namespace engine {
 
@@ -355,6 +356,7 @@ GameObject* CopyTree(const GameObject* src, GameObject* parent, bool rootInactiv
       continue;
     }
     if (c->sourceFields()) {
+      const uijson::FieldContext quiet;  // the template's build reported its fields already
       copy->Deserialize(*c->sourceFields());
       copy->SetSource(c->sourceDoc(), c->sourceFields());
     }

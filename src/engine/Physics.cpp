@@ -9,6 +9,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Template.h"
+#include "engine/ui/UIJson.h"
 
 namespace engine {
 
@@ -47,8 +48,8 @@ int LayerMask::NameToLayer(std::string_view name) {
 uint32_t LayerMask::GetMask(std::string_view name) { return Bit(NameToLayer(name)); }
 
 void BoxCollider::Deserialize(const nlohmann::json& fields) {
-  if (auto it = fields.find("center"); it != fields.end()) center = JsonVec3(*it, center);
-  if (auto it = fields.find("size"); it != fields.end()) size = JsonVec3(*it, size);
+  uijson::ReadVec3(fields, "center", center);
+  uijson::ReadVec3(fields, "size", size);
 }
 
 std::optional<float> BoxCollider::Intersect(Vec3 origin, Vec3 dir) const {
@@ -96,7 +97,7 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float ma
 }
 
 void Rigidbody::Deserialize(const nlohmann::json& fields) {
-  if (auto it = fields.find("isKinematic"); it != fields.end() && it->is_boolean()) isKinematic = it->get<bool>();
+  uijson::ReadBool(fields, "isKinematic", isKinematic);
 }
 
 void Rigidbody::MovePosition(Vec3 world) { transform().SetPosition(world); }

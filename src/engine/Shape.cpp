@@ -8,19 +8,13 @@
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/Visuals.h"
+#include "engine/ui/UIJson.h"
 
 namespace engine {
 
 ZR_REGISTER_COMPONENT(Shape)
 
 namespace {
-
-float ReadFloat(const nlohmann::json& j, const char* key, float fallback) {
-  auto it = j.find(key);
-  if (it == j.end() || !it->is_number()) return fallback;
-  const float v = it->get<float>();
-  return std::isfinite(v) ? v : fallback;
-}
 
 // [a, b] or [a, b, c] of numbers into `out` (entries missing keep theirs).
 void ReadFloats(const nlohmann::json& j, const char* key, float* out, size_t n) {
@@ -55,16 +49,16 @@ void Shape::Deserialize(const nlohmann::json& f) {
     if (!ParseShapeKind(it->get<std::string>(), params.kind, params.taper))
       log::Warn("Shape: unknown kind \"" + it->get<std::string>() + "\", drawn as a box");
   }
-  if (auto it = f.find("size"); it != f.end()) params.size = JsonVec3(*it, params.size);
-  if (auto it = f.find("center"); it != f.end()) center = JsonVec3(*it, center);
-  if (auto it = f.find("rotation"); it != f.end()) rotation = JsonVec3(*it, rotation);
-  if (auto it = f.find("segments"); it != f.end() && it->is_number_integer()) params.segments = it->get<int>();
-  params.taper = ReadFloat(f, "taper", params.taper);
-  params.width = ReadFloat(f, "width", params.width);
-  params.offset = ReadFloat(f, "offset", params.offset);
-  params.spacing = ReadFloat(f, "spacing", params.spacing);
-  params.depth = ReadFloat(f, "depth", params.depth);
-  if (auto it = f.find("closed"); it != f.end() && it->is_boolean()) params.closed = it->get<bool>();
+  uijson::ReadVec3(f, "size", params.size);
+  uijson::ReadVec3(f, "center", center);
+  uijson::ReadVec3(f, "rotation", rotation);
+  uijson::ReadInt(f, "segments", params.segments);
+  uijson::ReadFloat(f, "taper", params.taper);
+  uijson::ReadFloat(f, "width", params.width);
+  uijson::ReadFloat(f, "offset", params.offset);
+  uijson::ReadFloat(f, "spacing", params.spacing);
+  uijson::ReadFloat(f, "depth", params.depth);
+  uijson::ReadBool(f, "closed", params.closed);
   // Points are relative to "center" like every other kind; a 2-D point lies at the centre's height.
   params.points = ReadPoints(f, 0);
   if (auto it = f.find("color"); it != f.end() && it->is_string()) {
@@ -77,8 +71,8 @@ void Shape::Deserialize(const nlohmann::json& f) {
     material = Material::Load(name);
     if (!material) log::Warn("Shape: material Materials/" + name + " not found");
   }
-  if (auto it = f.find("shadow"); it != f.end() && it->is_boolean()) shadow = it->get<bool>();
-  if (auto it = f.find("spin"); it != f.end()) spin = JsonVec3(*it, spin);
+  uijson::ReadBool(f, "shadow", shadow);
+  uijson::ReadVec3(f, "spin", spin);
   float bob[2] = {bobHeight, bobPeriod};
   ReadFloats(f, "bob", bob, 2);
   bobHeight = bob[0];
@@ -88,7 +82,7 @@ void Shape::Deserialize(const nlohmann::json& f) {
   growFrom = grow[0];
   growTo = grow[1];
   growSeconds = grow[2];
-  fadeSeconds = ReadFloat(f, "fade", fadeSeconds);
+  uijson::ReadFloat(f, "fade", fadeSeconds);
   built_ = false;
 }
 

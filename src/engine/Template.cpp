@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
+#include "engine/ui/UIJson.h"
 
 namespace engine {
 
@@ -38,14 +39,16 @@ std::string ReadString(const nlohmann::json& node, const char* key) {
   return it != node.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-void ApplyNode(GameObject* go, const nlohmann::json& node) {
+void ApplyNode(GameObject* go, const nlohmann::json& node, std::string_view sourceName) {
   if (auto it = node.find("name"); it != node.end() && it->is_string()) go->name = it->get<std::string>();
-  if (auto it = node.find("tag"); it != node.end() && it->is_string()) go->tag = it->get<std::string>();
-  if (auto it = node.find("layer"); it != node.end() && it->is_number_integer()) go->layer = it->get<int>();
+  const uijson::FieldContext names(sourceName, go->name, "");
+  uijson::ReadString(node, "name", go->name);  // reports a name that is no text
+  uijson::ReadString(node, "tag", go->tag);
+  uijson::ReadInt(node, "layer", go->layer);
   auto& t = go->transform();
-  if (auto it = node.find("position"); it != node.end()) t.localPosition = JsonVec3(*it, t.localPosition);
-  if (auto it = node.find("rotation"); it != node.end()) t.localEulerAngles = JsonVec3(*it, t.localEulerAngles);
-  if (auto it = node.find("scale"); it != node.end()) t.localScale = JsonVec3(*it, t.localScale);
+  uijson::ReadVec3(node, "position", t.localPosition);
+  uijson::ReadVec3(node, "rotation", t.localEulerAngles);
+  uijson::ReadVec3(node, "scale", t.localScale);
 }
 
 // Records why a text is not JSON, without exceptions.
@@ -136,7 +139,7 @@ GameObject* Template::BuildInactive(const std::shared_ptr<const nlohmann::json>&
     go->SetSource(doc, &node);
     active = ReadBool(node, "active", true);
   }
-  ApplyNode(go, node);
+  ApplyNode(go, node, sourceName);
   if (auto it = node.find("components"); it != node.end() && it->is_array()) {
     for (const auto& entry : *it) {
       std::string type = entry.is_object() ? ReadString(entry, "type") : std::string();
@@ -145,7 +148,10 @@ GameObject* Template::BuildInactive(const std::shared_ptr<const nlohmann::json>&
         log::Warn("template " + std::string(sourceName) + ": unknown component type '" + type + "'");
         continue;
       }
-      c->Deserialize(entry);
+      {
+        uijson::FieldContext names(sourceName, go->name, type);
+        c->Deserialize(entry);
+      }
       c->SetSource(doc, &entry);
       if (auto en = entry.find("enabled"); en != entry.end() && en->is_boolean()) c->SetEnabled(en->get<bool>());
       go->AddComponent(std::move(c));

@@ -4,6 +4,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Time.h"
+#include "engine/ui/UIJson.h"
 
 namespace engine {
 
@@ -30,17 +31,6 @@ const bool kMaterialLoader = [] {
   return true;
 }();
 
-Color ReadColor(const nlohmann::json& j, const char* key, Color fallback) {
-  auto it = j.find(key);
-  if (it != j.end() && it->is_string()) ParseHexColor(it->get<std::string>(), fallback);
-  return fallback;
-}
-
-float ReadFloat(const nlohmann::json& j, const char* key, float fallback) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<float>() : fallback;
-}
-
 }  // namespace
 
 std::shared_ptr<const Material> Material::Load(std::string_view name) {
@@ -49,15 +39,16 @@ std::shared_ptr<const Material> Material::Load(std::string_view name) {
 }
 
 void MeshRenderer::Deserialize(const nlohmann::json& fields) {
-  if (auto it = fields.find("material"); it != fields.end() && it->is_string())
-    material_ = Material::Load(it->get<std::string>());
+  std::string material;
+  uijson::ReadString(fields, "material", material);
+  if (!material.empty()) material_ = Material::Load(material);
 }
 
 void TrailRenderer::Deserialize(const nlohmann::json& fields) {
-  time = ReadFloat(fields, "time", time);
-  width = ReadFloat(fields, "width", width);
-  color = ReadColor(fields, "color", color);
-  if (auto it = fields.find("emitting"); it != fields.end() && it->is_boolean()) emitting = it->get<bool>();
+  uijson::ReadFloat(fields, "time", time);
+  uijson::ReadFloat(fields, "width", width);
+  uijson::ReadColor(fields, "color", color);
+  uijson::ReadBool(fields, "emitting", emitting);
 }
 
 void TrailRenderer::LateUpdate() {
@@ -72,10 +63,10 @@ void TrailRenderer::Clear() {
 }
 
 void TextMesh::Deserialize(const nlohmann::json& fields) {
-  if (auto it = fields.find("text"); it != fields.end() && it->is_string()) text = it->get<std::string>();
-  color = ReadColor(fields, "color", color);
-  characterSize = ReadFloat(fields, "characterSize", characterSize);
-  if (auto it = fields.find("fontSize"); it != fields.end() && it->is_number_integer()) fontSize = it->get<int>();
+  uijson::ReadString(fields, "text", text);
+  uijson::ReadColor(fields, "color", color);
+  uijson::ReadFloat(fields, "characterSize", characterSize);
+  uijson::ReadInt(fields, "fontSize", fontSize);
 }
 
 }  // namespace engine

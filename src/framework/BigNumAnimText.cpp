@@ -3,12 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/ui/UIJson.h"
 
 ZR_REGISTER_COMPONENT(BigNumAnimText)
 
 void BigNumAnimText::Deserialize(const nlohmann::json& fields) {
   engine::Text::Deserialize(fields);
-  if (auto it = fields.find("headStr"); it != fields.end() && it->is_string()) headStr = it->get<std::string>();
+  engine::uijson::ReadString(fields, "headStr", headStr);
 }
 
 void BigNumAnimText::SetHeadStr(std::string _headStr) { headStr = std::move(_headStr); }

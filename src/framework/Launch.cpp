@@ -21,6 +21,7 @@
 #include "economy/UpgradeMgr.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
+#include "engine/ui/UIJson.h"
 #include "framework/CoDelegator.h"
 #include "framework/GameStateMgr.h"
 #include "framework/SettingsMgr.h"
@@ -31,8 +32,8 @@
 ZR_REGISTER_COMPONENT(Launch)
 
 void Launch::Deserialize(const nlohmann::json& fields) {
-  auto it = fields.find("useGM");
-  useGM = it != fields.end() && it->is_boolean() && it->get<bool>();
+  useGM = false;
+  engine::uijson::ReadBool(fields, "useGM", useGM);
 }
 
 void Launch::Awake() {

@@ -4,6 +4,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
+#include "engine/ui/UIJson.h"
 
 ZR_REGISTER_COMPONENT(UIRootTwoD)
 namespace Vuxa {
@@ -17,7 +18,7 @@ constexpr const char* kFieldNames[4] = {"normalCanvas", "modalCanvas", "tipCanva
 template <class Self>
 void BasicUIRootTwoD<Self>::Deserialize(const nlohmann::json& f) {
   for (size_t i = 0; i < paths_.size(); ++i)
-    if (auto it = f.find(kFieldNames[i]); it != f.end() && it->is_string()) paths_[i] = it->get<std::string>();
+    engine::uijson::ReadString(f, kFieldNames[i], paths_[i]);
 }
 
 template <class Self>

@@ -8,6 +8,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Template.h"
+#include "engine/ui/UIJson.h"
 
 ZR_REGISTER_COMPONENT(WindowInfo)
 namespace Vuxa {
@@ -56,12 +57,13 @@ std::string_view EnumName(OpenAnimType t) {
 void WindowInfoBase::Deserialize(const nlohmann::json& f) {
   ReadEnum(f, "windowType", kWindowTypes, windowType);
   ReadEnum(f, "animType", kAnimTypes, animType);
-  if (auto it = f.find("animTime"); it != f.end() && it->is_number()) animTime = std::max(0.0f, it->get<float>());
-  if (auto it = f.find("closeOnEmpty"); it != f.end() && it->is_boolean()) closeOnEmpty = it->get<bool>();
-  if (auto it = f.find("mask"); it != f.end() && it->is_boolean()) mask = it->get<bool>();
-  if (auto it = f.find("defaultPos"); it != f.end()) defaultPos = engine::JsonVec3(*it, defaultPos);
-  if (auto it = f.find("openPos"); it != f.end()) openPos = engine::JsonVec3(*it, openPos);
-  if (auto it = f.find("group"); it != f.end() && it->is_number_integer()) group = it->get<int>();
+  engine::uijson::ReadFloat(f, "animTime", animTime);
+  animTime = std::max(0.0f, animTime);
+  engine::uijson::ReadBool(f, "closeOnEmpty", closeOnEmpty);
+  engine::uijson::ReadBool(f, "mask", mask);
+  engine::uijson::ReadVec3(f, "defaultPos", defaultPos);
+  engine::uijson::ReadVec3(f, "openPos", openPos);
+  engine::uijson::ReadInt(f, "group", group);
 }
 
 void WindowInfo::Deserialize(const nlohmann::json& f) {

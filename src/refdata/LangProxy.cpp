@@ -3,12 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/ui/UIJson.h"
 #include "framework/Send.h"
 
 ZR_REGISTER_COMPONENT(LangProxy)
 
 void LangProxy::Deserialize(const nlohmann::json& fields) {
-  if (auto it = fields.find("key"); it != fields.end() && it->is_string()) key = it->get<std::string>();
+  engine::uijson::ReadString(fields, "key", key);
 }
 
 void LangProxy::Awake() {

@@ -44,7 +44,7 @@ void CashRedeem::OnPreOpenWithParams(const MsgArgs& parms) {
 
 void CashRedeem::Show(const BaseShopItem& item, bool isNew) {
   task = item;
-  SdkWindowKit::SetText(txtCost.Get(), "$" + SdkWindowKit::CentsText(item.cashReward.cashAmount));
+  SdkWindowKit::SetText(txtCost.Get(), fmt::format("${}", SdkWindowKit::CentsText(item.cashReward.cashAmount)));
   SdkWindowKit::SetActive(txtTipNewbee.Get(), isNew);
   for (const auto& logo : kCardLogos) {
     if (logo.cashType != item.cashReward.cashType) continue;

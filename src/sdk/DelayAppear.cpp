@@ -5,6 +5,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/ui/UIJson.h"
 #include "framework/EngineExt.h"
 
 namespace Vuxa {
@@ -12,9 +13,8 @@ namespace Vuxa {
 ZR_REGISTER_COMPONENT(DelayAppear)
 
 void DelayAppear::Deserialize(const nlohmann::json& fields) {
-  if (auto it = fields.find("appearObject"); it != fields.end() && it->is_string())
-    appearPath_ = it->get<std::string>();
-  if (auto it = fields.find("delayTime"); it != fields.end() && it->is_number()) delayTime = it->get<float>();
+  engine::uijson::ReadString(fields, "appearObject", appearPath_);
+  engine::uijson::ReadFloat(fields, "delayTime", delayTime);
 }
 
 void DelayAppear::Awake() {

@@ -353,7 +353,7 @@ int ExchangeStatusList::LineCount() const {
 }
 
 std::string CashExchangeStatus::AmountText(const ExchangeItem& item) const {
-  return "$" + SdkWindowKit::CentsText(item.cashAmount);
+  return fmt::format("${}", SdkWindowKit::CentsText(item.cashAmount));
 }
 
 std::string PPExchangeStatus::AmountText(const ExchangeItem& item) const {

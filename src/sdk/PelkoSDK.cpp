@@ -7,8 +7,10 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/ui/UIJson.h"
 #include "framework/Send.h"
 #include "framework/SoundMgr.h"
+#include "sdk/LogMask.h"
 #include "sdk/VuxaMessages.h"
 
 namespace Vuxa {
@@ -17,7 +19,9 @@ namespace {
 [[maybe_unused]] const bool kRegistered = engine::ComponentRegistry::Register(
     PelkoSDK::kTypeName, [] { return std::make_unique<PelkoSDK>(); });
 
-void LogAnswer(const char* label, const std::string& data) { engine::log::Info(std::string(label) + "回调，data: " + data); }
+void LogAnswer(const char* label, const std::string& data) {
+  engine::log::Info(std::string(label) + "回调，data: " + MaskedLogText(data));
+}
 
 // Consumes the answers of the calls whose answer means nothing to the game.
 const CallDelegate& IgnoreAnswer() {
@@ -33,9 +37,9 @@ std::shared_ptr<T> Share(std::optional<T>&& v) {
 }  // namespace
 
 void PelkoSDK::Deserialize(const nlohmann::json& fields) {
-  initExternal = fields.value("initExternal", initExternal);
-  displaySDK = fields.value("displaySDK", displaySDK);
-  useWebInter = fields.value("useWebInter", useWebInter);
+  engine::uijson::ReadBool(fields, "initExternal", initExternal);
+  engine::uijson::ReadBool(fields, "displaySDK", displaySDK);
+  engine::uijson::ReadBool(fields, "useWebInter", useWebInter);
   if (auto it = fields.find("backend"); it != fields.end()) {
     std::optional<SDKBackend> b = it->is_string() ? ParseSDKBackend(it->get_ref<const std::string&>()) : std::nullopt;
     if (b)
@@ -109,7 +113,7 @@ void PelkoSDK::HandleInitAnswer(PelkoSDK* sdk, const std::string& data, const In
     if (initCb) initCb(data);
     return;
   }
-  engine::log::Info("初始化SDK结束回调，data: " + data);
+  engine::log::Info("初始化SDK结束回调，data: " + MaskedLogText(data));
   auto d = DecodeInitCode(data);
   if (!d.value) {
     // Unreadable like an empty answer: nothing changes and no message goes out.
@@ -204,6 +208,10 @@ void PelkoSDK::exchange(const std::string& account, const std::string& taskId, c
         if (cb) cb(d.value);
       },
       p);
+}
+
+void PelkoSDK::NoteUnreadableOnlineParam(const std::string& member) {
+  engine::log::Warn("getOnlineParams: the member " + member + " has the wrong type; it takes its default");
 }
 
 void PelkoSDK::exchangeOldVersion(const std::string& account, const std::string& taskId, ExchangeCallback cb) {

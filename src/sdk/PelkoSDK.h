@@ -106,8 +106,11 @@ class PelkoSDK : public Vuxa::SingletonMonoBehavior<PelkoSDK>, public engine::Na
   template <JsonRecord T>
   void getOnlineParams(RecordCallback<T> cb) {
     SDK_API_Caller::asyncCall("getOnlineParams", [cb = std::move(cb)](const std::string& data) {
-      auto d = DecodeCodeAndData<T>(data);
+      // One member of the wrong type must not throw the whole document (and its limits) away.
+      std::vector<std::string> unreadable;
+      auto d = DecodeCodeAndDataByField<T>(data, unreadable);
       SDK_API_Caller::NoteFault("getOnlineParams", d.fault);
+      for (const auto& member : unreadable) NoteUnreadableOnlineParam(member);
       if (cb) cb(d.value ? std::make_shared<T>(std::move(*d.value)) : nullptr);
     });
   }
@@ -137,6 +140,8 @@ class PelkoSDK : public Vuxa::SingletonMonoBehavior<PelkoSDK>, public engine::Na
   // `sdk` is none when the component went away before the answer: nothing but its flags is lost.
   static void HandleInitAnswer(PelkoSDK* sdk, const std::string& data, const InitCallback& initCb);
   static void SetMusicMute(const std::function<void(bool)>& hook, bool mute);
+  // Logs an online parameter that was left at its default because it could not be read.
+  static void NoteUnreadableOnlineParam(const std::string& member);
 
   bool showPPEntrance_ = false;
   bool installedBackend_ = false;

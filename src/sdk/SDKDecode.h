@@ -13,6 +13,7 @@
 //   code only                  exchange, exchangeOldVersion                        -2
 //   code with default          getAdsStatus                                        -1
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,22 @@ struct Decoded {
 namespace decode_detail {
 // Parses `data` as an object with an integer member "code".
 DecodeFault ReadCoded(std::string_view data, Json& doc, int& code);
+// The member "data" of an answer whose "code" is 0; none with the fault otherwise.
+inline const Json* CodeZeroData(std::string_view data, Json& doc, DecodeFault& fault) {
+  int code = 0;
+  fault = ReadCoded(data, doc, code);
+  if (fault != DecodeFault::None) return nullptr;
+  if (code != 0) {
+    fault = DecodeFault::CodeNotZero;
+    return nullptr;
+  }
+  auto it = doc.find("data");
+  if (it == doc.end() || it->is_null()) {
+    fault = DecodeFault::NoData;
+    return nullptr;
+  }
+  return &*it;
+}
 }  // namespace decode_detail
 
 // "code" 0 and "data" one record of T.
@@ -38,18 +55,8 @@ template <JsonRecord T>
 Decoded<std::optional<T>> DecodeCodeAndData(std::string_view data) {
   Decoded<std::optional<T>> out;
   Json doc;
-  int code = 0;
-  out.fault = decode_detail::ReadCoded(data, doc, code);
-  if (out.fault != DecodeFault::None) return out;
-  if (code != 0) {
-    out.fault = DecodeFault::CodeNotZero;
-    return out;
-  }
-  auto it = doc.find("data");
-  if (it == doc.end() || it->is_null()) {
-    out.fault = DecodeFault::NoData;
-    return out;
-  }
+  const Json* it = decode_detail::CodeZeroData(data, doc, out.fault);
+  if (!it) return out;
   T record{};
   if (!it->is_object() || !ReadValue(*it, record)) {
     out.fault = DecodeFault::WrongType;
@@ -59,23 +66,31 @@ Decoded<std::optional<T>> DecodeCodeAndData(std::string_view data) {
   return out;
 }
 
+// "code" 0 and "data" one record of T read member by member: a member of the wrong type keeps its
+// default and is named in `unreadable`, the others still read. Only "data" that is no object fails.
+template <JsonRecord T>
+Decoded<std::optional<T>> DecodeCodeAndDataByField(std::string_view data, std::vector<std::string>& unreadable) {
+  Decoded<std::optional<T>> out;
+  Json doc;
+  const Json* it = decode_detail::CodeZeroData(data, doc, out.fault);
+  if (!it) return out;
+  if (!it->is_object()) {
+    out.fault = DecodeFault::WrongType;
+    return out;
+  }
+  T record{};
+  json_detail::ReadByField(*it, record, "", unreadable);
+  out.value = std::move(record);
+  return out;
+}
+
 // "code" 0 and "data" an array, each element one record of T (one bad element fails the whole).
 template <JsonRecord T>
 Decoded<std::optional<std::vector<T>>> DecodeCodeAndDataList(std::string_view data) {
   Decoded<std::optional<std::vector<T>>> out;
   Json doc;
-  int code = 0;
-  out.fault = decode_detail::ReadCoded(data, doc, code);
-  if (out.fault != DecodeFault::None) return out;
-  if (code != 0) {
-    out.fault = DecodeFault::CodeNotZero;
-    return out;
-  }
-  auto it = doc.find("data");
-  if (it == doc.end() || it->is_null()) {
-    out.fault = DecodeFault::NoData;
-    return out;
-  }
+  const Json* it = decode_detail::CodeZeroData(data, doc, out.fault);
+  if (!it) return out;
   std::vector<T> list;
   if (!ReadValue(*it, list)) {
     out.fault = DecodeFault::WrongType;

@@ -207,6 +207,64 @@ OrderedJson WriteValue(const T& v) {
   }
 }
 
+namespace json_detail {
+template <class T>
+struct RecordOf {
+  using type = T;
+};
+template <class T>
+struct RecordOf<std::optional<T>> {
+  using type = T;
+};
+
+// A record may say what a member that cannot be read stands for instead of its default:
+//   static void Unreadable(Record& s, std::string_view member);
+template <class T>
+concept HasUnreadable = requires(T& t) { T::Unreadable(t, std::string_view()); };
+
+template <JsonRecord T>
+void ReadByField(const Json& obj, T& out, const std::string& prefix, std::vector<std::string>& unreadable);
+
+struct FieldReader {
+  const Json& obj;
+  const std::string& prefix;
+  std::vector<std::string>& unreadable;
+  template <class Owner, class T>
+  void Read(Owner& owner, const char* name, T& field) {
+    auto it = obj.find(name);
+    if (it == obj.end() || it->is_null()) return;
+    using R = typename RecordOf<T>::type;
+    if constexpr (JsonRecord<R>) {
+      // A nested record reads member by member too; only a value that is no object at all fails.
+      if (it->is_object()) {
+        R fresh{};
+        ReadByField(*it, fresh, prefix + name + ".", unreadable);
+        field = std::move(fresh);
+        return;
+      }
+    } else {
+      T fresh{};
+      if (ReadValue(*it, fresh)) {
+        field = std::move(fresh);
+        return;
+      }
+    }
+    unreadable.push_back(prefix + name);
+    if constexpr (HasUnreadable<Owner>) Owner::Unreadable(owner, name);
+  }
+};
+}  // namespace json_detail
+
+// Reads the members of `T` from the JSON object one by one: a member that is missing or of the
+// wrong type keeps its default (or what the record's `Unreadable` puts there), and the unreadable
+// ones are named in `unreadable` by their path ("ppLimitConf.dayLimits"). Lists read whole.
+template <JsonRecord T>
+void json_detail::ReadByField(const Json& obj, T& out, const std::string& prefix,
+                              std::vector<std::string>& unreadable) {
+  FieldReader r{obj, prefix, unreadable};
+  T::Fields(out, [&](const char* name, auto& field) { r.Read(out, name, field); });
+}
+
 // Reads `T` from the JSON object text. On any fault `out` is left as it was.
 template <JsonRecord T>
 DecodeFault ReadRecordText(std::string_view text, T& out) {

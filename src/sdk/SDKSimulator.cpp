@@ -1,5 +1,6 @@
 #include "sdk/SDKSimulator.h"
 
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/ui/UIJson.h"
 #include "framework/LocalSave.h"
 #include "sdk/PelkoSDK.h"
 #include "sdk/SDK_API_Caller.h"
@@ -178,7 +180,9 @@ engine::Routine SDKSimulator::Simulate(double t, std::string callId, SimulateFun
 }
 
 void SDKSimulator::Deserialize(const nlohmann::json& fields) {
-  if (auto it = fields.find("delay"); it != fields.end() && it->is_number()) SetDelay(it->get<double>());
+  double delay = std::numeric_limits<double>::quiet_NaN();
+  engine::uijson::ReadDouble(fields, "delay", delay);
+  if (!std::isnan(delay)) SetDelay(delay);
 }
 
 void SDKSimulator::Awake() { SingletonMonoBehaviorOf<SDKSimulator>::Awake(); }

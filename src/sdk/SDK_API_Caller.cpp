@@ -43,7 +43,7 @@ void SDK_API_Caller::Deliver(const std::string& envelope) {
     engine::log::Error("onMessage 回调，result is empty");
     return;
   }
-  engine::log::Info("onMessage 回调，resultdata: " + envelope);
+  engine::log::Info("onMessage 回调，resultdata: " + MaskedLogText(envelope));
   auto env = DecodeEnvelope(envelope);
   if (env.fault != DecodeFault::None && env.fault != DecodeFault::NoData) {
     engine::log::Error("onMessage 回调，result is unreadable (" + std::string(FaultName(env.fault)) + ")");

@@ -2,15 +2,16 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Http.h"
+#include "engine/ui/UIJson.h"
 
 namespace Vuxa {
 
 ZR_REGISTER_COMPONENT(SimpleNetwork)
 
 void SimpleNetwork::Deserialize(const nlohmann::json& fields) {
-  officialUrl = fields.value("officialUrl", officialUrl);
-  testUrl = fields.value("testUrl", testUrl);
-  isTestMode = fields.value("isTestMode", isTestMode);
+  engine::uijson::ReadString(fields, "officialUrl", officialUrl);
+  engine::uijson::ReadString(fields, "testUrl", testUrl);
+  engine::uijson::ReadBool(fields, "isTestMode", isTestMode);
 }
 
 void SimpleNetwork::Awake() {

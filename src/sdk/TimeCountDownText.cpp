@@ -8,15 +8,16 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/ui/UIJson.h"
 
 namespace Vuxa {
 
 ZR_REGISTER_COMPONENT(TimeCountDownText)
 
 void TimeCountDownText::Deserialize(const nlohmann::json& fields) {
-  if (auto it = fields.find("timeDown"); it != fields.end() && it->is_number()) timeDown = it->get<float>();
-  if (auto it = fields.find("needFormat"); it != fields.end() && it->is_boolean()) needFormat = it->get<bool>();
-  if (auto it = fields.find("format"); it != fields.end() && it->is_string()) format = it->get<std::string>();
+  engine::uijson::ReadFloat(fields, "timeDown", timeDown);
+  engine::uijson::ReadBool(fields, "needFormat", needFormat);
+  engine::uijson::ReadString(fields, "format", format);
 }
 
 void TimeCountDownText::Update() {

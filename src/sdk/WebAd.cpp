@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
+#include "engine/ui/UIJson.h"
 #include "framework/EngineExt.h"
 #include "framework/SoundMgr.h"
 #include "sdk/AdServer.h"
@@ -53,12 +54,12 @@ engine::GameObject* FindNamed(engine::GameObject* root, const std::string& name)
 }  // namespace
 
 void WebAd::Deserialize(const nlohmann::json& fields) {
-  templ = fields.value("templ", templ);
-  url = fields.value("url", url);
-  testUrl = fields.value("testUrl", testUrl);
-  testMode = fields.value("testMode", testMode);
-  loadInterval = fields.value("loadInterval", loadInterval);
-  maxShowTimes = fields.value("maxShowTimes", maxShowTimes);
+  engine::uijson::ReadString(fields, "templ", templ);
+  engine::uijson::ReadString(fields, "url", url);
+  engine::uijson::ReadString(fields, "testUrl", testUrl);
+  engine::uijson::ReadBool(fields, "testMode", testMode);
+  engine::uijson::ReadFloat(fields, "loadInterval", loadInterval);
+  engine::uijson::ReadInt(fields, "maxShowTimes", maxShowTimes);
 }
 
 void WebAd::Awake() {

@@ -5,6 +5,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
+#include "engine/ui/UIJson.h"
 
 ZR_REGISTER_COMPONENT(AdminButton)
 
@@ -14,8 +15,8 @@ constexpr std::array<const char*, 7> kActions = {"AddLevel", "AddGold",     "Set
 }
 
 void AdminButton::Deserialize(const nlohmann::json& fields) {
-  if (auto it = fields.find("action"); it != fields.end() && it->is_string()) action = it->get<std::string>();
-  if (auto it = fields.find("value"); it != fields.end() && it->is_number()) value = it->get<double>();
+  engine::uijson::ReadString(fields, "action", action);
+  engine::uijson::ReadDouble(fields, "value", value);
   for (const char* a : kActions)
     if (action == a) return;
   engine::log::Warn("AdminButton: unknown action '" + action + "'");

@@ -4,6 +4,7 @@
 
 #include "city/GuideMgr.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/ui/UIJson.h"
 #include "framework/EngineExt.h"
 #include "framework/GameStateMgr.h"
 #include "framework/Send.h"
@@ -12,7 +13,7 @@
 ZR_REGISTER_COMPONENT(GuideSteps)
 
 void GuideSteps::Deserialize(const nlohmann::json& fields) {
-  if (auto it = fields.find("hints"); it != fields.end() && it->is_string()) hintsPath_ = it->get<std::string>();
+  engine::uijson::ReadString(fields, "hints", hintsPath_);
 }
 
 void GuideSteps::Awake() {

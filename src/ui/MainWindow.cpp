@@ -320,7 +320,7 @@ void MainWindow::ShowFlyBtn(const msg::ShowFlyBtn& m) {
     auto* txtFly = EngineExt::GetChildControl<engine::Text>(go, "txtFly");
     const bool money = kind == FlyType::Money;
     SetActive(txtFly, money);
-    if (money && txtFly) txtFly->SetText("+" + MainWindowServices::Get().GetPopcornReward().ToRoundString());
+    if (money && txtFly) txtFly->SetText(fmt::format("+{}", MainWindowServices::Get().GetPopcornReward().ToRoundString()));
     SetActive(go->Find("imgAD"), l.ad);
     SetActive(go->Find("imgAD2"), l.ad2);
     SetActive(go->Find("imgAD3"), l.ad3);

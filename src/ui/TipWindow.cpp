@@ -1,5 +1,7 @@
 #include "ui/TipWindow.h"
 
+#include <fmt/format.h>
+
 #include "ads/AdRewardMgr.h"
 #include "city/SceneMgr.h"
 #include "economy/CurrencyMgr.h"
@@ -66,7 +68,7 @@ void TipWindow::Fill(TipType type, const std::string& iconStr, int obj) {
   }
   Util::SetText(txtTitle.Get(), text->title);
   if (type == TipType::FlyReward)
-    Util::SetText(txtDesc.Get(), "+" + AdRewardMgr::Instance().GetPopcornReward().ToString());
+    Util::SetText(txtDesc.Get(), fmt::format("+{}", AdRewardMgr::Instance().GetPopcornReward().ToString()));
   else
     Util::SetText(txtDesc.Get(), text->desc);
   ToolMgr::SetSprite(imgIcon.Get(), iconStr);

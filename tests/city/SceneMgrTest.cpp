@@ -43,6 +43,27 @@ TEST_F(SceneMgrTest, FirstStartWithEmptyStorage) {
   EXPECT_FALSE(mgr().canUnlockNewScene);
 }
 
+// A scene table of 10 000 rows, ids in falling order: every city is found under its id (the
+// per-step lookups of every city's groups go through this), absent ids find nothing.
+TEST_F(SceneMgrTest, EveryCityOfALargeTableIsFoundByItsId) {
+  const RefScene model = scenes.front();
+  scenes.clear();
+  constexpr int kCities = 10000;
+  for (int i = 0; i < kCities; ++i) {
+    RefScene row = model;
+    row.Index = kCities - i;
+    row.SceneName = "Scene_" + std::to_string(row.Index);
+    scenes.push_back(row);
+  }
+  Restart();
+  ASSERT_EQ(mgr().infoList.size(), static_cast<size_t>(kCities));
+  EXPECT_EQ(mgr().infoList.front()->Index(), kCities);  // table order kept
+  for (const auto& info : mgr().infoList) ASSERT_EQ(mgr().GetInfo(info->Index()), info.get());
+  for (int absent : {0, -1, kCities + 1}) EXPECT_EQ(mgr().GetInfo(absent), nullptr) << absent;
+  EXPECT_EQ(mgr().GetCurInfo()->Index(), 1);
+  EXPECT_EQ(mgr().GetCurInfo()->refScene.SceneName, "Scene_1");
+}
+
 TEST_F(SceneMgrTest, ReachingTheUnlockLevelMakesACityPurchasableOnce) {
   GradeMgr::Instance().CurGrade(9);
   EXPECT_FALSE(city(2).CanBuy());

@@ -10,6 +10,7 @@
 #include "economy/OnlineControl.h"
 #include "economy/OnlineFixture.h"
 #include "economy/SavedTime.h"
+#include "engine/Log.h"
 #include "framework/LocalSave.h"
 
 namespace {
@@ -139,10 +140,60 @@ TEST_F(OnlineControlTest, WithoutLimitsEverythingMayBeCollected) {
   EXPECT_EQ(OnlineControl::Collected(0), 1000);
 }
 
-TEST_F(OnlineControlTest, AWronglyTypedMemberRejectsTheWholeDocument) {
-  ReceiveData(R"({"doubleCoin":{"countDown":"sixty"},"balloonShow":{"duration":7}})");
-  EXPECT_EQ(OnlineControl::Params(), nullptr);
-  EXPECT_EQ(oc().GetMaxDoubleTime(), 300);
+TEST_F(OnlineControlTest, AWronglyTypedMemberTakesItsDefaultAndTheRestStillReads) {
+  engine::LogCapture cap;
+  ReceiveData(R"({"doubleCoin":{"countDown":"60"},"doubleCoin2":{"countDown":180},"balloonShow":{"duration":7},
+                  "revolvingMsg":"one line","ppLimitConf":{"withdrawAmount":500,"dayLimits":[54,109,162]}})");
+  ASSERT_NE(OnlineControl::Params(), nullptr);
+  EXPECT_EQ(oc().GetMaxDoubleTime(), 300);  // the bad member's fallback
+  EXPECT_EQ(oc().GetMaxDoubleTime15(), 180);
+  EXPECT_EQ(oc().GetBalloonDurationTime(), 7);
+  EXPECT_EQ(oc().GetPPMaxLimit(), 500);
+  EXPECT_EQ(oc().GetRandomRecord(), "");
+  EXPECT_EQ(cap.Count(engine::LogLevel::Warn,
+                      "getOnlineParams: the member doubleCoin.countDown has the wrong type; it takes its default"),
+            1);
+  EXPECT_EQ(cap.Count(engine::LogLevel::Warn,
+                      "getOnlineParams: the member revolvingMsg has the wrong type; it takes its default"),
+            1);
+  FirstStartDaysAgo(0);
+  oc().CollectPP(54);
+  EXPECT_FALSE(oc().IsPPCanCollect());  // the document's limit holds
+}
+
+// Limits the document names but that cannot be read are the built-in ones (54, 109, 162), never none.
+TEST_F(OnlineControlTest, UnreadableDailyLimitsNeverLiftTheLimit) {
+  struct Case {
+    const char* limitConf;
+    const char* member;
+  } cases[] = {
+      {R"({"dayLimits":"54"})", "ppLimitConf.dayLimits"},
+      {R"({"dayLimits":[54,"109",162]})", "ppLimitConf.dayLimits"},
+      {R"({"dayLimits":[54.5]})", "ppLimitConf.dayLimits"},
+      {R"({"dayLimits":{"0":54}})", "ppLimitConf.dayLimits"},
+      {R"({"withdrawAmount":"lots","dayLimits":true})", "ppLimitConf.dayLimits"},
+      {R"("no limits")", "ppLimitConf"},
+      {R"([54,109,162])", "ppLimitConf"},
+  };
+  for (int day = 0; day < 3; ++day) {
+    const int limit = kFallbackDayLimits[static_cast<size_t>(day)];
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.limitConf) + " on day " + std::to_string(day));
+      LocalSave::SetInt(OnlineControl::CollectKey(day), 0);
+      engine::LogCapture cap;
+      ReceiveData(std::string(R"({"doubleCoin":{"countDown":"60"},"ppLimitConf":)") + c.limitConf + "}");
+      ASSERT_NE(OnlineControl::Params(), nullptr);
+      EXPECT_EQ(cap.Count(engine::LogLevel::Warn, std::string("getOnlineParams: the member ") + c.member +
+                                                      " has the wrong type; it takes its default"),
+                1);
+      FirstStartDaysAgo(day);
+      oc().CollectPP(limit - 1);
+      EXPECT_TRUE(oc().IsPPCanCollect());
+      oc().CollectPP(1);
+      EXPECT_FALSE(oc().IsPPCanCollect());
+      EXPECT_EQ(oc().GetPPMaxLimit(), 20000);
+    }
+  }
 }
 
 }  // namespace

@@ -386,7 +386,10 @@ std::string ReferenceFixed(double value, int decimals, bool grouping) {
     const size_t left = whole.size() - 1 - i;
     if (grouping && left > 0 && left % 3 == 0) out.push_back(',');
   }
-  if (decimals > 0) out += "." + grid.substr(whole.size() + (grid.size() - whole.size() - decimals));
+  if (decimals > 0) {
+    out += '.';
+    out += grid.substr(whole.size() + (grid.size() - whole.size() - decimals));
+  }
   return out;
 }
 

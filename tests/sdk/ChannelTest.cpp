@@ -63,6 +63,57 @@ TEST_F(ChannelTest, AccountAndCaptchaAreMaskedInTheLogButSentWhole) {
   EXPECT_FALSE(cap.Contains("834211"));
 }
 
+TEST_F(ChannelTest, NestedAccountAndCaptchaAreMaskedAtEveryDepth) {
+  ParamTable deepest;
+  deepest.Set("captcha", "552910").Set("note", "kept");
+  ParamTable inner;
+  inner.Set("account", "bob.jones@example.com").Set("check", deepest);
+  ParamTable outer;
+  outer.Set("account", "carol@example.org").Set("form", inner).Set("n", 3);
+  engine::LogCapture cap;
+  SDK_API_Caller::asyncCall("custom", nullptr, outer);
+  EXPECT_EQ(Last().params,
+            R"({"account":"carol@example.org","form":{"account":"bob.jones@example.com","check":{"captcha":"552910","note":"kept"}},"n":3})");
+  EXPECT_EQ(cap.Count(engine::LogLevel::Info,
+                      R"(Call API function custom.call1 start, params: {"account":"ca***@example.org","form":{"account":"bo***@example.com","check":{"captcha":"***","note":"kept"}},"n":3})"),
+            1);
+  for (const char* secret : {"carol@", "bob.jones", "552910"}) EXPECT_FALSE(cap.Contains(secret)) << secret;
+}
+
+TEST_F(ChannelTest, AnswersAreLoggedWithTheirAddressesMasked) {
+  engine::LogCapture cap;
+  int code = 99;
+  sdk->exchange("alice.smith@example.com", "t-1", "834211", [&](int c) { code = c; });
+  // The answer echoes the address, also inside a list and inside JSON text of its own.
+  const std::string answer =
+      R"({"code":0,"data":{"account":"alice.smith@example.com","history":[{"account":"alice.smith@example.com","captcha":"834211"}],"raw":"{\"account\":\"alice.smith@example.com\"}"}})";
+  AnswerLast(answer);
+  EXPECT_EQ(code, 0);  // the game gets the answer whole
+  const std::string masked =
+      R"({"code":0,"data":{"account":"al***@example.com","history":[{"account":"al***@example.com","captcha":"***"}],"raw":"{\"account\":\"al***@example.com\"}"}})";
+  EXPECT_EQ(cap.Count(engine::LogLevel::Info, "onExchange 回调，data: " + masked), 1);
+  int envelopeLines = 0;
+  for (const auto& l : cap.Lines()) envelopeLines += l.text.rfind("onMessage 回调，resultdata: ", 0) == 0;
+  EXPECT_EQ(envelopeLines, 1);
+  EXPECT_FALSE(cap.Contains("alice.smith"));
+  EXPECT_FALSE(cap.Contains("834211"));
+}
+
+TEST(LogMask, TextsWithoutMembersToMaskKeepTheirSpelling) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {R"({ "code" : 0 })", R"({ "code" : 0 })"},                        // nothing to mask: as written
+      {"not json, account alice@example.com", "not json, account alice@example.com"},
+      {R"({"account":12})", R"({"account":12})"},                      // only texts are masked
+      {R"([{"account":"zed@q.io"}])", R"([{"account":"ze***@q.io"}])"},
+      {R"({"account":"broken)", R"({"account":"broken)"},              // not JSON: as it is
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Vuxa::MaskedLogText(c.in), c.out) << c.in;
+}
+
 TEST(LogMask, Addresses) {
   struct Case {
     const char* in;

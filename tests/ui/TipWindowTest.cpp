@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "ads/AdRewardMgr.h"
@@ -60,7 +61,7 @@ TEST_F(TipWindowTest, EachTipShowsItsTitleDescriptionAndIcon) {
     EXPECT_EQ(tip->tipType, c.type);
     EXPECT_EQ(tip->txtTitle.Get()->text, RefLanguage::GetValue(c.title));
     const std::string desc = c.desc ? RefLanguage::GetValue(c.desc)
-                                    : "+" + AdRewardMgr::Instance().GetPopcornReward().ToString();
+                                    : fmt::format("+{}", AdRewardMgr::Instance().GetPopcornReward().ToString());
     EXPECT_EQ(tip->txtDesc.Get()->text, desc);
     EXPECT_EQ(tip->imgIcon.Get()->sprite, "StationPeople");
     EXPECT_EQ(tip->txtCoin.Get()->text, "");

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/Log.h"
+#include "sdk/LogMask.h"
 
 namespace Vuxa::jni {
 
@@ -107,7 +108,7 @@ std::string Signature(size_t n, const char* ret) {
 
 std::string Joined(const std::vector<std::string>& parms) {
   std::string all;
-  for (const auto& p : parms) all += p;
+  for (const auto& p : parms) all += MaskedLogText(p);
   return all;
 }
 
@@ -151,7 +152,7 @@ std::string AndroidJavaExtend::XCallStaticString(JNIEnv* env, jclass javaClass, 
     }
     Release(env, args);
   }
-  engine::log::Info(fmt::format("CallJava function {0} end, return: {1}", funcName, result));
+  engine::log::Info(fmt::format("CallJava function {0} end, return: {1}", funcName, MaskedLogText(result)));
   return result;
 }
 
