@@ -4,6 +4,9 @@
 // in lockstep: the answer to a request sent in one frame arrives in the next.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <sys/socket.h>
 #include <netinet/in.h>
 #include <unistd.h>
@@ -124,11 +127,17 @@ class WebAdTest : public SdkChannelTest {
     std::lock_guard lock(served->mutex);
     served->target = text;
   }
-  // Runs frames until `done` holds, at most `frames` of them.
+  // Runs frames until `done` holds: at least `frames` of them, and on a loaded machine on until the
+  // loopback server's answers (which come on worker threads, in real time) have had 30 s to arrive.
   template <class Pred>
   bool StepUntil(Pred done, int frames = 300) {
-    for (int i = 0; i < frames; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0;; ++i) {
       if (done()) return true;
+      if (i >= frames) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) break;
+        std::this_thread::yield();
+      }
       Step();
     }
     return done();
