@@ -39,5 +39,4 @@ class GuideMgr : public SingletonMonoBehavior<GuideMgr> {
  private:
   engine::GameObject* Hint(int index) const;
   int m_curStep = -1;
-  bool wasPointerDown_ = false;
 };

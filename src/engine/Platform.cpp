@@ -112,7 +112,13 @@ bool PlatformWindow::PumpEvents() {
         }
         break;
       case SDL_KEYDOWN:
-        if (onKey) onKey(e.key.keysym.sym);
+        // Ctrl+Q quits as the window's close button does.
+        if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) != 0) {
+          open = false;
+          break;
+        }
+        // Android's Back key is Escape for the game.
+        if (onKey) onKey(e.key.keysym.sym == SDLK_AC_BACK ? SDLK_ESCAPE : e.key.keysym.sym);
         break;
       case SDL_MOUSEWHEEL:
         if (onWheel) {

@@ -11,6 +11,7 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "framework/BackKey.h"
 #include "framework/Launch.h"
 #include "framework/Singleton.h"
 #include "sdk/WebAd.h"
@@ -48,6 +49,7 @@ bool GameBoot::Start(const BootOptions& options) {
   // Write-behind runs on the wall clock: a change reaches the file within a second of real time,
   // however fast a headless run goes.
   eng.AddSystem(engine::FrameStage::EndOfFrame, [] { engine::Prefs().Tick(WallSeconds()); });
+  BackKey::Install();
   eng.AddAppListener([](engine::AppEvent e) {
     if (e == engine::AppEvent::Background || e == engine::AppEvent::Quit) engine::Prefs().Flush();
   });

@@ -1,7 +1,10 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/Input.h"
+
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/ui/Canvas.h"
@@ -86,12 +89,20 @@ void EventSystem::OnDestroy() {
   active_ = false;
 }
 
-void EventSystem::QueuePointer(int kind, float x, float y) { queue_.push_back({kind, x, y}); }
+void EventSystem::QueuePointer(int kind, float x, float y) {
+  NoteEdge(kind);
+  queue_.push_back({kind, x, y});
+}
 
 void EventSystem::ProcessQueue() {
   auto events = std::move(queue_);
   queue_.clear();
-  for (auto& e : events) Pointer(e.kind, e.x, e.y);
+  for (auto& e : events) Route(e.kind, e.x, e.y);
+}
+
+void EventSystem::NoteEdge(int kind) {
+  if (kind == 2) Input::PointerDown();
+  else if (kind == 3) Input::PointerUp();
 }
 
 std::vector<GameObject*> EventSystem::RaycastAll(float x, float y) const {
@@ -127,6 +138,11 @@ void EventSystem::Fill(PointerEventData& d, Vec2 px, GameObject* hit) const {
 }
 
 void EventSystem::Pointer(int kind, float x, float y) {
+  NoteEdge(kind);
+  Route(kind, x, y);
+}
+
+void EventSystem::Route(int kind, float x, float y) {
   switch (kind) {
     case 2: Down({x, y}); break;
     case 3: Up({x, y}); break;

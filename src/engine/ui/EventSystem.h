@@ -9,7 +9,8 @@
 //
 // There is one event system (Get() makes it on first use, on a root object "EventSystem" kept across
 // scene loads). When awake it takes PlatformWindow::onPointer if nobody has, queues those events and
-// handles them in the PreUpdate stage of each frame. Tests and tools call Pointer() directly.
+// handles them in the PreUpdate stage of each frame. Tests and tools call Pointer() directly. Either
+// way the press and release edges reach Input at once, for the next frame.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,18 +58,22 @@ class EventSystem : public Component {
   GameObject* pressedObject() const { return press_.Get(); }
   GameObject* selectedObject() const { return selected_.Get(); }
   void SetSelectedGameObject(GameObject* go);
+  // The text field that takes typed keys now, or nothing.
+  InputField* FocusedField() const;
 
  private:
   struct Queued {
     int kind;
     float x, y;
   };
+  // Hands the press / release edge to Input (for "was the screen touched this frame").
+  static void NoteEdge(int kind);
+  void Route(int kind, float x, float y);
   void Down(Vec2 windowPx);
   void Move(Vec2 windowPx);
   void Up(Vec2 windowPx);
   void Cancel();
   void Fill(PointerEventData& d, Vec2 windowPx, GameObject* hit) const;
-  InputField* FocusedField() const;
 
   int systemId_ = 0;
   bool ownsHook_ = false;
