@@ -28,6 +28,7 @@ constexpr TipText kTexts[] = {
     {TipType::OrnamentUnlock, "New Ornament!", "Unlock New Ornament"},
     {TipType::FacilityUnlock, "New Facility!", "Unlock New Facility"},
     {TipType::SceneUnlock, "New City!", "You have just unlocked a new city!"},
+    {TipType::AdNotReady, "Ad not ready — try again", ""},
 };
 
 }  // namespace
@@ -94,7 +95,8 @@ void TipWindow::ClearMsg() { WindowKit::Unhook(btnOK.Get(), this); }
 void TipWindow::OnOKClick() {
   WindowKit::PlayClick();
   CloseWindow();
-  WindowKit::TriggerAd("closeWindow");
+  // A tip about a refused ad does not ask for another one.
+  if (tipType != TipType::AdNotReady) WindowKit::TriggerAd("closeWindow");
 }
 
 void TipWindow::OnClose() {
@@ -117,6 +119,7 @@ void TipWindow::OnClose() {
       WindowKit::TriggerExci("facilitiesLevelUp");
       break;
     case TipType::SceneUnlock: Send::SendMsg(msg::NewSceneCanBuy{}); break;
+    case TipType::AdNotReady: break;
   }
   if (pending_.empty() || hasOpen) return;
   const Pending next = pending_.front();

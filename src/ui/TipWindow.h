@@ -16,7 +16,7 @@
 #include "framework/BaseWindow.h"
 #include "refdata/RefEnums.h"
 
-enum class TipType : int { FlyReward = 0, OrbitUp = 1, OrnamentUnlock = 2, FacilityUnlock = 3, SceneUnlock = 4 };
+enum class TipType : int { FlyReward = 0, OrbitUp = 1, OrnamentUnlock = 2, FacilityUnlock = 3, SceneUnlock = 4, AdNotReady = 5 };
 
 class TipWindow : public BaseWindowWrapper<TipWindow> {
   ZR_COMPONENT(TipWindow)
