@@ -100,8 +100,8 @@ bool PlatformWindow::PumpEvents() {
         }
         break;
       case SDL_MOUSEMOTION:
-        if (pointerDown_ && e.motion.which != SDL_TOUCH_MOUSEID && onPointer)
-          onPointer(5, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        if (e.motion.which != SDL_TOUCH_MOUSEID && onPointer)
+          onPointer(pointerDown_ ? 5 : 6, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:

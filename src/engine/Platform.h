@@ -32,7 +32,7 @@ class PlatformWindow {
   // The window's size and place on the desktop, as the platform last reported them.
   WindowRect placement() const { return {x_, y_, width_, height_, placed_}; }
 
-  // Pointer events in window pixels: kind 2 down, 3 up, 5 drag (the UI layer routes them).
+  // Pointer events in window pixels: kind 2 down, 3 up, 5 drag, 6 hover (the UI layer routes them).
   static inline std::function<void(int kind, float x, float y)> onPointer;
   static inline std::function<void(int key)> onKey;
   // Mouse wheel at a window pixel (dy > 0 away from the user), and typed text (UTF-8).

@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UITree.h"
 
 namespace engine {
@@ -147,8 +148,19 @@ void EventSystem::Route(int kind, float x, float y) {
     case 2: Down({x, y}); break;
     case 3: Up({x, y}); break;
     case 5: Move({x, y}); break;
+    case 6: Hover({x, y}); break;
     default: log::Warn("EventSystem: unknown pointer event kind " + std::to_string(kind)); break;
   }
+}
+
+void EventSystem::Hover(Vec2 px) {
+  Selectable* now = nullptr;
+  for (GameObject* g = ObjectAt(px.x, px.y); g && !now; g = g->parent()) now = g->GetComponent<Selectable>();
+  Selectable* before = hovered_.Get();
+  if (now == before) return;
+  if (before) before->SetHovered(false);
+  hovered_.Reset(now);
+  if (now) now->SetHovered(true);
 }
 
 void EventSystem::Down(Vec2 px) {

@@ -21,6 +21,7 @@
 namespace engine {
 
 class InputField;
+class Selectable;
 
 class EventSystem : public Component {
   ZR_COMPONENT(EventSystem)
@@ -38,7 +39,8 @@ class EventSystem : public Component {
   void Awake() override;
   void OnDestroy() override;
 
-  // kind 2 down, 3 up, 5 drag (move while pressed); x, y in window pixels (top-left origin).
+  // kind 2 down, 3 up, 5 drag (move while pressed), 6 hover (a mouse moving unpressed); x, y in
+  // window pixels (top-left origin).
   void Pointer(int kind, float x, float y);
   // Mouse wheel at a window pixel; dy > 0 away from the user.
   void Wheel(float x, float y, float dx, float dy);
@@ -70,6 +72,8 @@ class EventSystem : public Component {
   static void NoteEdge(int kind);
   void Route(int kind, float x, float y);
   void Down(Vec2 windowPx);
+  // The widget under an unpressed mouse shows its hover state; the one it left drops it.
+  void Hover(Vec2 windowPx);
   void Move(Vec2 windowPx);
   void Up(Vec2 windowPx);
   void Cancel();
@@ -88,6 +92,7 @@ class EventSystem : public Component {
   Weak<GameObject> press_;   // handler object of the press
   Weak<GameObject> drag_;    // handler object of drags
   Weak<GameObject> selected_;
+  Weak<Selectable> hovered_;
 };
 
 }  // namespace engine
