@@ -17,6 +17,7 @@
 #include "engine/PrivateFiles.h"
 #include "engine/Renderer.h"
 #include "engine/Time.h"
+#include "engine/WindowPlacement.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/ConfigFile.h"
 #include "framework/GameBoot.h"
@@ -45,6 +46,7 @@ struct Options {
   std::string config;
   bool gm = false;
   bool debugPrefWriter = false;
+  std::string windowSize;  // "WxH"; empty: the remembered or the default size
 };
 
 bool HasDisplay() {
@@ -88,6 +90,15 @@ bool ScreenshotDue(const Options& o, double& startedAt) {
   return startedAt >= 0 && engine::Time::time + 1e-9 >= startedAt + 0.5;
 }
 
+// --window-size takes "WxH", each side 1 to 16384 pixels.
+CLI::Validator WindowSizeCheck() {
+  return CLI::Validator(
+      [](std::string& v) -> std::string {
+        return engine::window_placement::ParseSize(v) ? "" : "expected WxH, for example 1280x720, not " + v;
+      },
+      "WxH");
+}
+
 // Keys, wheel and typed text from the window reach both the game's key state and the UI.
 void WireWindowInput() {
   engine::EventSystem::Get();  // takes the window's pointer events for the UI
@@ -121,6 +132,9 @@ int main(int argc, char** argv) {
   app.add_flag("--gm", o.gm, "enable the administrator window");
   app.add_flag("--debug-pref-writer", o.debugPrefWriter, "debug: write a counter to the store every 0.1 s")
       ->group("");
+  // The window's size, and a headless screenshot's.
+  app.add_option("--window-size", o.windowSize, "size of the window and of a headless screenshot, WxH")
+      ->check(WindowSizeCheck());
   CLI11_PARSE(app, argc, argv);
 
   // The settings file fills in what the command line left out.
@@ -169,8 +183,11 @@ int main(int argc, char** argv) {
   auto& eng = engine::Engine::Get();
   if (o.debugPrefWriter) eng.AddSystem(engine::FrameStage::EndOfFrame, DebugPrefWriter);
 
+  // Without --window-size the window opens as the player left it (or portrait and large); a
+  // headless screenshot has the reference canvas's size.
+  const auto asked = engine::window_placement::ParseSize(o.windowSize);
   engine::PlatformWindow window;
-  if (windowed && !window.Open("Zanbury Rails", 540, 960, false)) {
+  if (windowed && !window.Open("Zanbury Rails", asked ? asked->width : 0, asked ? asked->height : 0, false)) {
     engine::log::Warn("no window could be opened: running headless");
     windowed = false;
   }
@@ -189,10 +206,11 @@ int main(int argc, char** argv) {
     renderer = std::make_unique<engine::Renderer>(window.renderer());
     renderer->Attach();
   } else if (!o.screenshot.empty()) {
-    if (shotWindow.Open("Zanbury Rails", 1080, 1920, true)) {
+    const int shotW = asked ? asked->width : 1080, shotH = asked ? asked->height : 1920;
+    if (shotWindow.Open("Zanbury Rails", shotW, shotH, true)) {
       renderer = std::make_unique<engine::Renderer>(shotWindow.renderer());
     } else {
-      shotSurface = std::make_unique<engine::SurfaceTarget>(1080, 1920);
+      shotSurface = std::make_unique<engine::SurfaceTarget>(shotW, shotH);
       if (shotSurface->ok()) renderer = std::make_unique<engine::Renderer>(shotSurface->renderer());
     }
   }
@@ -221,6 +239,7 @@ int main(int argc, char** argv) {
   while (running) {
     if (windowed) {
       if (!window.PumpEvents()) running = false;
+      engine::window_placement::Remember(window.placement());
     }
     double dt;
     if (windowed || o.realtime) {

@@ -72,10 +72,8 @@ bool GuideMgr::OnGuideFinish(int index, std::function<void()> callback) {
 }
 
 void GuideMgr::Update() {
-  const engine::EventSystem* es = engine::EventSystem::current();
-  const bool down = es && es->isPointerDown();
-  const bool touched = down && !wasPointerDown_;
-  wasPointerDown_ = down;
+  // The press edge, not the pointer's state: a tap shorter than a frame counts too.
+  const bool touched = engine::Input::GetPointerDown();
   engine::GameObject* first = Hint(0);
   if (first && first->activeSelf() && (touched || engine::Input::anyKeyDown()))
     OnGuideFinish(0, [this] { CheckAndShowGuide(1); });

@@ -41,5 +41,4 @@ class GuideMgr : public SingletonMonoBehavior<GuideMgr> {
  private:
   engine::GameObject* Hint(int index) const;
   int m_curStep = -1;
-  bool wasPointerDown_ = false;
 };

@@ -13,6 +13,9 @@ std::map<int, uint64_t>& Pressed() {
   static std::map<int, uint64_t> pressed;
   return pressed;
 }
+// The frame a pointer press / release counts for (0: none yet).
+uint64_t pointerDownFrame = 0;
+uint64_t pointerUpFrame = 0;
 }  // namespace
 
 void Input::Attach() {
@@ -34,6 +37,14 @@ bool Input::anyKeyDown() {
   return false;
 }
 
-void Input::Reset() { Pressed().clear(); }
+void Input::PointerDown() { pointerDownFrame = Time::frameCount + 1; }
+void Input::PointerUp() { pointerUpFrame = Time::frameCount + 1; }
+bool Input::GetPointerDown() { return pointerDownFrame != 0 && pointerDownFrame == Time::frameCount; }
+bool Input::GetPointerUp() { return pointerUpFrame != 0 && pointerUpFrame == Time::frameCount; }
+
+void Input::Reset() {
+  Pressed().clear();
+  pointerDownFrame = pointerUpFrame = 0;
+}
 
 }  // namespace engine

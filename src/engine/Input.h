@@ -1,6 +1,8 @@
 #pragma once
-// Keys pressed for the frame about to run. The platform reports key presses between frames;
-// a press counts for the next frame (all of its fixed steps and its update) and is gone after it.
+// Keys pressed, and the pointer pressed and released, for the frame about to run. The platform
+// reports them between frames; each counts for the next frame (all of its fixed steps and its
+// update) and is gone after it. A press and its release that both come before one frame both
+// count, so a tap shorter than a frame is never lost.
 // Key codes are the platform's: ASCII for letters (lower case) and digits.
 namespace engine {
 
@@ -14,6 +16,12 @@ class Input {
   static bool GetKeyDown(int key);
   // Some key went down for the current frame.
   static bool anyKeyDown();
+  // The pointer (mouse button or finger) went down / up (the event system, tests and tools).
+  static void PointerDown();
+  static void PointerUp();
+  // The pointer went down / up for the current frame.
+  static bool GetPointerDown();
+  static bool GetPointerUp();
   static void Reset();
 };
 

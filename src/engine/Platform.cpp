@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ui/Screen.h"
@@ -22,8 +24,12 @@ bool PlatformWindow::Open(const std::string& title, int width, int height, bool 
     log::Error(std::string("cannot start the video system: ") + SDL_GetError());
     return false;
   }
+  WindowRect place{0, 0, width, height, false};
+  if (width <= 0 || height <= 0) place = ChoosePlacement();
   Uint32 flags = SDL_WINDOW_RESIZABLE | (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  const int x = place.placed ? place.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = place.placed ? place.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  window_ = SDL_CreateWindow(title.c_str(), x, y, place.width, place.height, flags);
   if (!window_) {
     log::Error(std::string("cannot open a window: ") + SDL_GetError());
     return false;
@@ -33,10 +39,21 @@ bool PlatformWindow::Open(const std::string& title, int width, int height, bool 
     log::Error(std::string("cannot create a renderer: ") + SDL_GetError());
     return false;
   }
-  width_ = width;
-  height_ = height;
+  SDL_GetWindowSize(window_, &width_, &height_);
+  SDL_GetWindowPosition(window_, &x_, &y_);
+  placed_ = !offscreen;
   Screen::Set(width_, height_);
   return true;
+}
+
+WindowRect PlatformWindow::ChoosePlacement() {
+  std::vector<WindowRect> displays;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h, true});
+  }
+  if (auto kept = window_placement::Remembered(displays)) return *kept;
+  return window_placement::DefaultFor(displays.empty() ? WindowRect{} : displays.front());
 }
 
 bool PlatformWindow::PumpEvents() {
@@ -63,6 +80,10 @@ bool PlatformWindow::PumpEvents() {
             height_ = e.window.data2;
             Screen::Set(width_, height_);
             break;
+          case SDL_WINDOWEVENT_MOVED:
+            x_ = e.window.data1;
+            y_ = e.window.data2;
+            break;
           case SDL_WINDOWEVENT_CLOSE: open = false; break;
           default: break;
         }
@@ -80,8 +101,8 @@ bool PlatformWindow::PumpEvents() {
         }
         break;
       case SDL_MOUSEMOTION:
-        if (pointerDown_ && e.motion.which != SDL_TOUCH_MOUSEID && onPointer)
-          onPointer(5, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        if (e.motion.which != SDL_TOUCH_MOUSEID && onPointer)
+          onPointer(pointerDown_ ? 5 : 6, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
@@ -92,7 +113,13 @@ bool PlatformWindow::PumpEvents() {
         }
         break;
       case SDL_KEYDOWN:
-        if (onKey) onKey(e.key.keysym.sym);
+        // Ctrl+Q quits as the window's close button does.
+        if (e.key.keysym.sym == SDLK_q && (e.key.keysym.mod & KMOD_CTRL) != 0) {
+          open = false;
+          break;
+        }
+        // Android's Back key is Escape for the game.
+        if (onKey) onKey(e.key.keysym.sym == SDLK_AC_BACK ? SDLK_ESCAPE : e.key.keysym.sym);
         break;
       case SDL_MOUSEWHEEL:
         if (onWheel) {

@@ -11,6 +11,7 @@
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "framework/BackKey.h"
 #include "framework/Launch.h"
 #include "framework/Messages.h"
 #include "framework/Send.h"
@@ -51,6 +52,7 @@ bool GameBoot::Start(const BootOptions& options) {
   // Write-behind runs on the wall clock: a change reaches the file within a second of real time,
   // however fast a headless run goes.
   eng.AddSystem(engine::FrameStage::EndOfFrame, [] { engine::Prefs().Tick(WallSeconds()); });
+  BackKey::Install();
   // Going to the background may be the last moment before the system ends the process, so the
   // last good copy is refreshed then too.
   eng.AddAppListener([](engine::AppEvent e) {

@@ -50,8 +50,10 @@ class ListInfoProxy {
                    const std::string& btnDesc, const std::string& icon, const std::string& btnSprite,
                    const std::string& bg);
 
+  // A row at its maximum offers nothing to buy: its "Max" button is grey, never the green of a buy.
+  static constexpr const char* kMaxSprite = "bt_grey";
   // The button sprite of a state (a bought city's "Ready" button is yellow: `readySprite`).
-  static const char* ButtonSprite(ItemState s, const char* readySprite = "bt_green");
+  static const char* ButtonSprite(ItemState s, const char* readySprite = kMaxSprite);
   // The button text colour of a state.
   static engine::Color ButtonTextColor(ItemState s);
   // "Lv.{0}" with the level, through the text table.

@@ -80,7 +80,7 @@ void OffLineWindow::OnADClick() {
         OffLineWindow* w = self.Get();
         if (!w || !w->panel.adPending) return;
         w->panel.adPending = false;
-        w->panel.RestoreCollect(false);
+        w->panel.AdRefused(false);
       });
 }
 

@@ -3,6 +3,8 @@
 #include "framework/EngineExt.h"
 #include "framework/ToolMgr.h"
 #include "framework/Util.h"
+#include "framework/WindowMgr.h"
+#include "ui/TipWindow.h"
 #include "ui/WindowKit.h"
 
 void RewardPanel::Bind(engine::GameObject* root) {
@@ -23,6 +25,11 @@ engine::GameObject* RewardPanel::Child(const char* path) const {
 void RewardPanel::Show(const std::string& title, const std::string& reward) {
   Util::SetText(txtCoin.Get(), "+" + reward);
   Util::SetText(txtTitle.Get(), title);
+}
+
+void RewardPanel::AdRefused(bool showTip) {
+  RestoreCollect(showTip);
+  WindowMgr::Instance().OpenWindow("TipWindow", MsgArgs::Of(static_cast<int>(TipType::AdNotReady), std::string("icn_ad")));
 }
 
 void RewardPanel::RestoreCollect(bool showTip) {

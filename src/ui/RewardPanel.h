@@ -29,6 +29,9 @@ class RewardPanel {
   // The collect button usable again: its "imgTip" (when `showTip`), the yellow sprite, its
   // animator restarted and the button enabled.
   void RestoreCollect(bool showTip);
+  // The ad was refused: the collect button usable again, and the player told so through the tip
+  // ("Ad not ready — try again"), so a press never ends in nothing.
+  void AdRefused(bool showTip);
   // Every frame: a collect button left disabled with no ad on its way is restored.
   void KeepCollectUsable(bool showTip);
   // A press of the collect button: disabled until the ad answers.

@@ -33,6 +33,7 @@ constexpr TipText kTexts[] = {
     {TipType::SceneUnlock, "New City!", "You have just unlocked a new city!"},
     {TipType::SaveFailed, "Disk full!", "Progress cannot be saved: disk full"},
     {TipType::DataCleared, "Data cleared!", "Saved data cleared. The game closes now and starts fresh next time."},
+    {TipType::AdNotReady, "Ad not ready — try again", ""},
 };
 
 }  // namespace
@@ -99,7 +100,8 @@ void TipWindow::ClearMsg() { WindowKit::Unhook(btnOK.Get(), this); }
 void TipWindow::OnOKClick() {
   WindowKit::PlayClick();
   CloseWindow();
-  WindowKit::TriggerAd("closeWindow");
+  // A tip about a refused ad does not ask for another one.
+  if (tipType != TipType::AdNotReady) WindowKit::TriggerAd("closeWindow");
 }
 
 void TipWindow::OnClose() {
@@ -128,6 +130,7 @@ void TipWindow::OnClose() {
       engine::log::Info("TipWindow: saved data cleared; the game quits");
       engine::Engine::Get().RequestQuit();
       break;
+    case TipType::AdNotReady: break;
   }
   if (pending_.empty() || hasOpen) return;
   const Pending next = pending_.front();

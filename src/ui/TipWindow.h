@@ -17,7 +17,8 @@
 #include "refdata/RefEnums.h"
 
 // SaveFailed tells the player progress is not being saved (disk full); DataCleared follows the
-// administrator window's clear and ends the game when it closes, so the next start is a fresh game.
+// administrator window's clear and ends the game when it closes, so the next start is a fresh game;
+// AdNotReady answers a refused rewarded ad.
 enum class TipType : int {
   FlyReward = 0,
   OrbitUp = 1,
@@ -26,6 +27,7 @@ enum class TipType : int {
   SceneUnlock = 4,
   SaveFailed = 5,
   DataCleared = 6,
+  AdNotReady = 7,
 };
 
 class TipWindow : public BaseWindowWrapper<TipWindow> {

@@ -67,7 +67,7 @@ void UpgradeWindow::OnADClick() {
         UpgradeWindow* w = self.Get();
         if (!w || !w->panel.adPending) return;
         w->panel.adPending = false;
-        w->panel.RestoreCollect(true);
+        w->panel.AdRefused(true);
       });
 }
 

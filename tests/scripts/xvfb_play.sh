@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Plays the game for real in a window on a virtual X display: taps the city three times, opens and
-# closes the city list, opens the administrator window (three quick taps on the top-right corner,
-# --gm), adds gold there, closes it, buys the first city's TRAIN upgrade, then closes the game and
-# checks its snapshot (--state-json) and saved state. A second game, on a save whose first city has
+# Plays the game for real in a 1280 x 720 landscape window on a virtual X display: a 10-ms press on
+# the city far right of the middle (where a portrait column once left a bar) ends the welcome card
+# and speeds the city up, two more taps there, the city list opens and Escape closes it; the window
+# is squeezed to 1 x 1, stretched to 8000 x 200 and dragged through a storm of 1 000 sizes, and once
+# back at 1280 x 720 it must draw as before; the administrator window opens (three quick taps on
+# the top-right corner, --gm), adds gold there and closes, the first city's TRAIN upgrade is bought,
+# then the game is closed and its snapshot (--state-json) and saved state are checked. A second game, on a save whose first city has
 # some dollars in its bank (ten quiet minutes played headless first), taps the Sign-in button,
 # checks in by watching the simulated ad, opens the calendar again and sees the tick on day 1 (the
 # screen is read back from the virtual display), then taps the bank jar and collects it.
@@ -60,7 +63,11 @@ export SDL_AUDIODRIVER=dummy
 # Under the sanitizers the X11 and D-Bus libraries behind the window leak a few blocks of their own
 # at exit; leaks in the game's code are the headless runs' and the suites' business.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-"$BIN" --gm --seed 7 --data-dir "$dir/data" --state-json "$dir/state.json" > "$dir/out.txt" 2>&1 &
+# The web advertisement would cover the screen at the moment it is due: it stays off here (its own
+# tests play it).
+printf '[webad]\nmax_show_times = 0\n' > "$dir/rewards.toml"
+"$BIN" --gm --seed 7 --data-dir "$dir/data" --state-json "$dir/state.json" --window-size 1280x720 \
+  --config "$dir/rewards.toml" > "$dir/out.txt" 2>&1 &
 game=$!
 
 win=$(timeout 30 xdotool search --sync --name "Zanbury Rails" | head -n 1) || { show_log; fail "no game window appeared"; }
@@ -81,9 +88,11 @@ eval "$(python3 - "$ASSETS/ui" "$width" "$height" << 'PY'
 import json, sys
 
 ui, W, H = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
+# The canvas covers the window: the reference width and two thirds of its height stay in view.
 REF = (1080.0, 1920.0)
-scale = min(W / REF[0], H / REF[1])
-off = ((W - REF[0] * scale) / 2, (H - REF[1] * scale) / 2)
+scale = min(W / REF[0], H / (REF[1] * 2 / 3))
+CANVAS = (W / scale, H / scale)
+off = (0.0, 0.0)
 
 
 def load(name):
@@ -170,7 +179,7 @@ def rect_of(template, path, copies=None):
     """Canvas rectangle of the object at `path` in a window template. `copies` = (layout path, template
     child, count, index): that layout shows `count` copies of an inactive template child made at run
     time, and the path's last step means copy number `index`."""
-    node, area = load(template), (0.0, 0.0) + REF
+    node, area = load(template), (0.0, 0.0) + CANVAS
     parts = path.split("/")
     here = ""
     for step in parts:
@@ -209,9 +218,10 @@ gold = sorted(((comp(k, "AdminButton")["value"], p) for p, k in find(admin, lamb
 gold = [g for g in gold if g[0] >= 100000] or gold
 if not gold:
     sys.exit("the administrator window has no AddGold button")
-print(f"P_CITY='{round(off[0] + 760 * scale)} {round(H - (off[1] + 1000 * scale))}'")
+# Over the city, right of where the middle 9:16 column of the window ends, clear of every button.
+city_x = CANVAS[0] / 2 + max(760 - REF[0] / 2, (H * 9 / 16 / 2 + 60) / scale)
+print(f"P_CITY='{round(city_x * scale)} {round(H - 700 * scale)}'")
 print(f"P_CITIES='{px(rect_of('Win_MainWindow', 'ingame/bt_cities'))}'")
-print(f"P_CITIES_CLOSE='{px(rect_of('Win_SceneWindow', 'cities/bt_close'))}'")
 print(f"P_ADMIN='{px(rect_of('Win_MainWindow', 'ingame/top_container/btnAdmin'))}'")
 print(f"P_ADD_GOLD='{px(rect_of('Win_AdminWindow', gold[0][1]))}'")
 print(f"GOLD_ADDED={int(gold[0][0])}")
@@ -219,7 +229,6 @@ print(f"P_ADMIN_CLOSE='{px(rect_of('Win_AdminWindow', 'btnClose'))}'")
 print(f"P_TRAIN='{px(rect_of('Win_MainWindow', 'ingame/UpgradePanel/btnUpgrade', ('ingame/UpgradePanel', 'btnUpgrade', 3, 2)))}'")
 print(f"P_SIGNIN='{px(rect_of('Win_MainWindow', 'ingame/bt_signin'))}'")
 print(f"P_SIGNIN_WATCH='{px(rect_of('Win_SignInWindow', 'imgBg/btnSignin'))}'")
-print(f"P_SIGNIN_CLOSE='{px(rect_of('Win_SignInWindow', 'imgBg/btnClose'))}'")
 print(f"P_BANK='{px(rect_of('Win_MainWindow', 'ingame/bt_bank'))}'")
 print(f"P_BANK_COLLECT='{px(rect_of('Win_BankWindow', 'bankReward/btnCollect'))}'")
 
@@ -230,10 +239,42 @@ def box(r):
                                             off[0] + r[2] * scale, H - (off[1] + r[1] * scale)))
 
 
+print(f"B_CITIES='{box(rect_of('Win_MainWindow', 'ingame/bt_cities'))}'")
 print(f"B_TICK1='{box(rect_of('Win_SignInWindow', 'imgBg/Grid/day1/imgDone'))}'")
 print(f"B_TICK2='{box(rect_of('Win_SignInWindow', 'imgBg/Grid/day2/imgDone'))}'")
 PY
 )" || fail "cannot work out the click positions from the templates"
+
+# A copy of the screen (also kept in $ZR_XVFB_KEEP when that is set, for screenshots), and the
+# mean colour difference of a window rectangle between two saved screens.
+snap() {
+  cp "$ZR_XVFB_FB/Xvfb_screen0" "$1"
+  if [ -n "${ZR_XVFB_KEEP:-}" ]; then cp "$1" "$ZR_XVFB_KEEP/"; fi
+}
+differ() {  # differ <screen a> <screen b> <x0 y0 x1 y1>
+  python3 - "$1" "$2" "$WIN_X" "$WIN_Y" $3 << 'PY'
+import struct, sys
+
+
+def load(path):
+    data = open(path, "rb").read()
+    h = struct.unpack(">25I", data[:100])
+    if h[11] != 32:
+        sys.exit(f"unexpected {h[11]} bits per pixel in the screen file")
+    return data, h[0] + h[19] * 12, h[12]
+
+
+(a, start, stride), (b, _, _) = load(sys.argv[1]), load(sys.argv[2])
+wx, wy, x0, y0, x1, y1 = (int(v) for v in sys.argv[3:9])
+total = count = 0
+for y in range(wy + y0, wy + y1):
+    for x in range(wx + x0, wx + x1):
+        i = start + y * stride + x * 4
+        total += sum(abs(a[i + k] - b[i + k]) for k in range(3))
+        count += 1
+print(f"{total / max(count, 1) / 3:.1f}")
+PY
+}
 
 tap() {  # tap <x y> [pause]
   kill -0 "$game" 2> /dev/null || { show_log; fail "the game ended unexpectedly"; }
@@ -242,16 +283,40 @@ tap() {  # tap <x y> [pause]
   sleep "${2:-0.3}"
 }
 
-# Three taps on the city speed it up (the first one also ends the "tap to speed up" hint).
-for _ in 1 2 3; do tap "$P_CITY" 0.3; done
-# The city list opens (with its 0.3 s animation) and closes.
+eval "$(xdotool getwindowgeometry --shell "$win" | sed -n 's/^\([XY]\)=/WIN_\1=/p')"
+# A 10-ms press on the city: it ends the welcome card and speeds the city up.
+# shellcheck disable=SC2086
+xdotool mousemove --window "$win" $P_CITY mousedown 1 sleep 0.01 mouseup 1
+sleep 0.4
+# Two more taps speed it up again.
+for _ in 1 2; do tap "$P_CITY" 0.3; done
+# The city list opens (with its 0.3 s animation) and Escape closes it, as its close button would.
 tap "$P_CITIES" 1.0
-tap "$P_CITIES_CLOSE" 0.6
+xdotool key --window "$win" Escape
+sleep 0.8
+
+# Bad sizes: one pixel, a band, and a storm of 1 000 resizes; then back, drawing as before.
+snap "$dir/sized-before.xwd"
+xdotool windowsize "$win" 1 1
+sleep 0.4
+xdotool windowsize "$win" 8000 200
+sleep 0.4
+storm=()
+for i in $(seq 1 1000); do storm+=(windowsize "$win" $((300 + (i * 37) % 1500)) $((200 + (i * 53) % 900))); done
+xdotool "${storm[@]}"
+xdotool windowsize "$win" 1280 720
+sleep 1.0
+kill -0 "$game" 2> /dev/null || { show_log; fail "the game ended during the resizes"; }
+eval "$(xdotool getwindowgeometry --shell "$win" | sed -n 's/^\([XY]\)=/WIN_\1=/p')"
+snap "$dir/sized-after.xwd"
+moved=$(differ "$dir/sized-before.xwd" "$dir/sized-after.xwd" "$B_CITIES") || fail "cannot read the screen back"
+python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) < 5 else 1)" "$moved" ||
+  fail "after the resizes the Cities button does not draw where it did (change: $moved)"
 # Three quick taps on the hidden corner button open the administrator window.
 for _ in 1 2 3; do tap "$P_ADMIN" 0.25; done
 sleep 0.8
 tap "$P_ADD_GOLD" 0.4
-tap "$P_ADMIN_CLOSE" 0.8
+tap "$P_ADMIN_CLOSE" 1.5
 # The TRAIN card buys the first city's next train car.
 tap "$P_TRAIN" 0.8
 
@@ -290,10 +355,16 @@ if not (added - cost - 1 <= gold < added):
 db = sqlite3.connect(sys.argv[2])
 row = db.execute("SELECT ival FROM prefs WHERE key = 'Tutorial'").fetchone()
 if not row or row[0] != 1:
-    problems.append("the taps on the city did not reach it (the first tap sets 'Tutorial')")
+    problems.append("the taps on the city right of the middle did not reach it (the first tap sets 'Tutorial')")
+row = db.execute("SELECT ival FROM prefs WHERE key = 'guide_0'").fetchone()
+if not row or row[0] != 2:
+    problems.append("the 10-ms press did not end the welcome card ('guide_0' is not 2)")
+size = [db.execute("SELECT ival FROM prefs WHERE key = ?", (k,)).fetchone() for k in ("window_width", "window_height")]
+if [r and r[0] for r in size] != [1280, 720]:
+    problems.append(f"the window's size {size} was not kept for the next run")
 log = open(sys.argv[3], encoding="utf-8", errors="replace").read()
 if "closeWindow" not in log:
-    problems.append("the city list's close button never ran (it fires the 'closeWindow' trigger)")
+    problems.append("Escape did not close the city list through its close button (it fires 'closeWindow')")
 if problems:
     print("\n".join(problems), file=sys.stderr)
     sys.exit(1)
@@ -305,10 +376,8 @@ PY
 dir2="$dir/rewards"
 SDL_VIDEODRIVER=offscreen "$BIN" --headless --run-seconds 600 --seed 7 --data-dir "$dir2/data" > "$dir2.pre.txt" 2>&1 ||
   fail "the headless start of the second game failed"
-# The web advertisement would cover the calendar at the moment an ad is asked for: it stays off here
-# (its own tests play it).
-printf '[webad]\nmax_show_times = 0\n' > "$dir/rewards.toml"
-"$BIN" --seed 7 --data-dir "$dir2/data" --config "$dir/rewards.toml" --state-json "$dir2/state.json" > "$dir/out.txt" 2>&1 &
+"$BIN" --seed 7 --data-dir "$dir2/data" --config "$dir/rewards.toml" --state-json "$dir2/state.json" --window-size 1280x720 \
+  > "$dir/out.txt" 2>&1 &
 game=$!
 win=$(timeout 30 xdotool search --sync --name "Zanbury Rails" | head -n 1) || { show_log; fail "no window for the second game"; }
 for _ in $(seq 1 600); do
@@ -319,37 +388,6 @@ done
 grep -q "getCheckInList 回调" "$dir/out.txt" || { show_log; fail "the SDK never answered the check-in calendar"; }
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$win" | sed -n 's/^\([XY]\)=/WIN_\1=/p')"
-
-# A copy of the screen (also kept in $ZR_XVFB_KEEP when that is set, for screenshots), and the
-# mean colour difference of a window rectangle between two saved screens.
-snap() {
-  cp "$ZR_XVFB_FB/Xvfb_screen0" "$1"
-  if [ -n "${ZR_XVFB_KEEP:-}" ]; then cp "$1" "$ZR_XVFB_KEEP/"; fi
-}
-differ() {  # differ <screen a> <screen b> <x0 y0 x1 y1>
-  python3 - "$1" "$2" "$WIN_X" "$WIN_Y" $3 << 'PY'
-import struct, sys
-
-
-def load(path):
-    data = open(path, "rb").read()
-    h = struct.unpack(">25I", data[:100])
-    if h[11] != 32:
-        sys.exit(f"unexpected {h[11]} bits per pixel in the screen file")
-    return data, h[0] + h[19] * 12, h[12]
-
-
-(a, start, stride), (b, _, _) = load(sys.argv[1]), load(sys.argv[2])
-wx, wy, x0, y0, x1, y1 = (int(v) for v in sys.argv[3:9])
-total = count = 0
-for y in range(wy + y0, wy + y1):
-    for x in range(wx + x0, wx + x1):
-        i = start + y * stride + x * 4
-        total += sum(abs(a[i + k] - b[i + k]) for k in range(3))
-        count += 1
-print(f"{total / max(count, 1) / 3:.1f}")
-PY
-}
 
 tap "$P_SIGNIN" 1.5
 grep -q "openSignInWin" "$dir/out.txt" || { show_log; fail "the Sign-in button did not open the calendar"; }
@@ -368,7 +406,9 @@ tick2=$(differ "$dir/before.xwd" "$dir/after.xwd" "$B_TICK2") || fail "cannot re
 python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 25 and float(sys.argv[2]) < 5 else 1)" "$tick1" "$tick2" ||
   fail "day 1 of the calendar shows no tick after the check-in (change on day 1: $tick1, on day 2: $tick2)"
 sleep 0.5
-tap "$P_SIGNIN_CLOSE" 1.0
+# The calendar is taller than a 720-px window shows: Escape closes it, as its close button would.
+xdotool key --window "$win" Escape
+sleep 1.0
 tap "$P_BANK" 1.2
 grep -q "openBankWin" "$dir/out.txt" || { show_log; fail "the bank jar did not open the bank"; }
 snap "$dir/bank.xwd"

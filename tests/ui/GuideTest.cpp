@@ -94,4 +94,15 @@ TEST_F(GuideTest, AnUnfinishedStepShowsAgainAfterARestart) {
   EXPECT_TRUE(Shows("Guide/Canvas/Upgrade"));
 }
 
+TEST_F(GuideTest, APressAndReleaseInsideOneFrameEndsTheWelcomeCard) {
+  Step(5);
+  ASSERT_TRUE(Shows("Guide/Canvas/Welcome"));
+  // A 10-ms tap: both edges reach the game before the next frame runs.
+  engine::EventSystem::Get().QueuePointer(2, 1000, 150);
+  engine::EventSystem::Get().QueuePointer(3, 1000, 150);
+  Step();
+  EXPECT_FALSE(Shows("Guide/Canvas/Welcome"));
+  EXPECT_EQ(GuideMgr::Instance()->CurStep(), 1);
+}
+
 }  // namespace

@@ -117,6 +117,8 @@ TEST_F(PurchaseListTest, BuyingACityClosesTheListAndTravelsThere) {
   win = Open<SceneWindow>();
   EXPECT_EQ(win->rows[1]->state, ItemState::Select);
   EXPECT_EQ(ButtonSprite(*win->rows[1]), "bt_get");
+  EXPECT_EQ(win->rows[1]->txtBtnDesc.Get()->text, RefLanguage::GetValue("Current"));  // the one on screen
+  EXPECT_TRUE(ButtonTextShown(*win->rows[1]));
   SceneListView& first = *win->rows[0];
   EXPECT_EQ(first.state, ItemState::Ready);
   EXPECT_EQ(ButtonSprite(first), "bt_yellow");
@@ -188,6 +190,7 @@ TEST_F(PurchaseListTest, AStationAtItsMaximumShowsMaxAndOnlyBounces) {
   StationView& row = *win->rows[1];
   EXPECT_EQ(row.state, ItemState::Ready);
   EXPECT_EQ(row.txtBtnDesc.Get()->text, RefLanguage::GetValue("Max"));
+  EXPECT_EQ(ButtonSprite(row), "bt_grey");  // nothing to buy: never the green of a purchase
   EXPECT_FALSE(CostShown(row));
   EXPECT_TRUE(ButtonTextShown(row));
   const double gold = Gold();

@@ -10,6 +10,7 @@
 #include "refdata/RefLanguage.h"
 #include "ui/GameWindowFixture.h"
 #include "ui/OffLineWindow.h"
+#include "ui/TipWindow.h"
 #include "ui/UpgradeWindow.h"
 
 namespace {
@@ -136,6 +137,17 @@ TEST_F(RewardWindowsTest, AFailedAdLeavesTheWindowOpenWithTheCollectButtonUsable
     EXPECT_EQ(panel.btnAD.Get()->GetComponent<engine::Image>()->sprite, "bt_yellow");
     EXPECT_DOUBLE_EQ(Gold(), before);
     EXPECT_TRUE(Coins().empty());
+    // The player is told, through the tip; its OK asks for no other ad.
+    ASSERT_TRUE(IsOpen("TipWindow"));
+    TipWindow* tip = TipWindow::Instance();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->txtTitle.Get()->text, "Ad not ready — try again");
+    const size_t closeAds = CountOf(Triggers(), "closeWindow");
+    ASSERT_TRUE(tip->btnOK.Get()->Click());
+    RunFor(1.0);
+    EXPECT_FALSE(IsOpen("TipWindow"));
+    EXPECT_EQ(CountOf(Triggers(), "closeWindow"), closeAds);
+    EXPECT_TRUE(IsOpen(c.window));
     EXPECT_TRUE(panel.btnAD.Get()->Click());  // and it can be tried again
     WindowMgr::Instance().CloseWindow(c.window);
   }

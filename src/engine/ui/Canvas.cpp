@@ -27,33 +27,28 @@ Canvas* Canvas::rootCanvas() const {
 }
 
 float Canvas::ScaleFor(Vec2 ref) {
-  return std::min(static_cast<float>(Screen::width) / ref.x, static_cast<float>(Screen::height) / ref.y);
+  return std::min(static_cast<float>(Screen::width) / ref.x,
+                  static_cast<float>(Screen::height) / (ref.y * kMinHeightShare));
 }
 
-namespace {
-
-Vec2 Letterbox(Vec2 ref) {
-  float s = Canvas::ScaleFor(ref);
-  return {(static_cast<float>(Screen::width) - ref.x * s) * 0.5f, (static_cast<float>(Screen::height) - ref.y * s) * 0.5f};
+Vec2 Canvas::SizeFor(Vec2 ref) {
+  const float s = ScaleFor(ref);
+  return {static_cast<float>(Screen::width) / s, static_cast<float>(Screen::height) / s};
 }
-
-}  // namespace
 
 Vec2 Canvas::ScreenToReference(Vec2 p, Vec2 ref) {
-  float s = ScaleFor(ref);
-  Vec2 o = Letterbox(ref);
-  return {(p.x - o.x) / s, (p.y - o.y) / s};
+  const float s = ScaleFor(ref);
+  return {p.x / s, p.y / s};
 }
 
 Vec2 Canvas::ReferenceToScreen(Vec2 c, Vec2 ref) {
-  float s = ScaleFor(ref);
-  Vec2 o = Letterbox(ref);
-  return {o.x + c.x * s, o.y + c.y * s};
+  const float s = ScaleFor(ref);
+  return {c.x * s, c.y * s};
 }
 
 float Canvas::scaleFactor() const { return ScaleFor(rootCanvas()->referenceResolution); }
 
-Vec2 Canvas::letterboxOffset() const { return Letterbox(rootCanvas()->referenceResolution); }
+Vec2 Canvas::size() const { return SizeFor(rootCanvas()->referenceResolution); }
 
 Vec2 Canvas::ScreenToCanvas(Vec2 p) const { return ScreenToReference(p, rootCanvas()->referenceResolution); }
 

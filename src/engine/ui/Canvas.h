@@ -1,8 +1,12 @@
 #pragma once
 // A UI layer: the root of a tree of widgets drawn over the scene.
 //
-// A root canvas covers the reference canvas (referenceResolution, 1080 x 1920 portrait); the window
-// shows it scaled by scaleFactor() and centred (letterboxed). Canvases are drawn and hit in
+// A root canvas covers the whole window. Its scale keeps the reference width (referenceResolution,
+// 1080 x 1920 portrait) in view and at least two thirds of the reference height, so text stays
+// legible on a landscape window; the canvas then reaches past the reference in the other direction
+// (size()), and anchored widgets follow the window's edges (RectTransform keeps anchored positions
+// when a parent's rectangle changes). On the reference shape the canvas is exactly the reference.
+// Canvases are drawn and hit in
 // sortOrder, then in hierarchy order; a nested canvas belongs to its parent's layer unless it sets
 // overrideSorting.
 //
@@ -28,10 +32,13 @@ class Canvas : public Component {
   // Sorts on its own (root canvases and nested ones that override sorting).
   bool sortsOwnLayer() const { return isRootCanvas() || overrideSorting; }
 
-  // Window pixels per canvas unit for the current Screen size (letterboxed: the whole canvas fits).
+  // The share of the reference height that always fits in the window.
+  static constexpr float kMinHeightShare = 2.0f / 3.0f;
+
+  // Window pixels per canvas unit for the current Screen size.
   float scaleFactor() const;
-  // Window pixels of the canvas's bottom-left corner offset from the window's bottom-left corner.
-  Vec2 letterboxOffset() const;
+  // The root canvas's size in canvas units: the whole window.
+  Vec2 size() const;
   // Screen point (bottom-left origin, pixels) <-> canvas point.
   Vec2 ScreenToCanvas(Vec2 screenPoint) const;
   Vec2 CanvasToScreen(Vec2 canvasPoint) const;
@@ -43,6 +50,7 @@ class Canvas : public Component {
 
   // The same mappings for a reference resolution, without a canvas at hand.
   static float ScaleFor(Vec2 referenceResolution);
+  static Vec2 SizeFor(Vec2 referenceResolution);
   static Vec2 ScreenToReference(Vec2 screenPoint, Vec2 referenceResolution = {1080, 1920});
   static Vec2 ReferenceToScreen(Vec2 canvasPoint, Vec2 referenceResolution = {1080, 1920});
 };

@@ -1,13 +1,17 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/Input.h"
+
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UITree.h"
 
 namespace engine {
@@ -86,12 +90,20 @@ void EventSystem::OnDestroy() {
   active_ = false;
 }
 
-void EventSystem::QueuePointer(int kind, float x, float y) { queue_.push_back({kind, x, y}); }
+void EventSystem::QueuePointer(int kind, float x, float y) {
+  NoteEdge(kind);
+  queue_.push_back({kind, x, y});
+}
 
 void EventSystem::ProcessQueue() {
   auto events = std::move(queue_);
   queue_.clear();
-  for (auto& e : events) Pointer(e.kind, e.x, e.y);
+  for (auto& e : events) Route(e.kind, e.x, e.y);
+}
+
+void EventSystem::NoteEdge(int kind) {
+  if (kind == 2) Input::PointerDown();
+  else if (kind == 3) Input::PointerUp();
 }
 
 std::vector<GameObject*> EventSystem::RaycastAll(float x, float y) const {
@@ -127,12 +139,28 @@ void EventSystem::Fill(PointerEventData& d, Vec2 px, GameObject* hit) const {
 }
 
 void EventSystem::Pointer(int kind, float x, float y) {
+  NoteEdge(kind);
+  Route(kind, x, y);
+}
+
+void EventSystem::Route(int kind, float x, float y) {
   switch (kind) {
     case 2: Down({x, y}); break;
     case 3: Up({x, y}); break;
     case 5: Move({x, y}); break;
+    case 6: Hover({x, y}); break;
     default: log::Warn("EventSystem: unknown pointer event kind " + std::to_string(kind)); break;
   }
+}
+
+void EventSystem::Hover(Vec2 px) {
+  Selectable* now = nullptr;
+  for (GameObject* g = ObjectAt(px.x, px.y); g && !now; g = g->parent()) now = g->GetComponent<Selectable>();
+  Selectable* before = hovered_.Get();
+  if (now == before) return;
+  if (before) before->SetHovered(false);
+  hovered_.Reset(now);
+  if (now) now->SetHovered(true);
 }
 
 void EventSystem::Down(Vec2 px) {

@@ -9,7 +9,8 @@
 //
 // There is one event system (Get() makes it on first use, on a root object "EventSystem" kept across
 // scene loads). When awake it takes PlatformWindow::onPointer if nobody has, queues those events and
-// handles them in the PreUpdate stage of each frame. Tests and tools call Pointer() directly.
+// handles them in the PreUpdate stage of each frame. Tests and tools call Pointer() directly. Either
+// way the press and release edges reach Input at once, for the next frame.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 namespace engine {
 
 class InputField;
+class Selectable;
 
 class EventSystem : public Component {
   ZR_COMPONENT(EventSystem)
@@ -37,7 +39,8 @@ class EventSystem : public Component {
   void Awake() override;
   void OnDestroy() override;
 
-  // kind 2 down, 3 up, 5 drag (move while pressed); x, y in window pixels (top-left origin).
+  // kind 2 down, 3 up, 5 drag (move while pressed), 6 hover (a mouse moving unpressed); x, y in
+  // window pixels (top-left origin).
   void Pointer(int kind, float x, float y);
   // Mouse wheel at a window pixel; dy > 0 away from the user.
   void Wheel(float x, float y, float dx, float dy);
@@ -57,18 +60,24 @@ class EventSystem : public Component {
   GameObject* pressedObject() const { return press_.Get(); }
   GameObject* selectedObject() const { return selected_.Get(); }
   void SetSelectedGameObject(GameObject* go);
+  // The text field that takes typed keys now, or nothing.
+  InputField* FocusedField() const;
 
  private:
   struct Queued {
     int kind;
     float x, y;
   };
+  // Hands the press / release edge to Input (for "was the screen touched this frame").
+  static void NoteEdge(int kind);
+  void Route(int kind, float x, float y);
   void Down(Vec2 windowPx);
+  // The widget under an unpressed mouse shows its hover state; the one it left drops it.
+  void Hover(Vec2 windowPx);
   void Move(Vec2 windowPx);
   void Up(Vec2 windowPx);
   void Cancel();
   void Fill(PointerEventData& d, Vec2 windowPx, GameObject* hit) const;
-  InputField* FocusedField() const;
 
   int systemId_ = 0;
   bool ownsHook_ = false;
@@ -83,6 +92,7 @@ class EventSystem : public Component {
   Weak<GameObject> press_;   // handler object of the press
   Weak<GameObject> drag_;    // handler object of drags
   Weak<GameObject> selected_;
+  Weak<Selectable> hovered_;
 };
 
 }  // namespace engine

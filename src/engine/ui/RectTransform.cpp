@@ -36,11 +36,11 @@ Vec2 UIFrame::ToLocal(Vec2 c) const {
 
 namespace {
 
-// The frame a root canvas has: the whole reference canvas, pivot in the middle.
-UIFrame RootFrame(Vec2 ref, bool inCanvas) {
+// The frame of a canvas of this size, pivot in the middle.
+UIFrame RootFrame(Vec2 size, bool inCanvas) {
   UIFrame f;
-  f.origin = {ref.x * 0.5f, ref.y * 0.5f};
-  f.local = {-ref.x * 0.5f, -ref.y * 0.5f, ref.x, ref.y};
+  f.origin = {size.x * 0.5f, size.y * 0.5f};
+  f.local = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
   f.inCanvas = inCanvas;
   return f;
 }
@@ -87,6 +87,7 @@ void RectTransform::ResolvePending() const {
 void RectTransform::ResolvePendingIn(const Rect& parentLocal) const {
   if (!pending_ || !gameObject()) return;
   pending_ = false;
+  placedIn_ = parentLocal;
   Vec2 nodePos{0, 0};
   if (const nlohmann::json* node = gameObject()->sourceNode(); node && node->is_object())
     if (auto it = node->find("position"); it != node->end()) {
@@ -101,10 +102,22 @@ void RectTransform::ResolvePendingIn(const Rect& parentLocal) const {
   lp.y = ref.y + anchored.y;
 }
 
+void RectTransform::FollowParent(const Rect& parentLocal) const {
+  if (pending_ || !gameObject()) return;
+  if (placedIn_ && *placedIn_ != parentLocal) {
+    const Vec2 from = AnchorRef(*this, *placedIn_), to = AnchorRef(*this, parentLocal);
+    transform().localPosition.x += to.x - from.x;
+    transform().localPosition.y += to.y - from.y;
+  }
+  placedIn_ = parentLocal;
+}
+
 Vec2 RectTransform::anchoredPosition() const {
   if (!gameObject()) return templateAnchored_.value_or(Vec2{0, 0});
   ResolvePending();
-  Vec2 ref = AnchorRef(*this, ParentLocal(gameObject()));
+  const Rect parent = ParentLocal(gameObject());
+  FollowParent(parent);
+  Vec2 ref = AnchorRef(*this, parent);
   return {transform().localPosition.x - ref.x, transform().localPosition.y - ref.y};
 }
 
@@ -115,7 +128,9 @@ void RectTransform::SetAnchoredPosition(Vec2 p) {
     return;
   }
   pending_ = false;
-  Vec2 ref = AnchorRef(*this, ParentLocal(gameObject()));
+  const Rect parent = ParentLocal(gameObject());
+  placedIn_ = parent;
+  Vec2 ref = AnchorRef(*this, parent);
   transform().localPosition.x = ref.x + p.x;
   transform().localPosition.y = ref.y + p.y;
 }
@@ -159,6 +174,7 @@ UIFrame RectTransform::ChildFrame(const UIFrame& parent, const GameObject* go) {
   auto* rt = go->GetComponent<RectTransform>();
   if (rt) {
     rt->ResolvePendingIn(parent.local);
+    rt->FollowParent(parent.local);
     Vec2 size = SizeIn(*rt, parent.local);
     f.local = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
   } else {
@@ -186,7 +202,7 @@ UIFrame RectTransform::FrameOf(const GameObject* go) {
   UIFrame f;
   size_t next = 0;
   if (start < chain.size()) {
-    f = RootFrame(chain[start]->GetComponent<Canvas>()->referenceResolution, true);
+    f = RootFrame(chain[start]->GetComponent<Canvas>()->size(), true);
     next = start + 1;
   } else {
     f = RootFrame({1080, 1920}, false);

@@ -13,14 +13,16 @@
 //   localPosition = anchorRef + anchoredPosition
 //
 // An object without a RectTransform inside a canvas covers its parent's rectangle, moved by its
-// localPosition. A root canvas (a Canvas with no Canvas above it) always covers the whole reference
-// canvas, whatever its own fields say.
+// localPosition. A root canvas (a Canvas with no Canvas above it) always covers the whole window
+// (Canvas::size()), whatever its own fields say.
 //
 // Template fields: "anchorMin", "anchorMax", "pivot", "sizeDelta", "anchoredPosition" ([x, y]).
 // In a template, the object's "position" x and y are its anchoredPosition (as a UI editor shows it)
 // unless "anchoredPosition" is given. The template placement becomes the local position when the
 // object first wakes or is first measured; an object moved before that (a copy made by Instantiate,
-// or code) keeps where it was put.
+// or code) keeps where it was put. When the parent's rectangle changes afterwards (the window was
+// resized, or the object moved under another parent), the object keeps its anchored position: it
+// stays at the same distance from the edges it is anchored to.
 #include <optional>
 
 #include "engine/Math.h"
@@ -100,7 +102,10 @@ class RectTransform : public Component {
  private:
   void ResolvePending() const;
   void ResolvePendingIn(const Rect& parentLocal) const;
+  // Moves the object with its anchors when its parent's rectangle is not the one it was placed in.
+  void FollowParent(const Rect& parentLocal) const;
   mutable bool pending_ = false;
+  mutable std::optional<Rect> placedIn_;
   std::optional<Vec2> templateAnchored_;
 };
 

@@ -13,7 +13,9 @@ void Selectable::Deserialize(const nlohmann::json& f) {
   uijson::ReadColor(f, "normalColor", normalColor);
   uijson::ReadColor(f, "pressedColor", pressedColor);
   uijson::ReadColor(f, "disabledColor", disabledColor);
+  uijson::ReadColor(f, "hoverColor", hoverColor);
   uijson::ReadFloat(f, "pressedScale", pressedScale);
+  uijson::ReadFloat(f, "hoverScale", hoverScale);
   uijson::ReadString(f, "targetGraphic", targetPath_);
 }
 
@@ -21,6 +23,7 @@ void Selectable::Update() { ApplyVisual(); }
 
 void Selectable::OnDisable() {
   pressed_ = false;
+  hovered_ = false;
   if (auto* rt = GetComponent<RectTransform>(); rt && transition == Transition::Scale) rt->visualScale = 1;
 }
 
@@ -65,15 +68,24 @@ void Selectable::OnPointerEvent(EventTriggerType kind, PointerEventData& data) {
   }
 }
 
+void Selectable::SetHovered(bool on) {
+  if (hovered_ == on) return;
+  hovered_ = on;
+  ApplyVisual();
+}
+
 void Selectable::ApplyVisual() {
   bool usable = IsInteractable();
+  const bool hover = usable && hovered_ && !pressed_;
   switch (transition) {
     case Transition::None: break;
     case Transition::ColorTint:
-      if (Graphic* g = targetGraphic()) g->tint = !usable ? disabledColor : (pressed_ ? pressedColor : normalColor);
+      if (Graphic* g = targetGraphic())
+        g->tint = !usable ? disabledColor : (pressed_ ? pressedColor : (hover ? hoverColor : normalColor));
       break;
     case Transition::Scale:
-      if (auto* rt = GetComponent<RectTransform>()) rt->visualScale = (usable && pressed_) ? pressedScale : 1.0f;
+      if (auto* rt = GetComponent<RectTransform>())
+        rt->visualScale = (usable && pressed_) ? pressedScale : (hover ? hoverScale : 1.0f);
       break;
   }
 }

@@ -4,7 +4,8 @@
 //
 // Template fields: "interactable" (true), "transition" ("ColorTint" default, "Scale", "None"),
 // "normalColor", "pressedColor", "disabledColor", "pressedScale" (0.95), "targetGraphic" (child
-// path; empty: the Graphic on the same object).
+// path; empty: the Graphic on the same object). Under a mouse pointer that is not pressed the widget
+// shows it can be pressed: "hoverColor" (ColorTint) or "hoverScale" (1.04, Scale).
 #include <string>
 
 #include "engine/Object.h"
@@ -22,6 +23,8 @@ class Selectable : public Component, public PointerHandler {
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   float pressedScale = 0.95f;
+  Color hoverColor{0.9f, 0.9f, 0.9f, 1};
+  float hoverScale = 1.04f;
 
   void Deserialize(const nlohmann::json& fields) override;
   void Update() override;
@@ -32,6 +35,9 @@ class Selectable : public Component, public PointerHandler {
   // Interactable, active and enabled, and every canvas group above lets interaction through.
   bool IsInteractable() const;
   bool isPressed() const { return pressed_; }
+  bool isHovered() const { return hovered_; }
+  // The event system moves the hover from widget to widget.
+  void SetHovered(bool on);
 
   Graphic* targetGraphic() const;
   void SetTargetGraphic(Graphic* g) { target_.Reset(g); targetPath_.clear(); targetResolved_ = true; }
@@ -48,6 +54,7 @@ class Selectable : public Component, public PointerHandler {
  private:
   bool interactable_ = true;
   bool pressed_ = false;
+  bool hovered_ = false;
   std::string targetPath_;
   mutable bool targetResolved_ = false;
   mutable Weak<Graphic> target_;

@@ -99,20 +99,75 @@ TEST_F(LayoutTest, TemplateAnchoredPositionBecomesTheLocalPosition) {
   EXPECT_FLOAT_EQ(rt->anchoredPosition().y, -140);
 }
 
-TEST_F(LayoutTest, WideWindowIsLetterboxedAndPointsMapBack) {
-  engine::Screen::Set(2160, 1920);  // twice as wide as needed: bars left and right
-  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1);
-  EXPECT_EQ(canvas->letterboxOffset(), (Vec2{540, 0}));
-  EXPECT_EQ(canvas->WindowToCanvas({540, 1920}), (Vec2{0, 0}));
-  EXPECT_EQ(canvas->WindowToCanvas({1620, 0}), (Vec2{1080, 1920}));
+struct WindowShapeCase {
+  const char* name;
+  int width, height;
+  float scale;
+  Vec2 canvasSize;
+};
 
-  engine::Screen::Set(540, 1920);  // too narrow: half scale, bars above and below
-  EXPECT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
-  EXPECT_EQ(canvas->letterboxOffset(), (Vec2{0, 480}));
-  Vec2 c{300, 1000};
-  Vec2 w = canvas->CanvasToWindow(c);
-  EXPECT_EQ(canvas->WindowToCanvas(w), c);
-  EXPECT_EQ(canvas->CanvasRectToWindow({0, 0, 1080, 1920}), (Rect{0, 480, 540, 960}));
+// The canvas covers the whole window; the reference width and two thirds of its height stay in view.
+const WindowShapeCase kWindowShapes[] = {
+    {"the reference", 1080, 1920, 1, {1080, 1920}},
+    {"the desktop portrait window", 540, 960, 0.5f, {1080, 1920}},
+    {"narrow and tall", 540, 1920, 0.5f, {1080, 3840}},
+    {"landscape 720 p", 1280, 720, 0.5625f, {1280 / 0.5625f, 1280}},
+    {"square", 1000, 1000, 1000.0f / 1280, {1280, 1280}},
+    {"wide and low", 8000, 200, 200.0f / 1280, {8000 * 1280.0f / 200, 1280}},
+    {"one pixel", 1, 1, 1.0f / 1280, {1280, 1280}},
+};
+
+TEST_F(LayoutTest, TheCanvasCoversAnyWindowAndPointsMapBack) {
+  for (const auto& c : kWindowShapes) {
+    SCOPED_TRACE(c.name);
+    engine::Screen::Set(c.width, c.height);
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), c.scale);
+    EXPECT_NEAR(canvas->size().x, c.canvasSize.x, 0.01f);
+    EXPECT_NEAR(canvas->size().y, c.canvasSize.y, 0.01f);
+    // The window's corners are the canvas's corners: nothing is letterboxed.
+    const Vec2 top = canvas->WindowToCanvas({static_cast<float>(c.width), 0});
+    EXPECT_NEAR(top.x, c.canvasSize.x, 0.01f);
+    EXPECT_NEAR(top.y, c.canvasSize.y, 0.01f);
+    EXPECT_EQ(canvas->WindowToCanvas({0, static_cast<float>(c.height)}), (Vec2{0, 0}));
+    const Vec2 p{300, 1000};
+    const Vec2 back = canvas->WindowToCanvas(canvas->CanvasToWindow(p));
+    EXPECT_NEAR(back.x, p.x, 0.01f);
+    EXPECT_NEAR(back.y, p.y, 0.01f);
+  }
+}
+
+TEST_F(LayoutTest, AnchoredRectsFollowTheWindowsEdgesThroughResizes) {
+  auto* corner = GameObject::Create("corner", canvasGo);  // 20 in from the top-right corner
+  auto* cornerRt = Place(corner, {-20, -20}, {100, 100}, {1, 1}, {1, 1}, {1, 1});
+  auto* bar = GameObject::Create("bar", canvasGo);  // the bottom bar, full width
+  auto* barRt = Place(bar, {0, 0}, {0, 300}, {0, 0}, {1, 0}, {0.5f, 0});
+  auto* card = GameObject::Create("card", bar);  // the bar's right end
+  auto* cardRt = Place(card, {-10, 0}, {200, 200}, {1, 0.5f}, {1, 0.5f}, {1, 0.5f});
+  auto* centred = GameObject::Create("centred", canvasGo);
+  auto* centredRt = Place(centred, {0, 0}, {400, 400});
+  EXPECT_EQ(cornerRt->WorldRect(), (Rect{960, 1800, 100, 100}));
+
+  // Through the storm of sizes the player drags the window through, and a window of one pixel.
+  for (Vec2 s : {Vec2{1280, 720}, Vec2{1, 1}, Vec2{8000, 200}, Vec2{700, 1900}, Vec2{1920, 1080}}) {
+    SCOPED_TRACE(testing::Message() << s.x << " x " << s.y);
+    engine::Screen::Set(static_cast<int>(s.x), static_cast<int>(s.y));
+    const Vec2 size = canvas->size();
+    auto near = [](Rect a, Rect b) {
+      EXPECT_NEAR(a.x, b.x, 0.05f);
+      EXPECT_NEAR(a.y, b.y, 0.05f);
+      EXPECT_NEAR(a.width, b.width, 0.05f);
+      EXPECT_NEAR(a.height, b.height, 0.05f);
+    };
+    near(cornerRt->WorldRect(), Rect{size.x - 120, size.y - 120, 100, 100});
+    near(barRt->WorldRect(), Rect{0, 0, size.x, 300});
+    near(cardRt->WorldRect(), Rect{size.x - 210, 50, 200, 200});
+    near(centredRt->WorldRect(), Rect{size.x / 2 - 200, size.y / 2 - 200, 400, 400});
+    EXPECT_NEAR(cornerRt->anchoredPosition().x, -20, 0.05f);
+  }
+  // Back on the reference shape everything is where the template put it.
+  engine::Screen::Set(1080, 1920);
+  EXPECT_EQ(cornerRt->WorldRect(), (Rect{960, 1800, 100, 100}));
+  EXPECT_EQ(cardRt->WorldRect(), (Rect{870, 50, 200, 200}));
 }
 
 TEST_F(LayoutTest, ScreenToLocalUsesTheRectsPivot) {

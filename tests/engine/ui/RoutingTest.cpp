@@ -133,12 +133,16 @@ TEST_F(RoutingTest, RaycastAllListsTopmostFirst) {
   EXPECT_EQ(hits[1], a->gameObject());
 }
 
-TEST_F(RoutingTest, LetterboxedWindowMapsPointerToTheCanvas) {
-  engine::Screen::Set(2160, 1920);
-  auto* corner = Box("corner", nullptr, {50, 50}, {100, 100});
-  // Canvas (50, 50) sits 540 px right of the window's left edge.
-  EXPECT_EQ(ES().ObjectAt(590, 1870), corner->gameObject());
-  EXPECT_EQ(ES().ObjectAt(50, 1870), nullptr);  // in the bar
+TEST_F(RoutingTest, OnALandscapeWindowTheWholeWindowTakesPresses) {
+  auto* city = Box("city", nullptr, {540, 960}, {100, 100});  // the whole canvas, whatever its size
+  Place(city->gameObject(), {0, 0}, {0, 0}, {0, 0}, {1, 1});
+  auto* corner = Box("corner", nullptr, {0, 0}, {100, 100});  // the canvas's top-right corner
+  Place(corner->gameObject(), {0, 0}, {100, 100}, {1, 1}, {1, 1}, {1, 1});
+  engine::Screen::Set(1280, 720);
+  // Far left of the window, where a portrait column would have left a bar.
+  EXPECT_EQ(ES().ObjectAt(20, 360), city->gameObject());
+  EXPECT_EQ(ES().ObjectAt(1270, 10), corner->gameObject());
+  EXPECT_EQ(ES().ObjectAt(1200, 10), city->gameObject());  // 100 canvas units are 56 pixels here
 }
 
 }  // namespace

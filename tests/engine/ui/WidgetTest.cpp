@@ -65,6 +65,35 @@ TEST_F(ButtonTest, PressTintAndPressScale) {
   EXPECT_FLOAT_EQ(rt->visualScale, 1);
 }
 
+TEST_F(ButtonTest, AnUnpressedMouseOverAButtonShowsItsHoverStateUntilItLeaves) {
+  auto* a = ButtonBox("a", nullptr, {540, 960}, {200, 100});
+  auto* b = ButtonBox("b", nullptr, {540, 1300}, {200, 100});
+  auto* off = ButtonBox("off", nullptr, {540, 600}, {200, 100});
+  off->SetInteractable(false);
+  auto* img = a->GetComponent<engine::Image>();
+  auto hover = [](Vec2 canvas) { ES().Pointer(6, canvas.x, 1920 - canvas.y); };
+  hover({540, 960});
+  EXPECT_TRUE(a->isHovered());
+  EXPECT_EQ(img->tint, a->hoverColor);
+  Down({540, 960});
+  EXPECT_EQ(img->tint, a->pressedColor);  // pressed wins over hover
+  Up({540, 960});
+  EXPECT_EQ(img->tint, a->hoverColor);
+  hover({540, 1300});
+  EXPECT_FALSE(a->isHovered());
+  EXPECT_EQ(img->tint, a->normalColor);
+  EXPECT_TRUE(b->isHovered());
+  hover({540, 600});  // a switched-off button shows no hover
+  EXPECT_FALSE(b->isHovered());
+  EXPECT_EQ(off->GetComponent<engine::Image>()->tint, off->disabledColor);
+  hover({100, 100});  // nothing under the mouse
+  EXPECT_FALSE(off->isHovered());
+
+  b->transition = engine::Selectable::Transition::Scale;
+  hover({540, 1300});
+  EXPECT_FLOAT_EQ(b->GetComponent<engine::RectTransform>()->visualScale, b->hoverScale);
+}
+
 TEST_F(ButtonTest, ListenersRunInOrderAndRemovalMidDispatchIsRespected) {
   auto* btn = ButtonBox("btn", nullptr, {540, 960}, {200, 100});
   std::vector<int> calls;

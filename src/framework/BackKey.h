@@ -1,0 +1,18 @@
+#pragma once
+// Escape on the desktop, and Back on Android (the platform reports it as Escape), close the topmost
+// window as its close button would: the key clicks that button ("btnClose" or "bt_close"), so the
+// window's own closing logic, sound and animation run. A window without a close button, and the
+// main screen, ignore the key. A focused text field takes Escape for itself.
+namespace engine {
+class Button;
+}
+
+namespace BackKey {
+inline constexpr int kKey = 27;  // Escape
+// The close button the key would press now, or nothing.
+engine::Button* Target();
+// Clicks Target(); false when there is nothing to close.
+bool Press();
+// Looks at the key every frame from now until the engine is reset.
+void Install();
+}  // namespace BackKey
