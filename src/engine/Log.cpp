@@ -1,6 +1,6 @@
 #include "engine/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -13,7 +13,7 @@ namespace {
 struct LogState {
   std::shared_ptr<spdlog::logger> logger;
   std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> stderrSink;
-  std::shared_ptr<spdlog::sinks::basic_file_sink_mt> fileSink;
+  std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> fileSink;
   std::vector<LogCapture*> captures;
   std::mutex mutex;
 
@@ -25,6 +25,11 @@ struct LogState {
     logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
   }
 };
+
+// The log file keeps every line; past kFileBytes it moves to zanbury-rails.1.log (and so on), and
+// the oldest of kOldFiles goes.
+constexpr std::size_t kFileBytes = 4 * 1024 * 1024;
+constexpr std::size_t kOldFiles = 3;
 
 LogState& State() {
   static LogState state;
@@ -65,7 +70,8 @@ void OpenFile(const std::string& dir) {
   }
   try {
     std::filesystem::create_directories(dir);
-    s.fileSink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(dir + "/zanbury-rails.log", false);
+    s.fileSink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(dir + "/zanbury-rails.log", kFileBytes,
+                                                                        kOldFiles);
     s.fileSink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
     sinks.push_back(s.fileSink);
   } catch (const std::exception& e) {
@@ -74,6 +80,13 @@ void OpenFile(const std::string& dir) {
 }
 
 void SetStderrLevel(LogLevel min) { State().stderrSink->set_level(ToSpd(min)); }
+
+std::optional<LogLevel> ParseLevel(std::string_view name) {
+  if (name == "info") return LogLevel::Info;
+  if (name == "warn" || name == "warning") return LogLevel::Warn;
+  if (name == "error") return LogLevel::Error;
+  return std::nullopt;
+}
 
 void Flush() { State().logger->flush(); }
 

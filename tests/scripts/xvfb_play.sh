@@ -60,7 +60,7 @@ export SDL_AUDIODRIVER=dummy
 # Under the sanitizers the X11 and D-Bus libraries behind the window leak a few blocks of their own
 # at exit; leaks in the game's code are the headless runs' and the suites' business.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-"$BIN" --gm --seed 7 --data-dir "$dir/data" --state-json "$dir/state.json" > "$dir/out.txt" 2>&1 &
+"$BIN" --log-level info --gm --seed 7 --data-dir "$dir/data" --state-json "$dir/state.json" > "$dir/out.txt" 2>&1 &
 game=$!
 
 win=$(timeout 30 xdotool search --sync --name "Zanbury Rails" | head -n 1) || { show_log; fail "no game window appeared"; }
@@ -308,7 +308,7 @@ SDL_VIDEODRIVER=offscreen "$BIN" --headless --run-seconds 600 --seed 7 --data-di
 # The web advertisement would cover the calendar at the moment an ad is asked for: it stays off here
 # (its own tests play it).
 printf '[webad]\nmax_show_times = 0\n' > "$dir/rewards.toml"
-"$BIN" --seed 7 --data-dir "$dir2/data" --config "$dir/rewards.toml" --state-json "$dir2/state.json" > "$dir/out.txt" 2>&1 &
+"$BIN" --log-level info --seed 7 --data-dir "$dir2/data" --config "$dir/rewards.toml" --state-json "$dir2/state.json" > "$dir/out.txt" 2>&1 &
 game=$!
 win=$(timeout 30 xdotool search --sync --name "Zanbury Rails" | head -n 1) || { show_log; fail "no window for the second game"; }
 for _ in $(seq 1 600); do
