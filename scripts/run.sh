@@ -14,11 +14,15 @@ if ! { bash scripts/install-deps.sh && bash scripts/build.sh build -DCMAKE_BUILD
   exit 1
 fi
 config=(--config config/desktop.toml)
+hour=(--run-seconds 3600)
 for arg in "$@"; do
-  case "$arg" in --config|--config=*) config=() ;; esac
+  case "$arg" in
+    --config|--config=*) config=() ;;
+    --run-seconds|--run-seconds=*) hour=() ;;
+  esac
 done
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/zanbury-rails "${config[@]}" "$@"
 else
-  exec ./build/zanbury-rails --headless --autoplay --run-seconds 3600 "${config[@]}" "$@"
+  exec ./build/zanbury-rails --headless --autoplay "${hour[@]}" "${config[@]}" "$@"
 fi
