@@ -25,11 +25,11 @@ std::string Quote(const std::string& s) {
 }
 
 // Runs the program with `args` in a home of its own (no run can reach a real save) and collects
-// stdout and stderr together.
-GameRun RunGame(const zrtest::TempDir& home, const std::vector<std::string>& args) {
+// stdout and stderr together. `env` adds variables of the form NAME=VALUE.
+GameRun RunGame(const zrtest::TempDir& home, const std::vector<std::string>& args, const std::string& env = "") {
   const std::string out = home.str() + "/out.txt";
-  std::string cmd = "env HOME=" + Quote(home.str()) + " XDG_DATA_HOME=" + Quote(home.str() + "/xdg") + " timeout 300 " +
-                    Quote(ZR_BINARY);
+  std::string cmd = "env HOME=" + Quote(home.str()) + " XDG_DATA_HOME=" + Quote(home.str() + "/xdg") + " " + env +
+                    " timeout 300 " + Quote(ZR_BINARY);
   for (const auto& a : args) cmd += " " + Quote(a);
   cmd += " > " + Quote(out) + " 2>&1";
   const int raw = std::system(cmd.c_str());
@@ -106,16 +106,21 @@ TEST(CommandLineTest, WhatCannotBeWrittenOrLoadedEndsTheRunWithAFailure) {
   struct Case {
     std::vector<std::string> args;
     std::string message;
+    std::string env;
   };
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  // The screenshot's video driver keeps a few blocks it never frees: no leak check for that run.
+  const std::string noLeakCheck = "ASAN_OPTIONS=" + Quote(std::string(asan && *asan ? asan + std::string(":") : "") +
+                                                          "detect_leaks=0");
   const std::vector<Case> cases = {
-      {{"--state-json", missing + "/state.json"}, "cannot write the state snapshot to " + missing + "/state.json"},
-      {{"--screenshot", missing + "/shot.png"}, "cannot write the screenshot to " + missing + "/shot.png"},
-      {{"--assets", dir.str()}, "cannot load the start-up scene scenes/main from " + dir.str()},
+      {{"--state-json", missing + "/state.json"}, "cannot write the state snapshot to " + missing + "/state.json", ""},
+      {{"--screenshot", missing + "/shot.png"}, "cannot write the screenshot to " + missing + "/shot.png", noLeakCheck},
+      {{"--assets", dir.str()}, "cannot load the start-up scene scenes/main from " + dir.str(), ""},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"--headless", "--run-seconds", "0.1", "--data-dir", data};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const GameRun run = RunGame(dir, args);
+    const GameRun run = RunGame(dir, args, c.env);
     EXPECT_EQ(run.status, 1) << c.args[0] << "\n" << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << "expected: " << c.message << "\ngot: " << run.output;
   }
