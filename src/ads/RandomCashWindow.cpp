@@ -42,7 +42,7 @@ void RandomCashWindow::OnPreOpenWithParams(const MsgArgs& parms) {
 }
 
 void RandomCashWindow::OnOpenWhileOpen(const MsgArgs& parms) {
-  engine::log::Warn("RandomCashWindow: a cash offer came while another one shows; it is dropped (" +
+  engine::log::Info("RandomCashWindow: a cash offer came while another one shows; it is dropped (" +
                     std::to_string(parms.size()) + " arguments)");
 }
 

@@ -1,11 +1,22 @@
 // zanbury-rails: the program. Parses the command line, picks the back-ends and runs the loop.
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cctype>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "engine/Audio.h"
@@ -16,6 +27,7 @@
 #include "engine/Prefs.h"
 #include "engine/PrivateFiles.h"
 #include "engine/Renderer.h"
+#include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/WindowPlacement.h"
 #include "engine/ui/EventSystem.h"
@@ -37,6 +49,7 @@ struct Options {
   bool headless = false;
   bool realtime = false;
   double runSeconds = 0;
+  std::string seedText;
   uint64_t seed = 20261223u;
   std::string dataDir;
   bool autoplay = false;
@@ -47,7 +60,109 @@ struct Options {
   bool gm = false;
   bool debugPrefWriter = false;
   std::string windowSize;  // "WxH"; empty: the remembered or the default size
+  std::string assets;
+  std::string logLevel;
 };
+
+// ---- The command line's checks. A value the game cannot honour ends the program with status 2
+// before anything starts, with a line that names the option and says what it takes.
+
+constexpr int kUsageError = 2;
+
+// A seed the settings file can hold as well: its whole numbers end at 2^63 - 1.
+std::optional<uint64_t> ParseSeed(const std::string& text) {
+  uint64_t v = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, v);
+  if (text.empty() || ec != std::errc() || ptr != end || v > uint64_t(std::numeric_limits<int64_t>::max()))
+    return std::nullopt;
+  return v;
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+// The first thing wrong with the options given, or nothing.
+std::optional<std::string> CheckOptions(const CLI::App& app, Options& o) {
+  namespace fs = std::filesystem;
+  auto given = [&](const char* flag) { return app.count(flag) > 0; };
+  std::error_code ec;
+  if (given("--run-seconds") && !(std::isfinite(o.runSeconds) && o.runSeconds > 0))
+    return fmt::format("--run-seconds: {} is not a number of seconds above 0", o.runSeconds);
+  if (given("--screenshot-at") && !(std::isfinite(o.screenshotAt) && o.screenshotAt >= 0))
+    return fmt::format("--screenshot-at: {} is not a game second of 0 or more", o.screenshotAt);
+  if (given("--seed")) {
+    auto seed = ParseSeed(o.seedText);
+    if (!seed)
+      return fmt::format("--seed: {} is not a whole number from 0 to {}", o.seedText,
+                         std::numeric_limits<int64_t>::max());
+    o.seed = *seed;
+  }
+  if (given("--data-dir")) {
+    if (o.dataDir.empty()) return std::string("--data-dir: the folder name is empty");
+    if (fs::exists(o.dataDir, ec) && !fs::is_directory(o.dataDir, ec))
+      return fmt::format("--data-dir: {} is not a folder", o.dataDir);
+  }
+  if (given("--config")) {
+    if (o.config.empty()) return std::string("--config: the file name is empty");
+    if (fs::is_directory(o.config, ec)) return fmt::format("--config: {} is a folder, not a settings file", o.config);
+    if (!fs::exists(o.config, ec)) return fmt::format("--config: {} does not exist", o.config);
+    if (!std::ifstream(o.config)) return fmt::format("--config: {} cannot be read", o.config);
+  }
+  if (given("--screenshot") && Lower(fs::path(o.screenshot).extension().string()) != ".png")
+    return fmt::format("--screenshot: {} does not end in .png (the screenshot is a PNG file)", o.screenshot);
+  if (given("--state-json") && o.stateJson.empty()) return std::string("--state-json: the file name is empty");
+  if (given("--log-level") && !engine::log::ParseLevel(o.logLevel))
+    return fmt::format("--log-level: {} is not one of info, warn, error", o.logLevel);
+  if (given("--assets") && !fs::is_directory(o.assets, ec))
+    return fmt::format("--assets: {} is not a folder", o.assets);
+  return std::nullopt;
+}
+
+// ---- Where the assets are: --assets, else the first folder of the usual places that holds them.
+
+std::filesystem::path ProgramDir(const char* argv0) {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) self = std::filesystem::absolute(argv0, ec);
+  return self.parent_path();
+}
+
+bool PickAssetRoot(const Options& o, const char* argv0) {
+  if (!o.assets.empty()) {
+    engine::Resources::SetRoot(std::filesystem::absolute(o.assets));
+  } else {
+    const auto candidates = engine::Resources::RootCandidates(ProgramDir(argv0));
+    auto root = engine::Resources::FindRoot(candidates);
+    if (!root) {
+      std::string looked;
+      for (const auto& c : candidates) looked += (looked.empty() ? "" : ", ") + c.string();
+      engine::log::Error("cannot find the game's assets (looked in " + looked + "); name their folder with --assets");
+      return false;
+    }
+    engine::Resources::SetRoot(*root);
+  }
+  return true;
+}
+
+// ---- SIGTERM and SIGINT end the run the way closing the window does: the loop stops, the quit
+// event stamps the game's times, the store flushes and the snapshot is written. A second signal
+// ends the program at once.
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void OnStopSignal(int sig) { gStopSignal = sig; }
+
+void CatchStopSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = OnStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESETHAND;
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+}
 
 bool HasDisplay() {
   const char* d = std::getenv("DISPLAY");
@@ -55,14 +170,15 @@ bool HasDisplay() {
   return (d && *d) || (w && *w);
 }
 
-void WriteStateJson(const std::string& file) {
-  if (file.empty()) return;
+bool WriteStateJson(const std::string& file) {
+  if (file.empty()) return true;
   std::ofstream out(file, std::ios::trunc);
-  if (!out) {
+  if (out) out << StateReport::Build().dump(2) << "\n";
+  if (!out.flush()) {
     engine::log::Error("cannot write the state snapshot to " + file);
-    return;
+    return false;
   }
-  out << StateReport::Build().dump(2) << "\n";
+  return true;
 }
 
 // Debug aid for the kill-safety check: a counter the store must keep across a SIGKILL, and a total
@@ -121,8 +237,8 @@ int main(int argc, char** argv) {
   CLI::App app{"Zanbury Rails — an idle city-transit tycoon"};
   app.add_flag("--headless", o.headless, "run without a display or audio device");
   app.add_flag("--realtime", o.realtime, "pace a headless run to the wall clock");
-  app.add_option("--run-seconds", o.runSeconds, "end cleanly after S seconds of game time")->check(CLI::NonNegativeNumber);
-  app.add_option("--seed", o.seed, "seed of the random generator");
+  app.add_option("--run-seconds", o.runSeconds, "end cleanly after S seconds of game time (above 0)");
+  app.add_option("--seed", o.seedText, "seed of the random generator (0 to 2^63-1)");
   app.add_option("--data-dir", o.dataDir, "where the saved state and the log live");
   app.add_flag("--autoplay", o.autoplay, "let the automatic player play");
   app.add_option("--screenshot", o.screenshot, "render one frame to this PNG file");
@@ -130,17 +246,33 @@ int main(int argc, char** argv) {
   app.add_option("--state-json", o.stateJson, "write a JSON snapshot of the player's record at exit");
   app.add_option("--config", o.config, "settings file (TOML)");
   app.add_flag("--gm", o.gm, "enable the administrator window");
+  app.add_option("--assets", o.assets, "the folder of the game's assets (found beside the program otherwise)");
+  app.add_option("--log-level", o.logLevel, "what the console shows: info, warn (the default) or error");
   app.add_flag("--debug-pref-writer", o.debugPrefWriter, "debug: write a counter to the store every 0.1 s")
       ->group("");
   // The window's size, and a headless screenshot's.
   app.add_option("--window-size", o.windowSize, "size of the window and of a headless screenshot, WxH")
       ->check(WindowSizeCheck());
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return kUsageError;
+  }
+  if (auto wrong = CheckOptions(app, o)) {
+    std::fprintf(stderr, "zanbury-rails: %s\n", wrong->c_str());
+    return kUsageError;
+  }
+  CatchStopSignals();
+  engine::log::SetStderrLevel(engine::log::ParseLevel(o.logLevel).value_or(engine::LogLevel::Warn));
 
   // The settings file fills in what the command line left out.
   ConfigSettings config;
   if (!o.config.empty()) {
     config = ConfigFile::Load(o.config);
+    if (config.logLevel && o.logLevel.empty()) engine::log::SetStderrLevel(*config.logLevel);
     auto given = [&](const char* flag) { return app.count(flag) > 0; };
     if (config.seed && !given("--seed")) o.seed = *config.seed;
     if (config.dataDir && !given("--data-dir")) o.dataDir = *config.dataDir;
@@ -176,7 +308,9 @@ int main(int argc, char** argv) {
   boot.surveyApiToken = config.surveyApiToken.value_or("");
   boot.surveyPlacement = config.surveyPlacement.value_or("");
   if (config.sdkSupportEmail) boot.supportEmail = *config.sdkSupportEmail;
+  if (!PickAssetRoot(o, argv[0])) return 1;
   if (!GameBoot::Start(boot)) return 1;
+  engine::log::Info("assets: " + engine::Resources::Root().string());
   if (config.sdkAnswerDelay) Vuxa::SDKSimulator::SetDelay(*config.sdkAnswerDelay);
   if (config.sdkExchangeSettleSeconds) Vuxa::SimuExchange::SetSettleSeconds(*config.sdkExchangeSettleSeconds);
   if (config.sdkExchangeFailPercent) Vuxa::SimuExchange::SetFailPercent(*config.sdkExchangeFailPercent);
@@ -215,6 +349,7 @@ int main(int argc, char** argv) {
     }
   }
   bool shotTaken = o.screenshot.empty();
+  bool shotSaved = shotTaken;
   double startedAt = -1;
   auto takeScreenshot = [&] {
     shotTaken = true;
@@ -223,7 +358,8 @@ int main(int argc, char** argv) {
       return;
     }
     if (!windowed) renderer->DrawFrame();
-    renderer->SaveScreenshot(o.screenshot);
+    shotSaved = renderer->SaveScreenshot(o.screenshot);
+    if (!shotSaved) engine::log::Error("cannot write the screenshot to " + o.screenshot);
   };
 
   using clock = std::chrono::steady_clock;
@@ -272,7 +408,7 @@ int main(int argc, char** argv) {
       nextReport += reportEvery;
     }
     if (o.runSeconds > 0 && engine::Time::time + 1e-9 >= o.runSeconds) running = false;
-    if (eng.quitRequested()) running = false;
+    if (eng.quitRequested() || gStopSignal) running = false;
     if (!windowed && o.runSeconds <= 0 && engine::Time::time >= 3600) running = false;  // a bounded default run
   }
   if (!shotTaken) {
@@ -284,12 +420,13 @@ int main(int argc, char** argv) {
   if (engine::EventSystem* es = engine::EventSystem::current()) engine::GameObject::DestroyImmediate(es->gameObject());
   GameBoot::Quit();
   if (engine::Audio::IsOpen()) engine::Audio::Close();
-  WriteStateJson(o.stateJson);
+  if (gStopSignal) engine::log::Info(fmt::format("stopped by signal {}", static_cast<int>(gStopSignal)));
+  const bool stateSaved = WriteStateJson(o.stateJson);
   std::printf("Zanbury Rails stopped after %.1f s of game time: %s\n", engine::Time::time,
               StateReport::ProgressLine().c_str());
   if (engine::Prefs().HasPending()) {
     engine::log::Error("progress of this session could not be saved to " + engine::Prefs().Path());
     return kExitProgressLost;
   }
-  return 0;
+  return stateSaved && shotSaved ? 0 : 1;
 }

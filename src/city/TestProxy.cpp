@@ -102,7 +102,7 @@ bool TestProxy::BuyOne() {
     if (info->CanBuy() && !info->IsUnlock() && info->CanUnlock()) {
       const int id = info->Index();
       info->UnLock();
-      engine::log::Error("TestProxy: city " + std::to_string(id) + " bought after " + std::to_string(time) + " s");
+      engine::log::Info("TestProxy: city " + std::to_string(id) + " bought after " + std::to_string(time) + " s");
       time = 0;
       return true;
     }

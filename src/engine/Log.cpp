@@ -17,27 +17,49 @@
 namespace engine {
 namespace {
 
-// The log file, created 0600 and written line by line. When it cannot grow (disk full), stderr
-// says so once and from then on also gets the lines it would not otherwise show, so nothing is
-// dropped silently; the file is tried again with every line.
+// The log file keeps every line; past kFileBytes it moves to zanbury-rails.1.log (and so on), and
+// the oldest of kOldFiles goes.
+constexpr long kFileBytes = 4 * 1024 * 1024;
+constexpr int kOldFiles = 3;
+
+// Opens the log for appending (or afresh), created 0600; nullptr with errno set when it cannot.
+std::FILE* OpenPrivateLog(const std::string& path, bool truncate) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (truncate ? O_TRUNC : O_APPEND), 0600);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "a");
+  if (file == nullptr) ::close(fd);
+  return file;
+}
+
+// The log file, created 0600, written line by line and rotated by size. When it cannot grow (disk
+// full), stderr says so once and from then on also gets the lines it would not otherwise show, so
+// nothing is dropped silently; the file is tried again with every line.
 class FileSink : public spdlog::sinks::base_sink<std::mutex> {
  public:
   FileSink(std::string path, std::FILE* file, std::function<bool(spdlog::level::level_enum)> onStderr)
-      : path_(std::move(path)), file_(file), onStderr_(std::move(onStderr)) {}
-  ~FileSink() override { std::fclose(file_); }
+      : path_(std::move(path)), file_(file), onStderr_(std::move(onStderr)) {
+    if (std::fseek(file_, 0, SEEK_END) == 0) size_ = std::max(0L, std::ftell(file_));
+  }
+  ~FileSink() override {
+    if (file_) std::fclose(file_);
+  }
 
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override {
     spdlog::memory_buf_t line;
     formatter_->format(msg, line);
-    const bool ok = std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0;
+    if (!file_) file_ = OpenPrivateLog(path_, false);
+    const bool ok =
+        file_ && std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0;
     if (ok) {
       if (failing_) std::fprintf(stderr, "log: writing the log file %s works again\n", path_.c_str());
       failing_ = false;
+      size_ += static_cast<long>(line.size());
+      if (size_ > kFileBytes) Rotate();
       return;
     }
     const int err = errno;
-    std::clearerr(file_);
+    if (file_) std::clearerr(file_);
     if (!failing_) {
       std::fprintf(stderr, "log: the log file %s cannot grow (%s); log lines go to stderr\n", path_.c_str(),
                    std::strerror(err));
@@ -45,12 +67,29 @@ class FileSink : public spdlog::sinks::base_sink<std::mutex> {
     failing_ = true;
     if (!onStderr_(msg.level)) std::fwrite(line.data(), 1, line.size(), stderr);
   }
-  void flush_() override { std::fflush(file_); }
+  void flush_() override {
+    if (file_) std::fflush(file_);
+  }
 
  private:
+  std::string OldName(int n) const {
+    const std::string stem = path_.substr(0, path_.size() - 4);  // without ".log"
+    return stem + "." + std::to_string(n) + ".log";
+  }
+  void Rotate() {
+    std::fclose(file_);
+    file_ = nullptr;
+    std::remove(OldName(kOldFiles).c_str());
+    for (int n = kOldFiles - 1; n >= 1; --n) std::rename(OldName(n).c_str(), OldName(n + 1).c_str());
+    std::rename(path_.c_str(), OldName(1).c_str());
+    file_ = OpenPrivateLog(path_, true);  // a failure is told by the next line's write
+    size_ = 0;
+  }
+
   std::string path_;
   std::FILE* file_;
   std::function<bool(spdlog::level::level_enum)> onStderr_;  // true: the stderr sink shows this level already
+  long size_ = 0;
   bool failing_ = false;
 };
 
@@ -114,11 +153,9 @@ void OpenFile(const std::string& dir) {
   }
   const std::string path = dir + "/zanbury-rails.log";
   MakePrivateFile(path);  // an older log (0644) loses its group and other permissions
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  std::FILE* file = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+  std::FILE* file = OpenPrivateLog(path, false);
   if (file == nullptr) {
     s.logger->error("cannot open the log file in {}: {}", dir, std::strerror(errno));
-    if (fd >= 0) ::close(fd);
     return;
   }
   auto stderrSink = s.stderrSink;
@@ -130,6 +167,13 @@ void OpenFile(const std::string& dir) {
 }
 
 void SetStderrLevel(LogLevel min) { State().stderrSink->set_level(ToSpd(min)); }
+
+std::optional<LogLevel> ParseLevel(std::string_view name) {
+  if (name == "info") return LogLevel::Info;
+  if (name == "warn" || name == "warning") return LogLevel::Warn;
+  if (name == "error") return LogLevel::Error;
+  return std::nullopt;
+}
 
 void Flush() { State().logger->flush(); }
 

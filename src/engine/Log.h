@@ -1,8 +1,11 @@
 #pragma once
 // Engine log: three levels (info, warn, error) to stderr and to a log file in the data directory.
+// The file keeps every line and rotates (a few files of a few MB); stderr shows what its level lets
+// through (the program shows warnings and errors unless asked otherwise).
 // Tests capture the exact lines through LogCapture.
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +24,8 @@ void Write(LogLevel level, std::string_view msg);
 void OpenFile(const std::string& dir);
 // Quiet mode keeps stderr for warnings and errors only (tests and headless runs that print progress).
 void SetStderrLevel(LogLevel min);
+// "info", "warn" (or "warning") and "error"; nothing for any other name.
+std::optional<LogLevel> ParseLevel(std::string_view name);
 void Flush();
 }  // namespace log
 

@@ -68,6 +68,25 @@ void Resources::SetRoot(std::filesystem::path root) {
 
 const std::filesystem::path& Resources::Root() { return root_; }
 
+std::vector<std::filesystem::path> Resources::RootCandidates(const std::filesystem::path& programDir) {
+  std::vector<std::filesystem::path> out{programDir / "assets"};
+#ifdef ZR_INSTALL_ASSET_DIR
+  out.push_back((programDir / ZR_INSTALL_ASSET_DIR).lexically_normal());
+#endif
+#ifdef ZR_ASSET_DIR
+  out.emplace_back(ZR_ASSET_DIR);
+#endif
+  return out;
+}
+
+std::optional<std::filesystem::path> Resources::FindRoot(const std::vector<std::filesystem::path>& candidates) {
+  for (const auto& dir : candidates) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir / "scenes", ec)) return dir;
+  }
+  return std::nullopt;
+}
+
 bool Resources::IsSafePath(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
   if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) return false;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -33,6 +34,11 @@ class Resources {
 
   static void SetRoot(std::filesystem::path root);
   static const std::filesystem::path& Root();
+  // The folders a program in `programDir` looks for its assets in, in order: "assets" beside it,
+  // the install prefix's share folder, and the source tree it was built from.
+  static std::vector<std::filesystem::path> RootCandidates(const std::filesystem::path& programDir);
+  // The first of `candidates` that holds the game's scenes; nothing when none does.
+  static std::optional<std::filesystem::path> FindRoot(const std::vector<std::filesystem::path>& candidates);
   // The file a path resolves to for a kind, or nothing (missing, or not a safe relative path).
   static std::optional<std::filesystem::path> Resolve(std::string_view path, AssetKind kind);
   static bool IsSafePath(std::string_view path);

@@ -92,6 +92,10 @@ ConfigSettings ConfigFile::Parse(const std::string& text, const std::string& ori
         out.gm = Read<bool>(node, key, origin, "true or false");
       } else if (key == "game.autoplay") {
         out.autoplay = Read<bool>(node, key, origin, "true or false");
+      } else if (key == "game.log_level") {
+        std::optional<std::string> v = Read<std::string>(node, key, origin, "a text");
+        if (v && (out.logLevel = engine::log::ParseLevel(*v)) == std::nullopt)
+          WrongKind(key, origin, "\"info\", \"warn\" or \"error\"");
       } else if (key == "sdk.answer_delay") {
         std::optional<double> v = node.value<double>();  // a whole number of seconds is fine too
         if (v && *v >= 0 && *v <= 60)

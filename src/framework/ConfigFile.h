@@ -6,6 +6,7 @@
 //   data_dir = "saves"   # where the saved state and the log live (relative to the file's folder)
 //   gm = true            # the administrator window
 //   autoplay = false     # the automatic player
+//   log_level = "warn"   # what the console shows: "info", "warn" or "error" (the log file keeps all)
 //
 //   [sdk]
 //   answer_delay = 0.3   # seconds of real time before the simulated SDK answers
@@ -31,11 +32,14 @@
 #include <optional>
 #include <string>
 
+#include "engine/Log.h"
+
 struct ConfigSettings {
   std::optional<uint64_t> seed;
   std::optional<std::string> dataDir;
   std::optional<bool> gm;
   std::optional<bool> autoplay;
+  std::optional<engine::LogLevel> logLevel;
   std::optional<double> sdkAnswerDelay;
   std::optional<std::string> sdkSupportEmail;
   std::optional<double> sdkExchangeSettleSeconds;

@@ -63,7 +63,8 @@ bool GameBoot::Start(const BootOptions& options) {
   Vuxa::WebAd::overrides = {options.webAdUrl, options.webAdTestUrl, options.webAdTestMode, options.webAdLoadInterval,
                             options.webAdMaxShowTimes};
   if (!eng.LoadScene(options.scene)) {
-    engine::log::Error("cannot load the start-up scene " + options.scene);
+    engine::log::Error("cannot load the start-up scene " + options.scene + " from " +
+                       engine::Resources::Root().string());
     return false;
   }
   for (auto fn : AfterLoad()) fn(options);

@@ -90,7 +90,7 @@ void RewardCollect::OnPreOpenWithParams(const MsgArgs& parms) {
 }
 
 void RewardCollect::OnOpenWhileOpen(const MsgArgs& parms) {
-  engine::log::Warn("RewardCollect: an offer is showing already; the new one is declined");
+  engine::log::Info("RewardCollect: an offer is showing already; the new one is declined");
   if (Callback cb = OptionalFunc<Callback>(parms, 2, "result callback")) cb(-1);
 }
 

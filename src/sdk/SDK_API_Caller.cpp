@@ -66,7 +66,7 @@ void SDK_API_Caller::Deliver(const std::string& envelope) {
     engine::log::Warn("callId=" + id + ", data is not a string, answered as empty");
     NoteFault(caller.api, DecodeFault::NoData);
   }
-  engine::log::Warn(fmt::format("callId={0}, wait={1}ms", id, caller.waitTime * 1000.0f));
+  engine::log::Info(fmt::format("callId={0}, wait={1}ms", id, caller.waitTime * 1000.0f));
   caller.callback(env.value.data);
 }
 

@@ -297,9 +297,10 @@ TEST(RenderScreenshotFlag, AHeadlessRunWritesAPngAndEnds) {
   EXPECT_EQ(s->w, 1080);
   EXPECT_EQ(s->h, 1920);
   SDL_FreeSurface(s);
-  std::ifstream out(dir.path() / "out.txt");
+  // The console shows warnings and errors only; the log file keeps the line.
+  std::ifstream log(dir.path() / "data" / "zanbury-rails.log");
   std::stringstream text;
-  text << out.rdbuf();
+  text << log.rdbuf();
   EXPECT_NE(text.str().find("screenshot written to " + shot), std::string::npos) << text.str();
 }
 

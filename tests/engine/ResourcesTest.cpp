@@ -114,4 +114,20 @@ TEST_F(ResourcesTest, ReadFileOfAMissingFileIsNothing) {
   EXPECT_EQ(*engine::ReadFile(Resources::Root() / "refdata/Only.tsv"), "tsv");
 }
 
+TEST_F(ResourcesTest, TheAssetRootIsTheFirstCandidateThatHoldsTheScenes) {
+  const auto prog = dir_.path() / "prefix" / "bin";
+  const auto candidates = Resources::RootCandidates(prog);
+  ASSERT_GE(candidates.size(), 2u);
+  EXPECT_EQ(candidates[0], prog / "assets");
+  EXPECT_EQ(candidates[1], dir_.path() / "prefix" / "share" / "zanbury-rails" / "assets");
+
+  std::filesystem::create_directories(candidates[1] / "scenes");
+  EXPECT_EQ(Resources::FindRoot({candidates[0], candidates[1]}), candidates[1]);
+  std::filesystem::create_directories(candidates[0] / "scenes");
+  EXPECT_EQ(Resources::FindRoot({candidates[0], candidates[1]}), candidates[0]);
+  // A folder without scenes (or a file named like one) is passed over.
+  std::ofstream(dir_.path() / "scenes") << "not a folder";
+  EXPECT_EQ(Resources::FindRoot({dir_.path() / "prefix", dir_.path()}), std::nullopt);
+}
+
 }  // namespace

@@ -17,6 +17,7 @@ seed = 42
 data_dir = "saves"
 gm = true
 autoplay = false
+log_level = "info"
 
 [sdk]
 answer_delay = 0
@@ -33,6 +34,7 @@ placement = "fedcba9876543210fedcba9876543210"
   EXPECT_EQ(s.dataDir, "/home/p/zr/saves");
   EXPECT_EQ(s.gm, true);
   EXPECT_EQ(s.autoplay, false);
+  EXPECT_EQ(s.logLevel, engine::LogLevel::Info);
   EXPECT_EQ(s.sdkAnswerDelay, 0.0);
   EXPECT_EQ(s.sdkSupportEmail, "help@operator.example");
   EXPECT_EQ(s.sdkExchangeSettleSeconds, 1.5);
@@ -64,6 +66,9 @@ TEST(ConfigFileTest, BadValuesAreLoggedAndSkipped) {
        "config: sdk.exchange_fail_percent in c.toml must be a whole number from 0 to 100; ignored"},
       {"[sdk]\nsupport_email = \"nobody\"\n", "config: sdk.support_email in c.toml must be an e-mail address; ignored"},
       {"[sdk]\nsupport_email = 5\n", "config: sdk.support_email in c.toml must be a text; ignored"},
+      {"[game]\nlog_level = \"debug\"\n",
+       "config: game.log_level in c.toml must be \"info\", \"warn\" or \"error\"; ignored"},
+      {"[game]\nlog_level = 1\n", "config: game.log_level in c.toml must be a text; ignored"},
       {"[game]\nspeed = 2\n", "config: unknown setting game.speed in c.toml; ignored"},
       {"[graphics]\nvsync = true\n", "config: unknown setting graphics in c.toml; ignored"},
       {"seed = 42\n", "config: unknown setting seed in c.toml; ignored"},
@@ -72,7 +77,7 @@ TEST(ConfigFileTest, BadValuesAreLoggedAndSkipped) {
     engine::LogCapture cap;
     const ConfigSettings s = ConfigFile::Parse(c.text, "c.toml");
     EXPECT_EQ(cap.Count(c.log), 1) << c.text;
-    EXPECT_FALSE(s.seed || s.dataDir || s.gm || s.autoplay || s.sdkAnswerDelay || s.sdkSupportEmail ||
+    EXPECT_FALSE(s.seed || s.dataDir || s.gm || s.autoplay || s.logLevel || s.sdkAnswerDelay || s.sdkSupportEmail ||
                  s.sdkExchangeSettleSeconds || s.sdkExchangeFailPercent)
         << c.text;
   }

@@ -73,7 +73,7 @@ printf '[sdk]\nexchange_settle_seconds = 3\nexchange_fail_percent = 0\n[webad]\n
 unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=dummy
 started=$(date +%s.%N)
-"$BIN" --seed 7 --data-dir "$dir/data" --config "$dir/mall.toml" --state-json "$dir/state.json" > "$out" 2>&1 &
+"$BIN" --log-level info --seed 7 --data-dir "$dir/data" --config "$dir/mall.toml" --state-json "$dir/state.json" > "$out" 2>&1 &
 game=$!
 win=$(timeout 30 xdotool search --sync --name "Zanbury Rails" | head -n 1) || { show_log; fail "no game window appeared"; }
 

@@ -66,7 +66,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # The web advertisement would cover the screen at the moment it is due: it stays off here (its own
 # tests play it).
 printf '[webad]\nmax_show_times = 0\n' > "$dir/rewards.toml"
-"$BIN" --gm --seed 7 --data-dir "$dir/data" --state-json "$dir/state.json" --window-size 1280x720 \
+"$BIN" --log-level info --gm --seed 7 --data-dir "$dir/data" --state-json "$dir/state.json" --window-size 1280x720 \
   --config "$dir/rewards.toml" > "$dir/out.txt" 2>&1 &
 game=$!
 
@@ -376,8 +376,8 @@ PY
 dir2="$dir/rewards"
 SDL_VIDEODRIVER=offscreen "$BIN" --headless --run-seconds 600 --seed 7 --data-dir "$dir2/data" > "$dir2.pre.txt" 2>&1 ||
   fail "the headless start of the second game failed"
-"$BIN" --seed 7 --data-dir "$dir2/data" --config "$dir/rewards.toml" --state-json "$dir2/state.json" --window-size 1280x720 \
-  > "$dir/out.txt" 2>&1 &
+"$BIN" --log-level info --seed 7 --data-dir "$dir2/data" --config "$dir/rewards.toml" --state-json "$dir2/state.json" \
+  --window-size 1280x720 > "$dir/out.txt" 2>&1 &
 game=$!
 win=$(timeout 30 xdotool search --sync --name "Zanbury Rails" | head -n 1) || { show_log; fail "no window for the second game"; }
 for _ in $(seq 1 600); do

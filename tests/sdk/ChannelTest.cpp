@@ -140,7 +140,7 @@ TEST_F(ChannelTest, AnswerReachesTheWaitingCallbackOnce) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0], R"({"code":0})");
   EXPECT_FALSE(SDK_API_Caller::IsPending("call1"));
-  EXPECT_EQ(cap.Count(engine::LogLevel::Warn, "callId=call1, wait=0ms"), 1);
+  EXPECT_EQ(cap.Count(engine::LogLevel::Info, "callId=call1, wait=0ms"), 1);
   EXPECT_EQ(cap.Count(engine::LogLevel::Info,
                       R"(onMessage 回调，resultdata: {"id":"call1","data":"{\"code\":0}"})"),
             1);
