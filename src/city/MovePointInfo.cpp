@@ -35,18 +35,44 @@ void MovePointInfo::Update() {
   if (isFinish) return;
   Move();
   const bool shown = group->IsThisScene();
-  CountPos(shown);
-  Check();
+  // A car on display needs its place and heading every step; a hidden one only its place, and
+  // only where the platform check reads it (Check works it out there).
+  if (shown) CountPos(true);
+  CheckAt(shown);
   if (group->IsThisScene() && curTime > 0) {
-    if (!shown) CountAngles();
+    if (!shown) CountPos(true);  // the city came on display during this step
     const bool isLast = index + 1 == group->CarCount();
     Send::SendMsg(msg::MovePoint{index, pos, euler, isLast, m_dir, colorList});
   }
 }
 
-void MovePointInfo::Check() {
+bool MovePointInfo::ClearOfPlatforms(const PeopleGroup* people) const {
+  return clearPath_ == path.get() && clearLayout_ == people->layoutVersion && curTime >= clearFrom_ &&
+         curTime <= clearUntil_;
+}
+
+void MovePointInfo::MeasureClearance(const PeopleGroup* people) {
+  float nearest = INFINITY;
+  for (const auto& [id, station] : people->stationDic) {
+    const float dx = pos.x - station->finalPos.x, dz = pos.z - station->finalPos.z;
+    nearest = std::min(nearest, std::sqrt(dx * dx + dz * dz));
+  }
+  clearPath_ = path.get();
+  clearLayout_ = people->layoutVersion;
+  clearFrom_ = curTime;
+  // A tenth and a twentieth of a unit spare for the rounding of the path's distances and points.
+  clearUntil_ = curTime + ((nearest - kBoardingReach) * 0.9f - 0.05f);
+}
+
+void MovePointInfo::Check() { CheckAt(true); }
+
+void MovePointInfo::CheckAt(bool posKnown) {
   if (curPeople < maxPeople) {
-    if (const PeopleGroup* people = PeopleMgr::Instance().GetGroup(group->sceneID)) {
+    const PeopleGroup* people = PeopleMgr::Instance().GetGroup(group->sceneID);
+    if (people && path && ClearOfPlatforms(people)) people = nullptr;
+    if (people) {
+      if (!posKnown) CountPos(false);
+      MeasureClearance(people);
       for (const auto& [id, station] : people->stationDic) {
         if (id == curStationID) continue;
         const float dx = pos.x - station->finalPos.x, dz = pos.z - station->finalPos.z;

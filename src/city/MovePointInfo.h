@@ -6,6 +6,7 @@
 #include "city/PointInfo.h"
 
 class GroupInfo;
+class PeopleGroup;
 
 class MovePointInfo : public PointInfo {
  public:
@@ -30,11 +31,26 @@ class MovePointInfo : public PointInfo {
   void Reset() override;
   void SetSpeed() override;
 
-  // Asks nearby stations to board and unloads past the final station.
+  // Asks nearby stations to board and unloads past the final station (`pos` must be current).
   void Check();
   // This car takes the boarding at `stationID` (`count` assigned passengers, `goldCount` of them gold).
   void StationBoarding(int stationID, int count, int goldCount);
   // One passenger of colour `colorNum` got on.
   void AddPeople(int colorNum);
   bool IsFull() const { return curPeople >= maxPeople; }
+
+ private:
+  // Check, working out the car's place first where the platforms need it unless `posKnown`.
+  void CheckAt(bool posKnown);
+  // Whether the platform check can be skipped: the car is still inside the stretch of its path
+  // in which no platform can come within reach.
+  bool ClearOfPlatforms(const PeopleGroup* people) const;
+  // Works out that stretch from the car's position (which must be current).
+  void MeasureClearance(const PeopleGroup* people);
+
+  // A point on a path moves no farther than the distance it travels along it, so a car whose
+  // nearest platform is D away cannot reach one before it has gone about D − reach farther.
+  const engine::VertexPath* clearPath_ = nullptr;
+  int clearLayout_ = -1;
+  float clearFrom_ = 0, clearUntil_ = -1;
 };

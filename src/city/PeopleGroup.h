@@ -25,6 +25,9 @@ class PeopleGroup : public PointGroup {
   int goldCycle = 0;
   int curGoldIndex = 0;
   std::map<int, std::unique_ptr<Station>> stationDic;
+  // Grows whenever a platform may have moved (Station::SetPath), so that what a car worked out
+  // from the platforms' places knows when to work it out again.
+  int layoutVersion = 0;
 
   // Bus rate, load size, walking speed and capacity from the city's station levels.
   void SetStationUpgrade();

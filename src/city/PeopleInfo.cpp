@@ -21,8 +21,9 @@ PeopleInfo::PeopleInfo(int idx, PeopleGroup* g, PathPtr p, float progress) : gro
 void PeopleInfo::Update() {
   const bool shown = group->IsThisScene();
   if (path) {
+    // Only the display reads a walking passenger's place (its arrival works it out itself).
     Move();
-    CountPos(shown);
+    if (shown) CountPos(true);
   } else if (!waiting) {
     curTime += StepTime();
     if (curTime >= targetTime) {
@@ -34,7 +35,7 @@ void PeopleInfo::Update() {
     euler = engine::Vec3::Lerp(lastDir, targetDir, t);
   }
   if (group->IsThisScene() && curTime >= 0) {
-    if (!shown) CountAngles();
+    if (!shown) CountPos(true);  // the city came on display during this step
     Send::SendMsg(msg::PeopleMove{index, pos, euler, waiting, speed, typeNum, colorNum});
   }
 }

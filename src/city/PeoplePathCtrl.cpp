@@ -55,6 +55,7 @@ void PeoplePathCtrl::ClearMsg() {
 }
 
 void PeoplePathCtrl::Update() {
+  for (auto& p : peopleList) p->ApplyPlace();
   const GroupInfo* train = MovePointMgr::Instance().GetGroup(SceneMgr::Instance().CurSceneID());
   for (size_t i = 0; i < removeList.size();) {
     PeopleProxy& p = *removeList[i];

@@ -36,8 +36,16 @@ void PeopleProxy::Move(engine::Vec3 pos, engine::Vec3 euler, bool waiting, float
   if (waiting) {
     if (auto* a = anim.Get(); a && !a->GetBool("Idle")) RefreshAnim(true, speed);
   } else {
-    PlaceFigure(g, m_rig.Get(), pos, euler.y);
+    placePending_ = true;
+    placePos_ = pos;
+    placeYaw_ = euler.y;
   }
+}
+
+void PeopleProxy::ApplyPlace() {
+  if (!placePending_) return;
+  placePending_ = false;
+  if (engine::GameObject* g = go.Get()) PlaceFigure(g, m_rig.Get(), placePos_, placeYaw_);
 }
 
 void PeopleProxy::RefreshAnim(bool idle, float speed) {
@@ -50,6 +58,7 @@ void PeopleProxy::RefreshAnim(bool idle, float speed) {
 }
 
 void PeopleProxy::SetTarget(int train) {
+  ApplyPlace();
   trainID = train;
   curTime = 0;
   if (engine::GameObject* g = go.Get()) lastPos = g->transform().position();

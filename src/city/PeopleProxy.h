@@ -20,9 +20,11 @@ class PeopleProxy {
   float removeTime = kRemoveTime;
   engine::Vec3 lastPos, targetPos;
 
-  // The first call places the figure at once; later calls move a walking figure and turn a waiting
-  // one idle.
+  // The first call places the figure at once; later calls move a walking figure (where it is shown
+  // once per frame, by ApplyPlace: a frame may hold several steps) and turn a waiting one idle.
   void Move(engine::Vec3 pos, engine::Vec3 euler, bool waiting, float speed);
+  // Puts the figure where the last walking move sent it, if it has not been put there yet.
+  void ApplyPlace();
   void RefreshAnim(bool idle, float speed);
   // Starts walking into car `train` from where it stands.
   void SetTarget(int train);
@@ -30,6 +32,11 @@ class PeopleProxy {
   bool UpdateRemove(float deltaTime, engine::Vec3 carPos);
   // Back to the pool.
   void Recycle();
+
+ private:
+  bool placePending_ = false;
+  engine::Vec3 placePos_;
+  float placeYaw_ = 0;
 };
 
 // Places a figure through its physics body (or its transform when it has none), turned to `yaw`.

@@ -10,6 +10,7 @@
 Station::Station(int id, PeopleGroup* g) : stationID(id), group(g) {}
 
 void Station::SetPath() {
+  ++group->layoutVersion;
   const engine::PathCreator* pc = PeoplePathCtrl::Instance()->GetPath(group->sceneID, std::to_string(stationID));
   if (!pc || pc->path().empty()) {
     curPath = nullptr;

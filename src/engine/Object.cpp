@@ -156,6 +156,7 @@ GameObject* GameObject::Create(std::string n, GameObject* parent) {
   GameObject* raw = go.get();
   if (parent) {
     raw->parent_ = parent;
+    HierarchyChanged();
     parent->children_.push_back(std::move(go));
   } else {
     Engine::Get().scene().roots_.push_back(std::move(go));
@@ -163,23 +164,29 @@ GameObject* GameObject::Create(std::string n, GameObject* parent) {
   return raw;
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* g = this; g; g = g->parent_)
-    if (!g->activeSelf_) return false;
-  return true;
+const GameObject::HierarchyCache& GameObject::Hierarchy() const {
+  if (hierarchy_.epoch == hierarchyEpoch_) return hierarchy_;
+  HierarchyCache h;
+  h.epoch = hierarchyEpoch_;
+  if (parent_) {
+    const HierarchyCache& up = parent_->Hierarchy();
+    h.active = up.active && activeSelf_;
+    h.live = up.live && activeSelf_ && !pendingDestroy_;
+    h.dying = up.dying || pendingDestroy_;
+  } else {
+    h.active = activeSelf_;
+    h.live = activeSelf_ && !pendingDestroy_;
+    h.dying = pendingDestroy_;
+  }
+  hierarchy_ = h;
+  return hierarchy_;
 }
 
-bool GameObject::liveInHierarchy() const {
-  for (const GameObject* g = this; g; g = g->parent_)
-    if (!g->activeSelf_ || g->pendingDestroy_) return false;
-  return true;
-}
+bool GameObject::activeInHierarchy() const { return Hierarchy().active; }
 
-bool GameObject::pendingDestroyInHierarchy() const {
-  for (const GameObject* g = this; g; g = g->parent_)
-    if (g->pendingDestroy_) return true;
-  return false;
-}
+bool GameObject::liveInHierarchy() const { return Hierarchy().live; }
+
+bool GameObject::pendingDestroyInHierarchy() const { return Hierarchy().dying; }
 
 GameObject* GameObject::root() {
   GameObject* g = this;
@@ -197,6 +204,7 @@ void GameObject::SetActive(bool on) {
   if (activeSelf_ == on) return;
   bool was = activeInHierarchy();
   activeSelf_ = on;
+  HierarchyChanged();
   bool now = activeInHierarchy();
   if (was != now) PropagateActivity(now);
 }
@@ -248,6 +256,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   std::unique_ptr<GameObject> self = std::move(*it);
   from.erase(it);
   parent_ = newParent;
+  HierarchyChanged();
   auto& to = newParent ? newParent->children_ : Engine::Get().scene().roots_;
   to.push_back(std::move(self));
 
@@ -284,6 +293,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
   if (!c) return nullptr;
   Component* raw = c.get();
   raw->owner_ = this;
+  carriesSubtree_ = carriesSubtree_ || raw->ActsOnSubtree();
   components_.push_back(std::move(c));
   Engine::Get().Track(raw);
   if (activeInHierarchy()) {
@@ -315,6 +325,7 @@ void GameObject::RunDestroy() {
 void GameObject::Destroy(GameObject* go) {
   if (!go || go->pendingDestroy_) return;
   go->pendingDestroy_ = true;
+  HierarchyChanged();
   Engine::Get().ScheduleDestroy(go);
 }
 
@@ -327,6 +338,7 @@ void GameObject::Destroy(Component* c) {
 void GameObject::DestroyImmediate(GameObject* go) {
   if (!go) return;
   go->pendingDestroy_ = true;
+  HierarchyChanged();
   go->RunDestroy();
   auto& list = go->parent_ ? go->parent_->children_ : Engine::Get().scene().roots_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == go; });

@@ -116,6 +116,9 @@ class Component {
   virtual const char* TypeName() const = 0;
   // Reads the component's own fields from a template entry. Unknown fields are ignored.
   virtual void Deserialize(const nlohmann::json& fields);
+  // True for a component that acts on its object's whole subtree (a canvas group): its object is
+  // marked, so that a walk up the tree looks into marked objects only.
+  virtual bool ActsOnSubtree() const { return false; }
 
   GameObject* gameObject() const { return owner_; }
   Transform& transform() const;
@@ -211,6 +214,8 @@ class GameObject {
   const std::shared_ptr<LifeToken>& Token() const { return token_; }
 
   bool activeSelf() const { return activeSelf_; }
+  // Some component of this object acts on its subtree (Component::ActsOnSubtree).
+  bool carriesSubtreeComponent() const { return carriesSubtree_; }
   bool activeInHierarchy() const;
   // Active in the hierarchy and neither it nor an ancestor is marked for destruction: such an
   // object gets no more updates, and routines on it stop, although it lives to the end of frame.
@@ -276,9 +281,21 @@ class GameObject {
   void PropagateActivity(bool nowActive);
   void RunDestroy();  // OnDisable/OnDestroy for every component below, children first
 
+  // Whether the hierarchy is active, live or marked for destruction, worked out once per change:
+  // every change of an activity, a destruction mark or a parent anywhere starts a new epoch.
+  struct HierarchyCache {
+    uint64_t epoch = 0;
+    bool active = false, live = false, dying = false;
+  };
+  static void HierarchyChanged() { ++hierarchyEpoch_; }
+  const HierarchyCache& Hierarchy() const;
+  static inline uint64_t hierarchyEpoch_ = 1;
+  mutable HierarchyCache hierarchy_;
+
   Transform transform_;
   bool activeSelf_ = true;
   bool pendingDestroy_ = false;
+  bool carriesSubtree_ = false;
   bool keepOnLoad_ = false;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;

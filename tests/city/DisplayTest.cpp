@@ -205,9 +205,13 @@ TEST_F(DisplayTest, PassengerDisplaysFollowTheirMessagesAndWalkIntoTheCar) {
   EXPECT_EQ(go->Find("model")->GetComponent<MeshRenderer>()->materialName(), "Race_3");
   EXPECT_NEAR(go->transform().position().z, 2, 1e-5f);
   pp.PeopleMove(msg::PeopleMove{0, engine::Vec3{1, 0, 3}, engine::Vec3{10, 45, 5}, false, 1.0f, 2, 3});
-  EXPECT_NEAR(go->transform().position().z, 3, 1e-5f);
+  pp.PeopleMove(msg::PeopleMove{0, engine::Vec3{1, 0, 4}, engine::Vec3{10, 45, 5}, false, 1.0f, 2, 3});
+  // A walking figure is put where its last move of the frame sent it, once, by the frame's update.
+  EXPECT_NEAR(go->transform().position().z, 2, 1e-5f);
+  pp.Update();
+  EXPECT_NEAR(go->transform().position().z, 4, 1e-5f);
   EXPECT_NEAR(go->transform().eulerAngles().x, 0, 1e-3f);  // turned by its yaw alone
-  pp.PeopleMove(msg::PeopleMove{0, engine::Vec3{1, 0, 3}, engine::Vec3{0, 45, 0}, true, 1.0f, 2, 3});
+  pp.PeopleMove(msg::PeopleMove{0, engine::Vec3{1, 0, 4}, engine::Vec3{0, 45, 0}, true, 1.0f, 2, 3});
   EXPECT_TRUE(go->GetComponent<engine::Animator>()->GetBool("Idle"));
   SimStep();
   pp.RemovePeople(msg::RemovePeople{0, 0});

@@ -85,17 +85,23 @@ TEST_F(TrainTest, ACityOffDisplayMovesItsCarsAndShowsTheirAnglesOnceOnDisplay) {
   for (int shownFrom : {0, 150, 330}) {
     SCOPED_TRACE(shownFrom);
     SceneMgr::Instance().CurSceneID(1);
-    SimStep(shownFrom);
     MovePointInfo& car = Car(0, 2);
+    const float before = car.curTime;
+    SimStep(shownFrom);
+    if (shownFrom > 0) {
+      EXPECT_GT(car.curTime, before);  // off display, the car runs on
+    }
     const PathPtr path = car.path;
-    const Vec3 expected = path->GetPointAtDistance(car.curTime);
-    EXPECT_EQ(std::memcmp(&car.pos, &expected, sizeof(Vec3)), 0);
     SceneMgr::Instance().CurSceneID(2);
     rec.Clear();
     SimStep();
     const auto sent = rec.All(SendType::MovePoint);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent[0].Int(0), 0);
+    // Where an off-display car stands is worked out only where something reads it; the first
+    // message on display shows exactly where it is.
+    const Vec3 expected = path->GetPointAtDistance(car.curTime), shownPos = sent[0].Vec(1);
+    EXPECT_EQ(std::memcmp(&shownPos, &expected, sizeof(Vec3)), 0);
     const Vec3 dir = path->GetDirectionAtDistance(car.curTime);
     const Vec3 euler = path->GetRotationAtDistance(car.curTime).ToEuler();
     const Vec3 shownDir = sent[0].Vec(4), shownEuler = sent[0].Vec(2);
@@ -171,6 +177,28 @@ INSTANTIATE_TEST_SUITE_P(Distances, ReachTest,
                                            ReachCase{{10, 0, 1.51f}, false}, ReachCase{{10.6f, 0, 0.8f}, true},
                                            ReachCase{{10, 3.0f, 1.0f}, true},  // height does not count
                                            ReachCase{{12, 0, 0}, false}));
+
+// Off display a car skips working out its place while no platform can be within reach; it still
+// boards where a car on display does, on the same step.
+TEST_F(TrainTest, ACarOffDisplayBoardsOnTheSameStepAsOneOnDisplay) {
+  // City 2 is city 1's twin, off display.
+  SceneMgr::Instance().GetInfo(2)->IsUnlock(true);
+  UseTrack(Line({{0, 0, 0}, {20, 0, 0}, {40, 0, 0}}, false, 2), 2);
+  UseWalks({Line({{10, 0, 6}, {10, 0, 1.2f}})}, {}, 2);
+  SetMultipliers(1, 1, 1);
+  ClearPassengers(1);
+  ClearPassengers(2);
+  AddWaiting(1, 1, 1);
+  AddWaiting(1, 1, 2);
+  int boardedAt[3] = {0, -1, -1};
+  for (int step = 1; step <= 2000 && (boardedAt[1] < 0 || boardedAt[2] < 0); ++step) {
+    SimStep();
+    for (int city : {1, 2})
+      if (boardedAt[city] < 0 && Car(0, city).curPeople + Car(1, city).curPeople > 0) boardedAt[city] = step;
+  }
+  EXPECT_GT(boardedAt[1], 0);
+  EXPECT_EQ(boardedAt[2], boardedAt[1]);
+}
 
 TEST_F(TrainTest, PassengersStillWalkingBoardNobody) {
   PeopleInfo* p = AddWaiting(1);

@@ -21,6 +21,7 @@ namespace {
 template <class F>
 void ForGroups(const GameObject* go, F&& f) {
   for (const GameObject* g = go; g; g = g->parent()) {
+    if (!g->carriesSubtreeComponent()) continue;
     for (auto& c : g->components()) {
       auto* cg = dynamic_cast<CanvasGroup*>(c.get());
       if (!cg || !cg->enabled()) continue;

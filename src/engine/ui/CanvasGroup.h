@@ -16,6 +16,7 @@ class CanvasGroup : public Component {
   bool ignoreParentGroups = false;
 
   void Deserialize(const nlohmann::json& fields) override;
+  bool ActsOnSubtree() const override { return true; }
 
   // The combined effect of the enabled groups at and above `go`.
   static float GroupAlpha(const GameObject* go);
