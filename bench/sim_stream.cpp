@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < 30 * 20; ++i) eng.Frame(kFrame);
 
   CurrencyMgr::Instance().SetGold(0);  // what is left at the end is what the run earned
-  if (record) TapAll(std::make_integer_sequence<int, 70>{});
+  if (record) TapAll(std::make_integer_sequence<int, 71>{});
   BattleCtrl* battle = BattleCtrl::Instance();
   if (!battle) return 1;
   const int cities = static_cast<int>(scenes.infoList.size());
