@@ -2,6 +2,8 @@
 // and dragged through a storm of sizes, every control is where a window opened at the final size
 // puts it, and taps reach it.
 #include "MainWindowFixture.h"
+#include "engine/Engine.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 
@@ -13,7 +15,9 @@ class WindowShapeTest : public uitest::HudTest {
     engine::Screen::Set(1080, 1920);
     uitest::HudTest::TearDown();
   }
+  // The controls' places as a frame draws them (the layout groups are arranged when the UI is drawn).
   std::map<std::string, engine::Rect> Controls() {
+    engine::LayoutGroup::ArrangeAll(engine::Engine::Get().scene());
     std::map<std::string, engine::Rect> out;
     for (const char* path : {"ingame/bt_cities", "ingame/bt_bank", "ingame/top_container", "ingame/UpgradePanel"}) {
       engine::GameObject* go = Find(path);
