@@ -33,18 +33,40 @@ class SingletonOf : public Base {
  public:
   static T& Instance() {
     if (!_instance) {
-      _instance = std::make_unique<T>();
-      singleton_detail::RegisterReset([] { _instance.reset(); });
+      std::unique_ptr<T>& owner = Owner();
+      owner = std::make_unique<T>();
+      _instance = owner.get();
+      singleton_detail::RegisterReset([] { Release(); });
     }
     return *_instance;
   }
+  // Stays readable while the program's statics are destroyed: a manager going away at exit may ask
+  // whether another one is still there.
   static bool HasInstance() { return _instance != nullptr; }
 
  protected:
   SingletonOf() = default;
 
  private:
-  static inline std::unique_ptr<T> _instance;
+  static void Release() {
+    Owner().reset();
+    _instance = nullptr;
+  }
+  // The owner is a function-local static, first made when the instance first is, so instances go
+  // at exit in the reverse order of their making (one made later, which may use an earlier one,
+  // goes first); the plain pointer beside it is never destroyed, so HasInstance can be asked then.
+  struct OwnerSlot {
+    std::unique_ptr<T> owned;
+    ~OwnerSlot() {
+      owned.reset();
+      _instance = nullptr;
+    }
+  };
+  static std::unique_ptr<T>& Owner() {
+    static OwnerSlot slot;
+    return slot.owned;
+  }
+  static inline T* _instance = nullptr;
 };
 
 template <class T>
