@@ -25,7 +25,7 @@
 namespace {
 
 const std::string kSceneName = "Scene_Harbour";  // a city scene name, as SceneChange carries
-constexpr SendType kMsg = SendType::TimeUpdate;    // no game code listens for it
+constexpr SendType kMsg = SendType::TimeUpdate;  // no game code listens for it
 
 // A record of the benchmark's own with the three values.
 struct Sample {

@@ -57,8 +57,8 @@ Vuxa::PelkoSDK* FreshWorld() {
 
 void Report(benchmark::State& state, int64_t answered) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.counters["calls_per_second"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)), benchmark::Counter::kIsRate);
+  state.counters["calls_per_second"] = benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                                                          benchmark::Counter::kIsRate);
   state.counters["answered"] = static_cast<double>(answered);
   state.counters["peak_rss_kb"] = PeakRssKb();
 }

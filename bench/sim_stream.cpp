@@ -184,7 +184,8 @@ int main(int argc, char** argv) {
       engine::Time::inFixedStep = false;
     }
   }
-  for (const auto& [type, d] : g_byType) std::printf("type %2d  %10" PRIu64 "  %016" PRIx64 "\n", type, d.count, d.hash);
+  for (const auto& [type, d] : g_byType)
+    std::printf("type %2d  %10" PRIu64 "  %016" PRIx64 "\n", type, d.count, d.hash);
   const BigNumber& gold = CurrencyMgr::Instance().CurGold();
   std::printf("messages %" PRIu64 "  hash %016" PRIx64 "\n", g_all.count, g_all.hash);
   std::printf("gold %.17g e%d  next draw %" PRIu64 "\n", gold.Number(), gold.Units(),

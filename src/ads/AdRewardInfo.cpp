@@ -33,8 +33,7 @@ void AdRewardInfo::m_update(float delta) {
       if (coolingTime > 0) coolingTime -= delta;
       if (coolingTime <= 0) state = AdState::Ready;
       break;
-    case AdState::Ready:
-      break;
+    case AdState::Ready: break;
   }
 }
 

@@ -148,7 +148,8 @@ void AdRewardPlane::InitViews() {
 void AdRewardPlane::StartRewardTime() {
   InitViews();
   for (const AdRewardView& view : adRewardViews)
-    if (engine::Text* t = view.txtTime.Get(); t && view.info) t->SetText(DoubleRewardProxy::TimeText(view.info->curTime));
+    if (engine::Text* t = view.txtTime.Get(); t && view.info)
+      t->SetText(DoubleRewardProxy::TimeText(view.info->curTime));
 }
 
 void AdRewardPlane::GetADReward(const msg::GetADReward& m) {

@@ -25,10 +25,8 @@ enum class FlyType : int { Money = 0, PPReward = 1, Cash = 2 };
 template <>
 struct EnumTraits<AdState> {
   static constexpr std::string_view typeName = "AdState";
-  static constexpr std::array<EnumEntry<AdState>, 4> entries{{{AdState::Cooling, "Cooling"},
-                                                              {AdState::Ready, "Ready"},
-                                                              {AdState::Show, "Show"},
-                                                              {AdState::InUse, "InUse"}}};
+  static constexpr std::array<EnumEntry<AdState>, 4> entries{
+      {{AdState::Cooling, "Cooling"}, {AdState::Ready, "Ready"}, {AdState::Show, "Show"}, {AdState::InUse, "InUse"}}};
 };
 inline std::string_view EnumName(AdState e) { return EnumNameOf(e); }
 

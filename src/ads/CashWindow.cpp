@@ -30,8 +30,9 @@ void CashWindow::OnPreOpenWithParams(const MsgArgs& parms) {
   const RewardWindowArgs opening(parms, "CashWindow");
   user = nullptr;
   const std::optional<int> amount = opening.Cash(0, "amount");
-  std::optional<std::shared_ptr<Vuxa::UserInfo>> record =
-      opening.Has(1) ? opening.Obj<std::shared_ptr<Vuxa::UserInfo>>(1, "user record") : Vuxa::GameSDK::user();
+  std::optional<std::shared_ptr<Vuxa::UserInfo>> record = opening.Has(1) ? opening.Obj<std::shared_ptr<Vuxa::UserInfo>>(
+                                                                               1, "user record")
+                                                                         : Vuxa::GameSDK::user();
   refused_ = !amount || !record;
   if (refused_) return;
   value = *amount;

@@ -31,7 +31,8 @@ void MoveAxis(engine::GameObject* go, int axis, float to, std::function<void()> 
     return g ? (axis == 0 ? g->transform().localPosition.x : g->transform().localPosition.y) : 0.0f;
   };
   auto set = [weak, axis](float v) {
-    if (engine::GameObject* g = weak.Get()) (axis == 0 ? g->transform().localPosition.x : g->transform().localPosition.y) = v;
+    if (engine::GameObject* g = weak.Get())
+      (axis == 0 ? g->transform().localPosition.x : g->transform().localPosition.y) = v;
   };
   auto tween = engine::Tweens::To(get, set, to, kSlideSeconds).SetTarget(go);
   if (done) tween.OnComplete(std::move(done));

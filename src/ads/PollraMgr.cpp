@@ -24,9 +24,7 @@ const bool kSurveySection = [] {
 
 }  // namespace
 
-void PollraMgr::Deserialize(const nlohmann::json& fields) {
-  engine::uijson::ReadBool(fields, "isDebug", isDebug);
-}
+void PollraMgr::Deserialize(const nlohmann::json& fields) { engine::uijson::ReadBool(fields, "isDebug", isDebug); }
 
 void PollraMgr::Awake() {
   (void)kSurveySection;

@@ -57,7 +57,7 @@ class PollraMgr : public SingletonMonoBehavior<PollraMgr> {
   void OnRewardReceived(const engine::SurveyReward& reward);
 
  private:
-  bool owner_ = false;         // this is the live instance that installed the wall's listeners
-  bool offReported_ = false;   // the missing settings were logged once
+  bool owner_ = false;        // this is the live instance that installed the wall's listeners
+  bool offReported_ = false;  // the missing settings were logged once
   bool rewardedThisShow_ = false;
 };

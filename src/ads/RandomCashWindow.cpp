@@ -112,8 +112,8 @@ void RandomCashWindow::OnAdAnswer(int code) {
   }
   if (std::shared_ptr<Vuxa::UserInfo> user = Vuxa::GameSDK::user()) {
     // The SDK credits the offer itself; the new total shows at once, before the record is read again.
-    const int64_t total =
-        std::min<int64_t>(static_cast<int64_t>(user->cashCoin) + cashAmount, std::numeric_limits<int32_t>::max());
+    const int64_t total = std::min<int64_t>(static_cast<int64_t>(user->cashCoin) + cashAmount,
+                                            std::numeric_limits<int32_t>::max());
     Vuxa::Send::SendMsg(Vuxa::msg::CashChange{static_cast<int>(total), cashAmount});
   }
   Vuxa::GameSDK::UpdateUserInfo();

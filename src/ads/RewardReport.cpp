@@ -14,12 +14,11 @@ const bool kRegistered = [] {
   StateReport::AddSection("rewards", [](nlohmann::json& j) {
     const std::shared_ptr<Vuxa::CheckInInfo> checkIn = Vuxa::GameSDK::checkInInfo();
     const PollraMgr* survey = PollraMgr::HasInstance() ? PollraMgr::Instance() : nullptr;
-    j["rewards"] = {
-        {"checkInDays", checkIn ? nlohmann::json(checkIn->checkInDays) : nlohmann::json(nullptr)},
-        {"todayHasCheckIn", checkIn ? nlohmann::json(checkIn->todayHasCheckIn) : nlohmann::json(nullptr)},
-        {"bankShowTimes", BankWindow::BankShowTimes()},
-        {"pollra", {{"isInit", survey && survey->IsInit}, {"isPollra", survey && survey->IsPollra}}},
-        {"x2OfferShown", AdRewardMgr::HasInstance() ? AdRewardMgr::Instance().x2OffersShown : 0}};
+    j["rewards"] = {{"checkInDays", checkIn ? nlohmann::json(checkIn->checkInDays) : nlohmann::json(nullptr)},
+                    {"todayHasCheckIn", checkIn ? nlohmann::json(checkIn->todayHasCheckIn) : nlohmann::json(nullptr)},
+                    {"bankShowTimes", BankWindow::BankShowTimes()},
+                    {"pollra", {{"isInit", survey && survey->IsInit}, {"isPollra", survey && survey->IsPollra}}},
+                    {"x2OfferShown", AdRewardMgr::HasInstance() ? AdRewardMgr::Instance().x2OffersShown : 0}};
   });
   return true;
 }();

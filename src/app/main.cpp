@@ -248,8 +248,7 @@ int main(int argc, char** argv) {
   app.add_flag("--gm", o.gm, "enable the administrator window");
   app.add_option("--assets", o.assets, "the folder of the game's assets (found beside the program otherwise)");
   app.add_option("--log-level", o.logLevel, "what the console shows: info, warn (the default) or error");
-  app.add_flag("--debug-pref-writer", o.debugPrefWriter, "debug: write a counter to the store every 0.1 s")
-      ->group("");
+  app.add_flag("--debug-pref-writer", o.debugPrefWriter, "debug: write a counter to the store every 0.1 s")->group("");
   // The window's size, and a headless screenshot's.
   app.add_option("--window-size", o.windowSize, "size of the window and of a headless screenshot, WxH")
       ->check(WindowSizeCheck());

@@ -28,9 +28,7 @@ void BusCtrl::Awake() {
   subs.Listen<msg::CheckStationCanUp>(this, &BusCtrl::CheckStationCanUp);
 }
 
-void BusCtrl::OnDestroy() {
-  subs.Clear();
-}
+void BusCtrl::OnDestroy() { subs.Clear(); }
 
 float BusCtrl::PathFraction(float f, float s) {
   if (f > 1 - s) return f - (1 - s);

@@ -49,9 +49,7 @@ void LeaveCtrl::InitMsg() {
   subs.Listen<msg::RemoveLeave>(this, &LeaveCtrl::RemoveLeave);
 }
 
-void LeaveCtrl::ClearMsg() {
-  subs.Clear();
-}
+void LeaveCtrl::ClearMsg() { subs.Clear(); }
 
 PathPtr LeaveCtrl::FindPath(const std::string& name) const {
   auto it = pathDic.find(name);
@@ -77,7 +75,9 @@ void LeaveCtrl::LeaveMove(const msg::LeaveMove& m) {
   if (index < 0) return;
   while (static_cast<int>(leaveList.size()) < index + 1) {
     ObjectPool* pool = ObjectPool::Instance.Get();
-    const std::string body = color == PeopleInfo::kGoldType ? "People/Race_04" : "People/Race_0" + std::to_string(ToolMgr::RangeWithMax(1, 3));
+    const std::string body = color == PeopleInfo::kGoldType
+                                 ? "People/Race_04"
+                                 : "People/Race_0" + std::to_string(ToolMgr::RangeWithMax(1, 3));
     engine::GameObject* go = pool ? pool->GetObj(body) : nullptr;
     if (!go) return;
     if (engine::GameObject* model = go->Find("model"))

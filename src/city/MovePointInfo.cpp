@@ -80,10 +80,9 @@ void MovePointInfo::CheckAt(bool posKnown) {
         if (dx * dx + dz * dz > kBoardingReach * kBoardingReach || station->GetWaittingPeople() < 1) continue;
         curStationID = id;
         const auto& list = station->peopleList;
-        const int gold = static_cast<int>(
-            std::count_if(list.begin(), list.end(), [](const auto& p) { return p->colorNum == PeopleInfo::kGoldType; }));
-        if (MovePointInfo* idle = group->GetIdleTrain())
-          idle->StationBoarding(id, static_cast<int>(list.size()), gold);
+        const int gold = static_cast<int>(std::count_if(
+            list.begin(), list.end(), [](const auto& p) { return p->colorNum == PeopleInfo::kGoldType; }));
+        if (MovePointInfo* idle = group->GetIdleTrain()) idle->StationBoarding(id, static_cast<int>(list.size()), gold);
       }
     }
   }

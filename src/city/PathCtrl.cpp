@@ -28,8 +28,7 @@ PathProxy::PathProxy(engine::GameObject* cityStore) : go(cityStore) {
 void PathCtrl::Awake() {
   SingletonMonoBehavior<PathCtrl>::Awake();
   if (Instance() != this) return;
-  for (const auto& child : gameObject()->children())
-    pathDic[child->name] = std::make_unique<PathProxy>(child.get());
+  for (const auto& child : gameObject()->children()) pathDic[child->name] = std::make_unique<PathProxy>(child.get());
   InitMsg();
 }
 
@@ -49,9 +48,7 @@ void PathCtrl::InitMsg() {
   subs.Listen<msg::GoldFX>(this, &PathCtrl::GoldFX);
 }
 
-void PathCtrl::ClearMsg() {
-  subs.Clear();
-}
+void PathCtrl::ClearMsg() { subs.Clear(); }
 
 PathPtr PathCtrl::GetPath(int sceneID, int lv, const PathPtr& current) const {
   auto it = pathDic.find("Scene_" + std::to_string(sceneID));
@@ -69,7 +66,8 @@ PathPtr PathCtrl::GetPath(int sceneID, int lv, const PathPtr& current) const {
   }
   const int n = static_cast<int>(loops.size());
   PathPtr drawn = loops[static_cast<size_t>(ToolMgr::Range(0, n))];
-  for (int i = 0; n > 1 && drawn == current && i < kMaxDraws; ++i) drawn = loops[static_cast<size_t>(ToolMgr::Range(0, n))];
+  for (int i = 0; n > 1 && drawn == current && i < kMaxDraws; ++i)
+    drawn = loops[static_cast<size_t>(ToolMgr::Range(0, n))];
   return drawn;
 }
 

@@ -32,8 +32,7 @@ PeoplePath::PeoplePath(engine::GameObject* cityStore) : go(cityStore) {
 void PeoplePathCtrl::Awake() {
   SingletonMonoBehavior<PeoplePathCtrl>::Awake();
   if (Instance() != this) return;
-  for (const auto& child : gameObject()->children())
-    pathDic[child->name] = std::make_unique<PeoplePath>(child.get());
+  for (const auto& child : gameObject()->children()) pathDic[child->name] = std::make_unique<PeoplePath>(child.get());
   InitMsg();
 }
 
@@ -50,9 +49,7 @@ void PeoplePathCtrl::InitMsg() {
   subs.Listen<msg::RemovePeople>(this, &PeoplePathCtrl::RemovePeople);
 }
 
-void PeoplePathCtrl::ClearMsg() {
-  subs.Clear();
-}
+void PeoplePathCtrl::ClearMsg() { subs.Clear(); }
 
 void PeoplePathCtrl::Update() {
   for (auto& p : peopleList) p->ApplyPlace();

@@ -25,9 +25,7 @@ void SceneCtrl::InitMsg() {
   subs.Listen<msg::FacilityUnlock>(this, &SceneCtrl::FacilityUnlock);
 }
 
-void SceneCtrl::ClearMsg() {
-  subs.Clear();
-}
+void SceneCtrl::ClearMsg() { subs.Clear(); }
 
 void SceneCtrl::SceneChange(const msg::SceneChange& m) {
   const std::string name = m.sceneName;

@@ -89,9 +89,7 @@ void SceneGo::ShowFac(FacType type, bool showEffect) {
       for (size_t c = 0; c < children.size(); ++c) children[c]->SetActive(static_cast<int>(c) < grade);
       break;
     case FacType::FastFood:
-    case FacType::Donut:
-      object->SetActive(grade > 0);
-      break;
+    case FacType::Donut: object->SetActive(grade > 0); break;
   }
   SpawnEffect(showEffect, grade, object);
 }

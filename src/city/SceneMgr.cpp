@@ -65,9 +65,7 @@ int SceneMgr::GetCanUpgradeCount() const {
   return count;
 }
 
-void SceneMgr::CheckSceneCanUp() {
-  Send::SendMsg(msg::CheckSceneCanUp{GetCanUpgradeCount()});
-}
+void SceneMgr::CheckSceneCanUp() { Send::SendMsg(msg::CheckSceneCanUp{GetCanUpgradeCount()}); }
 
 void SceneMgr::GradeChange(const msg::GradeChange&) {
   const int grade = GradeMgr::Instance().CurGrade();

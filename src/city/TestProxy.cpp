@@ -108,4 +108,3 @@ bool TestProxy::BuyOne() {
     }
   return false;
 }
-

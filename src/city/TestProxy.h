@@ -12,7 +12,7 @@ class TestProxy : public SingletonMonoBehavior<TestProxy> {
  public:
   float time = 0;  // seconds since the last city purchase
   static constexpr float kTipReadSeconds = 1.0f;
-  float tipShownFor = 0;  // game seconds the open announcement has been showing
+  float tipShownFor = 0;       // game seconds the open announcement has been showing
   bool holdPurchases = false;  // a reward window has the screen: nothing is bought
 
   void Update() override;

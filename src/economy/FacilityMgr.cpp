@@ -9,10 +9,6 @@ void FacilityMgr::InitMsg() {
   subs.Listen<msg::GradeChange>(this, &FacilityMgr::CheckFacilityCanUp);
 }
 
-void FacilityMgr::Clear() {
-  subs.Clear();
-}
+void FacilityMgr::Clear() { subs.Clear(); }
 
-void FacilityMgr::CheckFacilityCanUp() {
-  Send::SendMsg(msg::CheckFaclityCanUp{GetCanUpgradeCount()});
-}
+void FacilityMgr::CheckFacilityCanUp() { Send::SendMsg(msg::CheckFaclityCanUp{GetCanUpgradeCount()}); }

@@ -34,9 +34,7 @@ void GradeMgr::Init() {
   StateReport::AddProgressPart("level", [] { return "level " + std::to_string(GradeMgr::Instance().CurGrade()); });
 }
 
-void GradeMgr::Clear() {
-  subs.Clear();
-}
+void GradeMgr::Clear() { subs.Clear(); }
 
 float GradeMgr::GetProgress() const {
   return m_maxExp != 0 ? static_cast<float>(m_curExp) / static_cast<float>(m_maxExp) : 0.0f;

@@ -41,8 +41,8 @@ void InComeMgr::GetOffTime() {
 void InComeMgr::GatherOffTime(int64_t elapsed) {
   const BigNumber base = GetBaseOfflineIncom();
   if (!(base.Number() > 0)) return;
-  const float total =
-      std::clamp(static_cast<float>(m_offlineTime + elapsed), 0.0f, static_cast<float>(kMaxOfflineTime));
+  const float total = std::clamp(static_cast<float>(m_offlineTime + elapsed), 0.0f,
+                                 static_cast<float>(kMaxOfflineTime));
   OffLineTime(static_cast<int64_t>(total));
   OffLineReward = base * static_cast<double>(m_offlineTime);
   engine::log::Info("offline " + std::to_string(elapsed) + " s gathered, " + std::to_string(m_offlineTime) +

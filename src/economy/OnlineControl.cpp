@@ -51,8 +51,7 @@ int OnlineControl::GetRandomToolDurationTime() const {
 }
 
 int OnlineControl::GetRandomToolCountDownTime() const {
-  return Or([](const OnlineParams& p) { return Remote(p.randomTool, &GameControl::countDown); },
-            kRandomToolCountDown);
+  return Or([](const OnlineParams& p) { return Remote(p.randomTool, &GameControl::countDown); }, kRandomToolCountDown);
 }
 
 int OnlineControl::GetPPToolDurationTime() const {
@@ -92,7 +91,6 @@ bool OnlineControl::IsPPCanCollect() const {
 void OnlineControl::CollectPP(int price) {
   const int day = Today();
   const int64_t total = static_cast<int64_t>(Collected(day)) + price;
-  LocalSave::SetInt(CollectKey(day),
-                    static_cast<int>(std::clamp<int64_t>(total, std::numeric_limits<int>::min(),
-                                                         std::numeric_limits<int>::max())));
+  LocalSave::SetInt(CollectKey(day), static_cast<int>(std::clamp<int64_t>(total, std::numeric_limits<int>::min(),
+                                                                          std::numeric_limits<int>::max())));
 }

@@ -21,14 +21,14 @@ class OnlineControl : public Singleton<OnlineControl>, public Vuxa::PPRules {
   static constexpr int kPPToolCountDown = 30;
   static constexpr int kPPMaxLimit = 20000;
 
-  int GetMaxDoubleTime() const;           // doubleCoin.countDown, else 300
-  int GetMaxDoubleTime15() const;         // doubleCoin2.countDown, else 900
-  int GetBalloonDurationTime() const;     // balloonShow.duration, else 15..19
-  int GetRandomToolDurationTime() const;  // randomTool.duration, else 10..11
-  int GetRandomToolCountDownTime() const; // randomTool.countDown, else 30
-  int GetPPToolDurationTime() const;      // ppTool.duration, else 25..34
-  int GetPPToolCountDownTime() const;     // ppTool.countDown, else 30
-  int GetPPMaxLimit() const override;     // ppLimitConf.withdrawAmount, else 20000
+  int GetMaxDoubleTime() const;            // doubleCoin.countDown, else 300
+  int GetMaxDoubleTime15() const;          // doubleCoin2.countDown, else 900
+  int GetBalloonDurationTime() const;      // balloonShow.duration, else 15..19
+  int GetRandomToolDurationTime() const;   // randomTool.duration, else 10..11
+  int GetRandomToolCountDownTime() const;  // randomTool.countDown, else 30
+  int GetPPToolDurationTime() const;       // ppTool.duration, else 25..34
+  int GetPPToolCountDownTime() const;      // ppTool.countDown, else 30
+  int GetPPMaxLimit() const override;      // ppLimitConf.withdrawAmount, else 20000
   // A uniformly chosen line of revolvingMsg; empty when there is none.
   std::string GetRandomRecord() const;
 

@@ -42,7 +42,7 @@ struct OnlineParams {
   std::optional<GameControl> doubleCoin2;  // the longer one offered while a boost runs
   std::optional<GameControl> balloonShow;
   std::optional<GameControl> ppTool;
-  std::optional<GameControl> randomTool;   // the timed x2 offers
+  std::optional<GameControl> randomTool;  // the timed x2 offers
   std::optional<PPLimitConf> ppLimitConf;
   std::optional<std::vector<std::string>> revolvingMsg;
 

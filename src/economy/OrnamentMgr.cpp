@@ -9,10 +9,6 @@ void OrnamentMgr::InitMsg() {
   subs.Listen<msg::GradeChange>(this, &OrnamentMgr::CheckOrnamentCanUp);
 }
 
-void OrnamentMgr::Clear() {
-  subs.Clear();
-}
+void OrnamentMgr::Clear() { subs.Clear(); }
 
-void OrnamentMgr::CheckOrnamentCanUp() {
-  Send::SendMsg(msg::CheckOrnamentCanUp{GetCanUpgradeCount()});
-}
+void OrnamentMgr::CheckOrnamentCanUp() { Send::SendMsg(msg::CheckOrnamentCanUp{GetCanUpgradeCount()}); }

@@ -99,7 +99,9 @@ void SignInWindow::DestroyUI() {
 
 // ---- Showing the calendar ----
 
-GameObject* SignInWindow::Cell(size_t index) const { return index < SignItems.size() ? SignItems[index].Get() : nullptr; }
+GameObject* SignInWindow::Cell(size_t index) const {
+  return index < SignItems.size() ? SignItems[index].Get() : nullptr;
+}
 
 void SignInWindow::ShowTick(size_t index, bool on) const {
   if (GameObject* cell = Cell(index)) WindowKit::SetActive(cell->Find("imgDone"), on);

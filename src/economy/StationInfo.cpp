@@ -20,8 +20,7 @@ BigNumber StationInfo::GetCost(StationType type) const { return CostAt(type, Get
 BigNumber StationInfo::CostAt(StationType type, int level) const {
   const StationRule rule = GetStationRule(type);
   // The level part is a 32-bit value; it wraps like one would, without undefined behaviour.
-  const int32_t part = static_cast<int32_t>(static_cast<uint32_t>(rule.step) *
-                                                static_cast<uint32_t>(level - 1) +
+  const int32_t part = static_cast<int32_t>(static_cast<uint32_t>(rule.step) * static_cast<uint32_t>(level - 1) +
                                             static_cast<uint32_t>(rule.base));
   return ScaledCost(static_cast<double>(part), sceneID);
 }

@@ -16,9 +16,7 @@ void StationMgr::Init() {
   subs.Listen<msg::GradeChange>(this, &StationMgr::CheckStationCanUp);
 }
 
-void StationMgr::Clear() {
-  subs.Clear();
-}
+void StationMgr::Clear() { subs.Clear(); }
 
 StationInfo* StationMgr::GetStationInfo(int sceneId) const {
   auto it = infoDic.find(sceneId);

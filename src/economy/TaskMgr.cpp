@@ -9,9 +9,7 @@ void TaskMgr::Init() {
   subs.Listen(this, &TaskMgr::OnTaskValueChange);
 }
 
-void TaskMgr::Clear() {
-  subs.Clear();
-}
+void TaskMgr::Clear() { subs.Clear(); }
 
 void TaskMgr::InitList() {
   taskList.clear();

@@ -73,9 +73,7 @@ std::string UpgradeInfo::GetCount(UpgradeType type, int level) {
 
 int UpgradeInfo::GetCarCount() const { return GetLv(UpgradeType::Train) + 1; }
 
-float UpgradeInfo::GetRoundTime() const {
-  return 20.0f - 0.5f * static_cast<float>(GetLv(UpgradeType::Speed) - 1);
-}
+float UpgradeInfo::GetRoundTime() const { return 20.0f - 0.5f * static_cast<float>(GetLv(UpgradeType::Speed) - 1); }
 
 int64_t UpgradeInfo::TicketBase(int level) {
   int64_t t = 50;

@@ -169,7 +169,8 @@ void Audio::SetVolume(const void* owner, float volume) {
   Device& d = Dev();
   if (!d.open) return;
   for (size_t ch = 0; ch < d.owners.size(); ++ch)
-    if (d.owners[ch] == owner && Mix_Playing(static_cast<int>(ch))) Mix_Volume(static_cast<int>(ch), ToMixVolume(volume));
+    if (d.owners[ch] == owner && Mix_Playing(static_cast<int>(ch)))
+      Mix_Volume(static_cast<int>(ch), ToMixVolume(volume));
 }
 
 // ---- AudioSource ----

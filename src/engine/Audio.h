@@ -16,8 +16,8 @@ struct Mix_Chunk;
 namespace engine {
 
 struct AudioClip : Asset {
-  std::string data;   // the file as loaded
-  float length = 0;   // seconds; 0 when the format does not say (OGG)
+  std::string data;  // the file as loaded
+  float length = 0;  // seconds; 0 when the format does not say (OGG)
   int sampleRate = 0;
   int channels = 0;
 

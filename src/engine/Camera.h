@@ -21,11 +21,11 @@ class Camera : public Component {
   ZR_COMPONENT(Camera)
  public:
   bool orthographic = false;
-  float fieldOfView = 40;         // vertical, degrees (perspective)
-  float orthographicSize = 20;    // half the view height in world units (orthographic)
+  float fieldOfView = 40;       // vertical, degrees (perspective)
+  float orthographicSize = 20;  // half the view height in world units (orthographic)
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
-  int pixelWidth = 0;             // 0: the screen's
+  int pixelWidth = 0;  // 0: the screen's
   int pixelHeight = 0;
   Color background{0.486f, 0.765f, 0.42f, 1};
 

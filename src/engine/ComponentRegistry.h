@@ -21,10 +21,10 @@ class ComponentRegistry {
 };
 
 // Registers a component class under its ZR_COMPONENT name; place once in the class's .cpp.
-#define ZR_REGISTER_COMPONENT(Class)                                                        \
-  namespace {                                                                               \
+#define ZR_REGISTER_COMPONENT(Class)                                                         \
+  namespace {                                                                                \
   [[maybe_unused]] const bool zr_registered_##Class = ::engine::ComponentRegistry::Register( \
-      Class::kTypeName, [] { return std::make_unique<Class>(); });                          \
+      Class::kTypeName, [] { return std::make_unique<Class>(); });                           \
   }
 
 }  // namespace engine

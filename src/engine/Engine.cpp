@@ -106,9 +106,9 @@ int Engine::AddAppListener(std::function<void(AppEvent)> fn) {
 }
 
 void Engine::RemoveAppListener(int id) {
-  appListeners_.erase(std::remove_if(appListeners_.begin(), appListeners_.end(),
-                                     [&](const auto& p) { return p.first == id; }),
-                      appListeners_.end());
+  appListeners_.erase(
+      std::remove_if(appListeners_.begin(), appListeners_.end(), [&](const auto& p) { return p.first == id; }),
+      appListeners_.end());
 }
 
 void Engine::RaiseAppEvent(AppEvent e) {

@@ -14,8 +14,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kRegular[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                    "/usr/share/fonts/TTF/DejaVuSans.ttf",
-                                    "/usr/share/fonts/dejavu/DejaVuSans.ttf", nullptr};
+                                    "/usr/share/fonts/TTF/DejaVuSans.ttf", "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+                                    nullptr};
 constexpr const char* kBold[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                                  "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
                                  "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf", nullptr};
@@ -75,8 +75,10 @@ const char* const* FontCache::BoldPaths() { return kBold; }
 const char* const* FontCache::FallbackPaths() { return kFallback; }
 
 FontCache::FontCache(SDL_Renderer* renderer) : renderer_(renderer) {
-  if (TTF_Init() == 0) ttfStarted_ = true;
-  else log::Error(std::string("text: cannot start the font library: ") + TTF_GetError());
+  if (TTF_Init() == 0)
+    ttfStarted_ = true;
+  else
+    log::Error(std::string("text: cannot start the font library: ") + TTF_GetError());
 }
 
 FontCache::~FontCache() {
@@ -186,8 +188,9 @@ SDL_Surface* Render(const std::vector<FontCache::Run>& runs) {
     ascent = std::max(ascent, TTF_FontAscent(r.font));
     descent = std::max(descent, p->h - TTF_FontAscent(r.font));
   }
-  SDL_Surface* out = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32, SDL_PIXELFORMAT_ARGB8888)
-                               : nullptr;
+  SDL_Surface* out = width > 0
+                         ? SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32, SDL_PIXELFORMAT_ARGB8888)
+                         : nullptr;
   int x = 0;
   for (size_t i = 0; i < parts.size(); ++i) {
     SDL_Surface* p = parts[i];

@@ -19,6 +19,8 @@ void Haptics::Vibrate() {
   if (auto& l = CurrentListener()) l(std::nullopt);
 }
 
-Haptics::Listener Haptics::SetListener(Listener listener) { return std::exchange(CurrentListener(), std::move(listener)); }
+Haptics::Listener Haptics::SetListener(Listener listener) {
+  return std::exchange(CurrentListener(), std::move(listener));
+}
 
 }  // namespace engine

@@ -11,7 +11,8 @@ constexpr size_t kMaxText = 8000;
 
 std::string LowerAscii(std::string_view s) {
   std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
@@ -79,7 +80,8 @@ std::string Attribute(std::string_view tag, std::string_view name) {
 }
 
 bool IsBlock(const std::string& name) {
-  static constexpr std::string_view kBlocks[] = {"p", "br", "div", "h1", "h2", "h3", "h4", "h5", "h6", "li", "tr", "section", "header", "footer"};
+  static constexpr std::string_view kBlocks[] = {"p",  "br", "div", "h1", "h2",      "h3",     "h4",
+                                                 "h5", "h6", "li",  "tr", "section", "header", "footer"};
   return std::find(std::begin(kBlocks), std::end(kBlocks), name) != std::end(kBlocks);
 }
 
@@ -87,7 +89,7 @@ bool IsBlock(const std::string& name) {
 
 HtmlPage ReadHtml(std::string_view html) {
   HtmlPage page;
-  std::string raw;           // readable text with "\n" at block edges
+  std::string raw;  // readable text with "\n" at block edges
   std::string titleRaw;
   std::string linkText;
   std::string linkHref;
@@ -95,9 +97,12 @@ HtmlPage ReadHtml(std::string_view html) {
   size_t i = 0;
   auto addText = [&](std::string_view t) {
     // Link texts become buttons, not part of the text.
-    if (inTitle) titleRaw += t;
-    else if (inLink) linkText += t;
-    else if (raw.size() < kMaxText) raw += t;
+    if (inTitle)
+      titleRaw += t;
+    else if (inLink)
+      linkText += t;
+    else if (raw.size() < kMaxText)
+      raw += t;
   };
   while (i < html.size()) {
     if (html[i] != '<') {
@@ -149,7 +154,8 @@ HtmlPage ReadHtml(std::string_view html) {
   size_t start = 0;
   while (start <= raw.size()) {
     const size_t nl = raw.find('\n', start);
-    const std::string para = Squeeze(DecodeEntities(raw.substr(start, nl == std::string::npos ? std::string::npos : nl - start)));
+    const std::string para = Squeeze(
+        DecodeEntities(raw.substr(start, nl == std::string::npos ? std::string::npos : nl - start)));
     if (!para.empty()) text += (text.empty() ? "" : "\n") + para;
     if (nl == std::string::npos) break;
     start = nl + 1;

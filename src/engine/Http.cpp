@@ -44,12 +44,14 @@ std::optional<UrlParts> ParseHttpUrl(const std::string& url) {
   if (p.scheme != "http" && p.scheme != "https") return std::nullopt;
   const size_t hostStart = sep + 3;
   const size_t pathStart = url.find_first_of("/?#", hostStart);
-  std::string hostPort = url.substr(hostStart, pathStart == std::string::npos ? std::string::npos : pathStart - hostStart);
+  std::string hostPort = url.substr(hostStart,
+                                    pathStart == std::string::npos ? std::string::npos : pathStart - hostStart);
   if (hostPort.find('@') != std::string::npos) return std::nullopt;  // no credentials in addresses
   p.port = p.scheme == "https" ? 443 : 80;
   if (const size_t colon = hostPort.rfind(':'); colon != std::string::npos && hostPort.find(']') == std::string::npos) {
     const std::string digits = hostPort.substr(colon + 1);
-    if (digits.empty() || digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), ::isdigit)) return std::nullopt;
+    if (digits.empty() || digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), ::isdigit))
+      return std::nullopt;
     p.port = std::stoi(digits);
     if (p.port <= 0 || p.port > 65535) return std::nullopt;
     hostPort.resize(colon);

@@ -31,10 +31,10 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-  int status = 0;          // the last HTTP status; 0 when no answer came
+  int status = 0;  // the last HTTP status; 0 when no answer came
   std::string body;
-  std::string error;       // empty on a transfer that completed (whatever its status)
-  std::string finalUrl;    // the address the answer came from, after redirects
+  std::string error;     // empty on a transfer that completed (whatever its status)
+  std::string finalUrl;  // the address the answer came from, after redirects
   bool ok() const { return error.empty() && status >= 200 && status < 300; }
 };
 
@@ -43,7 +43,7 @@ struct UrlParts {
   std::string scheme;  // "http" or "https"
   std::string host;
   int port = 0;
-  std::string path;    // starts with "/"; includes the query
+  std::string path;            // starts with "/"; includes the query
   std::string Origin() const;  // scheme://host[:port]
 };
 std::optional<UrlParts> ParseHttpUrl(const std::string& url);

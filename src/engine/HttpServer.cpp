@@ -31,9 +31,13 @@ httplib::Server::Handler Wrap(LocalHttpServer::Handler handler) {
 
 }  // namespace
 
-void LocalHttpServer::Get(const std::string& path, Handler handler) { impl_->server.Get(path, Wrap(std::move(handler))); }
+void LocalHttpServer::Get(const std::string& path, Handler handler) {
+  impl_->server.Get(path, Wrap(std::move(handler)));
+}
 
-void LocalHttpServer::Post(const std::string& path, Handler handler) { impl_->server.Post(path, Wrap(std::move(handler))); }
+void LocalHttpServer::Post(const std::string& path, Handler handler) {
+  impl_->server.Post(path, Wrap(std::move(handler)));
+}
 
 bool LocalHttpServer::Start() {
   if (thread_.joinable()) return true;

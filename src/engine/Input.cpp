@@ -22,9 +22,7 @@ void Input::Attach() {
   if (!PlatformWindow::onKey) PlatformWindow::onKey = [](int key) { Input::KeyDown(key); };
 }
 
-void Input::KeyDown(int key) {
-  Pressed()[key] = Time::frameCount + 1;
-}
+void Input::KeyDown(int key) { Pressed()[key] = Time::frameCount + 1; }
 
 bool Input::GetKeyDown(int key) {
   auto it = Pressed().find(key);

@@ -49,8 +49,7 @@ class FileSink : public spdlog::sinks::base_sink<std::mutex> {
     spdlog::memory_buf_t line;
     formatter_->format(msg, line);
     if (!file_) file_ = OpenPrivateLog(path_, false);
-    const bool ok =
-        file_ && std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0;
+    const bool ok = file_ && std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fflush(file_) == 0;
     if (ok) {
       if (failing_) std::fprintf(stderr, "log: writing the log file %s works again\n", path_.c_str());
       failing_ = false;
@@ -159,9 +158,8 @@ void OpenFile(const std::string& dir) {
     return;
   }
   auto stderrSink = s.stderrSink;
-  s.fileSink = std::make_shared<FileSink>(path, file, [stderrSink](spdlog::level::level_enum level) {
-    return stderrSink->should_log(level);
-  });
+  s.fileSink = std::make_shared<FileSink>(
+      path, file, [stderrSink](spdlog::level::level_enum level) { return stderrSink->should_log(level); });
   s.fileSink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
   sinks.push_back(s.fileSink);
 }
@@ -192,7 +190,8 @@ LogCapture::~LogCapture() {
 }
 
 int LogCapture::Count(std::string_view text) const {
-  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
+  return static_cast<int>(
+      std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; }));
 }
 
 int LogCapture::Count(LogLevel level, std::string_view text) const {

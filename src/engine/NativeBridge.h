@@ -30,7 +30,7 @@ class NativeMessageReceiver {
 };
 
 struct NativeMessage {
-  std::string target;   // name of the root scene object that receives it
+  std::string target;  // name of the root scene object that receives it
   std::string method;
   std::string message;
 };

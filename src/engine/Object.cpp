@@ -12,9 +12,7 @@ namespace engine {
 
 // ---- Transform ----
 
-Transform* Transform::parent() const {
-  return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
-}
+Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
 
 Quat Transform::rotation() const {
   Transform* p = parent();
@@ -26,9 +24,7 @@ Vec3 Transform::lossyScale() const {
   return p ? p->lossyScale().Scaled(localScale) : localScale;
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const {
-  return position() + rotation().Rotate(local.Scaled(lossyScale()));
-}
+Vec3 Transform::TransformPoint(Vec3 local) const { return position() + rotation().Rotate(local.Scaled(lossyScale())); }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   Vec3 d = rotation().Inverse().Rotate(world - position());
@@ -105,9 +101,7 @@ void Component::Deserialize(const nlohmann::json&) {}
 
 Transform& Component::transform() const { return owner_->transform(); }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy(); }
 
 bool Component::pendingDestroy() const {
   return destroyPending_ || destroyed_ || !owner_ || owner_->pendingDestroyInHierarchy();

@@ -158,7 +158,6 @@ class Component {
   void SkipFrameCallbacks() { frameCallbacks_ = false; }
 
  public:
-
  private:
   friend class GameObject;
   friend class Engine;
@@ -311,9 +310,9 @@ T* Component::GetComponent() const {
 }
 
 // Declares the registered type name of a component class.
-#define ZR_COMPONENT(Class)                             \
- public:                                                \
-  static constexpr const char* kTypeName = #Class;      \
+#define ZR_COMPONENT(Class)                        \
+ public:                                           \
+  static constexpr const char* kTypeName = #Class; \
   const char* TypeName() const override { return kTypeName; }
 
 }  // namespace engine

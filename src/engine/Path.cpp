@@ -272,8 +272,7 @@ float VertexPath::MapDistance(float d, EndOfPathInstruction end) const {
   const float len = length_;
   if (len <= 0 || std::isnan(d)) return 0;
   switch (end) {
-    case EndOfPathInstruction::Stop:
-      return std::clamp(d, 0.0f, len);
+    case EndOfPathInstruction::Stop: return std::clamp(d, 0.0f, len);
     case EndOfPathInstruction::Loop: {
       if (!std::isfinite(d)) return 0;
       float m = std::fmod(d, len);

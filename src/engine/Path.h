@@ -141,7 +141,7 @@ class VertexPath {
     float frac;    // 0..1 towards the next vertex
   };
   float MapDistance(float distance, EndOfPathInstruction end) const;
-  Place Locate(float distance) const;  // distance already within 0 … length
+  Place Locate(float distance) const;                   // distance already within 0 … length
   Place LocateFrom(float distance, size_t hint) const;  // the same place, searched from `hint`
   Vec3 DirectionAt(Place at) const;
 

@@ -22,12 +22,8 @@ struct NamedLayer {
   std::string_view name;
   int layer;
 };
-constexpr std::array<NamedLayer, 6> kNamedLayers{{{"Default", 0},
-                                                   {"TransparentFX", 1},
-                                                   {"Ignore Raycast", 2},
-                                                   {"Water", 4},
-                                                   {"UI", 5},
-                                                   {"Ray", LayerMask::kRay}}};
+constexpr std::array<NamedLayer, 6> kNamedLayers{
+    {{"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}, {"Ray", LayerMask::kRay}}};
 
 void Collect(const GameObject& go, std::vector<BoxCollider*>& out) {
   if (!go.activeSelf() || go.pendingDestroy()) return;
@@ -96,9 +92,7 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float ma
   return best;
 }
 
-void Rigidbody::Deserialize(const nlohmann::json& fields) {
-  uijson::ReadBool(fields, "isKinematic", isKinematic);
-}
+void Rigidbody::Deserialize(const nlohmann::json& fields) { uijson::ReadBool(fields, "isKinematic", isKinematic); }
 
 void Rigidbody::MovePosition(Vec3 world) { transform().SetPosition(world); }
 void Rigidbody::MoveRotation(const Quat& world) { transform().SetRotation(world); }

@@ -27,7 +27,6 @@ float ReadFloatIn(PrefStore& store, const std::string& key, float lo, float hi, 
 std::string ReadText(PrefStore& store, const std::string& key, const std::string& defaultValue);
 // A 64-bit whole number kept as decimal text (times), clamped to [lo, hi]; text that is not a
 // whole number is refused.
-int64_t ReadInt64TextIn(PrefStore& store, const std::string& key, int64_t lo, int64_t hi,
-                        int64_t defaultValue);
+int64_t ReadInt64TextIn(PrefStore& store, const std::string& key, int64_t lo, int64_t hi, int64_t defaultValue);
 
 }  // namespace engine

@@ -160,7 +160,8 @@ int CountOf(sqlite3* db, const char* sql, int64_t* out) {
 int ReadContents(sqlite3* db, Contents* c) {
   int64_t tables = 0;
   int rc = CountOf(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", &tables);
-  if (rc == SQLITE_OK) rc = CountOf(db, "SELECT count(*) FROM sqlite_master WHERE tbl_name <> 'prefs'", &c->otherObjects);
+  if (rc == SQLITE_OK)
+    rc = CountOf(db, "SELECT count(*) FROM sqlite_master WHERE tbl_name <> 'prefs'", &c->otherObjects);
   c->prefsTable = tables > 0;
   if (rc == SQLITE_OK && c->prefsTable) rc = CountOf(db, "SELECT count(*) FROM prefs", &c->keys);
   return rc;
@@ -332,10 +333,12 @@ void RemoveUnfinishedCopies(const std::string& path) {
 // Renames a damaged database (with its WAL and journal) to "<path>.damaged-<unix seconds>".
 bool MoveAside(const std::string& path, std::string* moved, std::string* error) {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  const std::string base = path + ".damaged-" + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
+  const std::string base = path + ".damaged-" +
+                           std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
   std::error_code ec;
   std::string target = base;
-  for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) target = base + "-" + std::to_string(n);
+  for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n)
+    target = base + "-" + std::to_string(n);
   fs::rename(path, target, ec);
   if (ec) {
     *error = ec.message();
@@ -428,8 +431,8 @@ bool PrefStore::OpenFile(const std::string& path) {
     return FallBackToMemory(r.reason);
   }
   if (r.health == Health::Damaged) {
-    const std::string head =
-        "prefs: " + path + " " + (r.verdict.empty() ? "failed its integrity check (" + r.reason + ")" : r.verdict);
+    const std::string head = "prefs: " + path + " " +
+                             (r.verdict.empty() ? "failed its integrity check (" + r.reason + ")" : r.verdict);
     std::string moved, error;
     if (!MoveAside(path, &moved, &error)) {
       log::Error(head + " and cannot be moved aside (" + error + ")" + kMemoryTail);
@@ -478,7 +481,8 @@ bool PrefStore::OpenFile(const std::string& path) {
   db_ = std::move(r.db);
   take(r.values);
   RefreshLastGoodCopy(false);
-  log::Info("prefs: opened " + path + " (" + std::to_string(values_.size()) + (values_.size() == 1 ? " key)" : " keys)"));
+  log::Info("prefs: opened " + path + " (" + std::to_string(values_.size()) +
+            (values_.size() == 1 ? " key)" : " keys)"));
   return true;
 }
 
@@ -647,7 +651,8 @@ void PrefStore::Flush() {
     return;
   }
   if (!sqlite3_get_autocommit(db_.get())) Exec(db_.get(), "ROLLBACK");
-  if (!writeFailing_) log::Error("prefs: cannot write " + path_ + " (" + error + "); the changes stay pending and are retried");
+  if (!writeFailing_)
+    log::Error("prefs: cannot write " + path_ + " (" + error + "); the changes stay pending and are retried");
   writeFailing_ = true;
   firstDirtyAt_ = lastTick_;  // retry a second from now
   if ((code & 0xff) == SQLITE_FULL && !diskFullTold_) {

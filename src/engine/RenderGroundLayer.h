@@ -22,9 +22,9 @@ namespace engine {
 class GroundLayer {
  public:
   enum class Use {
-    Direct,    // drawn straight into the target (the ground changed)
-    Redrawn,   // drawn into the texture anew, then copied
-    Kept,      // copied from the texture
+    Direct,   // drawn straight into the target (the ground changed)
+    Redrawn,  // drawn into the texture anew, then copied
+    Kept,     // copied from the texture
   };
   // Does not own the SDL renderer; it must outlive this object.
   explicit GroundLayer(SDL_Renderer* target);

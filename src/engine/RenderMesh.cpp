@@ -19,7 +19,9 @@ struct Builder {
 
   // Adds a face through existing vertices; the normal comes from the outline (Newell's method) and
   // is turned to point away from `inside` when given. Faces without area are dropped.
-  void Face(std::initializer_list<uint32_t> ids, const Vec3* inside = nullptr) { Face(std::vector<uint32_t>(ids), inside); }
+  void Face(std::initializer_list<uint32_t> ids, const Vec3* inside = nullptr) {
+    Face(std::vector<uint32_t>(ids), inside);
+  }
   void Face(std::vector<uint32_t> ids, const Vec3* inside = nullptr) {
     if (ids.size() < 3) return;
     Vec3 n{0, 0, 0}, c{0, 0, 0};
@@ -85,8 +87,10 @@ void Cylinder(Builder& b, Vec3 h, int n, float taper) {
   }
   for (int i = 0; i < n; ++i) {
     const size_t k = static_cast<size_t>(i), j = static_cast<size_t>((i + 1) % n);
-    if (t > 1e-4f) b.Face({bottom[k], bottom[j], top[j], top[k]}, &o);
-    else b.Face({bottom[k], bottom[j], top[k]}, &o);
+    if (t > 1e-4f)
+      b.Face({bottom[k], bottom[j], top[j], top[k]}, &o);
+    else
+      b.Face({bottom[k], bottom[j], top[k]}, &o);
   }
   b.Face(bottom, &o);
   if (t > 1e-4f) b.Face(top, &o);
@@ -102,7 +106,8 @@ void Sphere(Builder& b, Vec3 h, int n) {
     std::vector<uint32_t> row;
     for (int i = 0; i < n; ++i) {
       const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
-      row.push_back(b.Vertex({std::cos(lat) * std::cos(a) * h.x, std::sin(lat) * h.y, std::cos(lat) * std::sin(a) * h.z}));
+      row.push_back(
+          b.Vertex({std::cos(lat) * std::cos(a) * h.x, std::sin(lat) * h.y, std::cos(lat) * std::sin(a) * h.z}));
     }
     ring.push_back(std::move(row));
   }
@@ -155,7 +160,8 @@ void Ring(Builder& b, Vec3 h, int n, float width) {
     const size_t k = static_cast<size_t>(i), j = static_cast<size_t>((i + 1) % n);
     const float a = 2 * kPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
     const Vec3 mid{std::cos(a) * (h.x - band * 0.5f), 0, std::sin(a) * (h.z - band * 0.5f)};
-    const Vec3 axisIn{std::cos(a) * (h.x + 1), 0, std::sin(a) * (h.z + 1)};  // outside the band: turns inner walls inward
+    const Vec3 axisIn{std::cos(a) * (h.x + 1), 0,
+                      std::sin(a) * (h.z + 1)};  // outside the band: turns inner walls inward
     b.Face({ob[k], ob[j], ot[j], ot[k]}, &mid);
     b.Face({ib[k], ib[j], it[j], it[k]}, &axisIn);
     b.Face({ot[k], ot[j], it[j], it[k]}, &mid);
@@ -200,8 +206,10 @@ void Ribbon(Builder& b, const MeshParams& p) {
   std::vector<uint32_t> left, right;
   for (size_t i = 0; i < n; ++i) {
     Vec3 side;
-    if (!closed && i == 0) side = LeftOf(pts[0], pts[1]);
-    else if (!closed && i == n - 1) side = LeftOf(pts[n - 2], pts[n - 1]);
+    if (!closed && i == 0)
+      side = LeftOf(pts[0], pts[1]);
+    else if (!closed && i == n - 1)
+      side = LeftOf(pts[n - 2], pts[n - 1]);
     else {
       const Vec3 l1 = LeftOf(pts[(i + n - 1) % n], pts[i]), l2 = LeftOf(pts[i], pts[(i + 1) % n]);
       Vec3 mid = (l1 + l2).Normalized();
@@ -316,8 +324,8 @@ bool ParseShapeKind(std::string_view name, ShapeKind& kind, float& taper) {
 }
 
 bool IsFlatKind(ShapeKind kind) {
-  return kind == ShapeKind::Quad || kind == ShapeKind::Disc || kind == ShapeKind::Polygon || kind == ShapeKind::Ribbon ||
-         kind == ShapeKind::Sleepers;
+  return kind == ShapeKind::Quad || kind == ShapeKind::Disc || kind == ShapeKind::Polygon ||
+         kind == ShapeKind::Ribbon || kind == ShapeKind::Sleepers;
 }
 
 size_t MeshData::TriangleCount() const {

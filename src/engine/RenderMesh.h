@@ -58,14 +58,14 @@ struct MeshData {
 struct MeshParams {
   ShapeKind kind = ShapeKind::Box;
   Vec3 size{1, 1, 1};
-  int segments = 12;                  // round kinds
-  float taper = 1;                    // Cylinder: top radius ÷ bottom radius
-  float width = 0.3f;                 // Ribbon, Sleepers, Ring
-  float offset = 0;                   // Ribbon: sideways shift (left of the direction of travel)
-  float spacing = 0.6f;               // Sleepers
-  float depth = 0.2f;                 // Sleepers
-  bool closed = false;                // Ribbon, Sleepers: the line returns to its start
-  std::vector<Vec3> points;           // Polygon (x, z used), Ribbon, Sleepers
+  int segments = 12;         // round kinds
+  float taper = 1;           // Cylinder: top radius ÷ bottom radius
+  float width = 0.3f;        // Ribbon, Sleepers, Ring
+  float offset = 0;          // Ribbon: sideways shift (left of the direction of travel)
+  float spacing = 0.6f;      // Sleepers
+  float depth = 0.2f;        // Sleepers
+  bool closed = false;       // Ribbon, Sleepers: the line returns to its start
+  std::vector<Vec3> points;  // Polygon (x, z used), Ribbon, Sleepers
 };
 
 // Builds the mesh; bad parameters (too few points, sizes that are not finite) give an empty mesh.

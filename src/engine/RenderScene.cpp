@@ -17,10 +17,10 @@ namespace {
 // bright, east walls are a shade darker, roofs and the ground keep their colour.
 const Vec3 kLight = Vec3{-0.3f, 1.0f, -0.6f}.Normalized();
 constexpr float kAmbient = 0.5f;
-constexpr float kGroundTop = 0.3f;   // flat pieces below this height are ground
-constexpr float kLowTop = 0.45f;     // solids below this height are drawn before the upright ones
+constexpr float kGroundTop = 0.3f;  // flat pieces below this height are ground
+constexpr float kLowTop = 0.45f;    // solids below this height are drawn before the upright ones
 constexpr float kShadowAlpha = 0.18f;
-constexpr float kSpanArea = 2500;    // faces whose on-screen bounds exceed this many pixels are filled by rows
+constexpr float kSpanArea = 2500;  // faces whose on-screen bounds exceed this many pixels are filled by rows
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
 
@@ -173,7 +173,8 @@ void SceneRenderer::Collect(const GameObject& go, const Projector& proj, double 
       p.bottom = lo.y;
       const float top = hi.y;
       p.centre = p.Apply((mesh.boundsMin + mesh.boundsMax) * 0.5f);
-      const float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}) * std::fabs(p.localScale);
+      const float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}) *
+                             std::fabs(p.localScale);
       p.radius = (mesh.boundsMax - mesh.boundsMin).Length() * 0.5f * maxScale;
       p.ground = IsFlatKind(shape->params.kind) && p.ApplyNormal({0, 1, 0}).y > 0.9f && top < kGroundTop;
       // Off the screen: skip (only when the whole piece lies in front of the camera).
@@ -250,8 +251,10 @@ void SceneRenderer::Collect(const GameObject& go, const Projector& proj, double 
         if (centre.x >= parent.lo.x - kSlack && centre.x <= parent.hi.x + kSlack && centre.y >= parent.lo.y - kSlack &&
             centre.y <= parent.hi.y + kSlack && centre.z >= parent.lo.z - kSlack && centre.z <= parent.hi.z + kSlack) {
           u.merged = true;
-          if (parent.lastMerged < 0) parent.nextMerged = index;
-          else units_[static_cast<size_t>(parent.lastMerged)].nextMerged = index;
+          if (parent.lastMerged < 0)
+            parent.nextMerged = index;
+          else
+            units_[static_cast<size_t>(parent.lastMerged)].nextMerged = index;
           parent.lastMerged = index;
         }
       }
@@ -398,7 +401,8 @@ void SceneRenderer::EmitPiece(const Piece& p, const Projector& proj, SceneDrawLi
     faceOrder_.push_back({depth, f});
   }
   if (!mesh.convex)
-    std::stable_sort(faceOrder_.begin(), faceOrder_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(faceOrder_.begin(), faceOrder_.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
   for (const auto& [depth, f] : faceOrder_) {
     const MeshFace& face = mesh.faces[f];
     Vec3 n = p.ApplyNormal(face.normal);
@@ -493,10 +497,11 @@ void SceneRenderer::GroundKey(const Camera& camera, int width, int height) {
     for (size_t i = u.first; i < u.first + u.count; ++i) {
       const Piece& p = pieces_[i];
       groundIds_.push_back(p.shape->mesh().fingerprint);
-      put({p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w,
-           p.scale.x, p.scale.y, p.scale.z, p.localRotation.x, p.localRotation.y, p.localRotation.z,
-           p.localRotation.w, p.localOffset.x, p.localOffset.y, p.localOffset.z, p.localScale, p.spin.x, p.spin.y,
-           p.spin.z, p.spin.w, p.bob.x, p.bob.y, p.bob.z, p.color.r, p.color.g, p.color.b, p.color.a});
+      put({p.position.x,      p.position.y,      p.position.z,    p.rotation.x,    p.rotation.y,      p.rotation.z,
+           p.rotation.w,      p.scale.x,         p.scale.y,       p.scale.z,       p.localRotation.x, p.localRotation.y,
+           p.localRotation.z, p.localRotation.w, p.localOffset.x, p.localOffset.y, p.localOffset.z,   p.localScale,
+           p.spin.x,          p.spin.y,          p.spin.z,        p.spin.w,        p.bob.x,           p.bob.y,
+           p.bob.z,           p.color.r,         p.color.g,       p.color.b,       p.color.a});
     }
   }
 }

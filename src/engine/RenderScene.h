@@ -137,21 +137,21 @@ class SceneRenderer {
   // One Shape placed in the world this frame.
   struct Piece {
     const Shape* shape = nullptr;
-    Vec3 position;      // of the object
-    Quat rotation;      // of the object
+    Vec3 position;  // of the object
+    Quat rotation;  // of the object
     Vec3 scale{1, 1, 1};
     Quat localRotation;
-    Vec3 localOffset;   // the shape's centre
+    Vec3 localOffset;  // the shape's centre
     float localScale = 1;
     Quat spin;
     Vec3 bob;
     Color color;
-    Vec3 centre;        // world centre of its bounds
-    float radius = 0;   // world radius of its bounds
-    Vec3 lo, hi;        // world bounds
+    Vec3 centre;                // world centre of its bounds
+    float radius = 0;           // world radius of its bounds
+    Vec3 lo, hi;                // world bounds
     float top = 0, bottom = 0;  // world heights
     bool ground = false;
-    Vec3 Apply(Vec3 v) const;       // shape space -> world
+    Vec3 Apply(Vec3 v) const;  // shape space -> world
     Vec3 ApplyNormal(Vec3 n) const;
   };
   // The shapes of one object, sorted as a whole. A child object whose centre lies inside its
@@ -163,7 +163,7 @@ class SceneRenderer {
     float key = 0;                // ground: height; others: depth of the centre
     int order = 0;                // scene order
     Vec3 lo, hi;
-    bool merged = false;          // drawn with the unit that lists it
+    bool merged = false;                   // drawn with the unit that lists it
     int nextMerged = -1, lastMerged = -1;  // chain of merged units (head in nextMerged)
   };
   void Collect(const GameObject& go, const Projector& proj, double now, int& order, int parentUnit, SceneDrawList& out);

@@ -109,7 +109,9 @@ std::vector<TextPiece> LayoutText(FontCache& fonts, const std::vector<TextLine>&
       p.width = fonts.Width(p.text, px, p.bold);
       width += p.width;
     }
-    float x = hAlign == 0 ? 0 : (hAlign == 1 ? (boxW - static_cast<float>(width)) * 0.5f : boxW - static_cast<float>(width));
+    float x = hAlign == 0
+                  ? 0
+                  : (hAlign == 1 ? (boxW - static_cast<float>(width)) * 0.5f : boxW - static_cast<float>(width));
     for (TextPiece& p : line.pieces) {
       p.x = std::round(x);
       p.y = std::round(y);
@@ -186,8 +188,10 @@ void UIRenderer::Draw(const std::vector<UIDrawItem>& items) {
     } else {
       SDL_RenderSetClipRect(r_, nullptr);
     }
-    if (auto* img = dynamic_cast<const Image*>(item.graphic)) DrawImage(item, *img);
-    else if (auto* txt = dynamic_cast<const Text*>(item.graphic)) DrawText(item, *txt);
+    if (auto* img = dynamic_cast<const Image*>(item.graphic))
+      DrawImage(item, *img);
+    else if (auto* txt = dynamic_cast<const Text*>(item.graphic))
+      DrawText(item, *txt);
   }
   SDL_RenderSetClipRect(r_, nullptr);
 }
@@ -284,18 +288,21 @@ void UIRenderer::NineSlice(const RasterSprite& sprite, SDL_Texture* tex, int tw,
   const float ks = static_cast<float>(tw) / sprite.width;
   float dl = sprite.border[0] * scale, db = sprite.border[1] * scale, dr = sprite.border[2] * scale,
         dt = sprite.border[3] * scale;
-  const float fx = std::min(1.0f, wr.w / std::max(dl + dr, 1e-3f)), fy = std::min(1.0f, wr.h / std::max(db + dt, 1e-3f));
+  const float fx = std::min(1.0f, wr.w / std::max(dl + dr, 1e-3f)),
+              fy = std::min(1.0f, wr.h / std::max(db + dt, 1e-3f));
   dl *= fx;
   dr *= fx;
   db *= fy;
   dt *= fy;
-  const int sl = static_cast<int>(std::lround(sprite.border[0] * ks)), sr = static_cast<int>(std::lround(sprite.border[2] * ks));
-  const int st = static_cast<int>(std::lround(sprite.border[3] * ks)), sb = static_cast<int>(std::lround(sprite.border[1] * ks));
+  const int sl = static_cast<int>(std::lround(sprite.border[0] * ks)),
+            sr = static_cast<int>(std::lround(sprite.border[2] * ks));
+  const int st = static_cast<int>(std::lround(sprite.border[3] * ks)),
+            sb = static_cast<int>(std::lround(sprite.border[1] * ks));
   const int sx[4] = {0, sl, tw - sr, tw};
   const int sy[4] = {0, st, th - sb, th};
   // Borders that meet (a capsule) leave no centre to stretch: the middle stretches the texel row
   // (or column) at the seam instead, so a capsule drawn taller than its sprite stays closed.
-  auto middle = [](const int (&s)[4], int size) {
+  auto middle = [](const int(&s)[4], int size) {
     if (s[2] > s[1]) return std::pair{s[1], s[2] - s[1]};
     return std::pair{std::clamp(s[1], 1, size) - 1, 1};
   };
@@ -313,7 +320,8 @@ void UIRenderer::NineSlice(const RasterSprite& sprite, SDL_Texture* tex, int tw,
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
 }
 
-SDL_Texture* UIRenderer::Composite(const RasterSprite& sprite, SDL_Texture* tex, int tw, int th, float scale, int W, int H) {
+SDL_Texture* UIRenderer::Composite(const RasterSprite& sprite, SDL_Texture* tex, int tw, int th, float scale, int W,
+                                   int H) {
   if (W < 1 || H < 1 || W > 4096 || H > 4096) return nullptr;
   const auto key = std::make_tuple(sprite.path, W, H, static_cast<int>(std::lround(scale * 1000)));
   auto [it, fresh] = composites_.try_emplace(key);
@@ -362,7 +370,8 @@ void UIRenderer::DrawRadial(const UIDrawItem& item, const Image& image, void* te
     }
     case Image::FillMethod::Radial180: {
       static constexpr float kInward[4] = {90, 0, -90, 180};
-      const Vec2 edges[4] = {{r.center().x, r.yMin()}, {r.xMin(), r.center().y}, {r.center().x, r.yMax()}, {r.xMax(), r.center().y}};
+      const Vec2 edges[4] = {
+          {r.center().x, r.yMin()}, {r.xMin(), r.center().y}, {r.center().x, r.yMax()}, {r.xMax(), r.center().y}};
       centre = edges[origin & 3];
       start = (kInward[origin & 3] + (cw ? 90.0f : -90.0f)) * deg;
       sweep = (cw ? -180.0f : 180.0f) * f * deg;
@@ -390,8 +399,10 @@ void UIRenderer::DrawRadial(const UIDrawItem& item, const Image& image, void* te
     while (a > hi) a -= 2 * kPi;
     if (a >= lo && a <= hi) angles.push_back(a);
   }
-  if (sweep < 0) std::sort(angles.begin(), angles.end(), std::greater<>());
-  else std::sort(angles.begin(), angles.end());
+  if (sweep < 0)
+    std::sort(angles.begin(), angles.end(), std::greater<>());
+  else
+    std::sort(angles.begin(), angles.end());
   const Canvas& canvas = *item.canvas;
   auto vertex = [&](Vec2 p) {
     SDL_Vertex v;
@@ -405,7 +416,8 @@ void UIRenderer::DrawRadial(const UIDrawItem& item, const Image& image, void* te
   verts.push_back(vertex(centre));
   for (float a : angles) verts.push_back(vertex(RayToRect(centre, a, r)));
   std::vector<int> idx;
-  for (size_t i = 1; i + 1 < verts.size(); ++i) idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
+  for (size_t i = 1; i + 1 < verts.size(); ++i)
+    idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
   auto* tex = static_cast<SDL_Texture*>(texture);
   if (tex) {
     SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -430,7 +442,8 @@ void UIRenderer::DrawText(const UIDrawItem& item, const Text& text) {
     if (!t.texture) continue;
     Tint(t.texture, {p.color.r * text.tint.r, p.color.g * text.tint.g, p.color.b * text.tint.b,
                      p.color.a * text.tint.a * Clamp01(item.alpha)});
-    const SDL_FRect dst{std::round(wr.x + p.x), std::round(wr.y + p.y), static_cast<float>(t.width), static_cast<float>(t.height)};
+    const SDL_FRect dst{std::round(wr.x + p.x), std::round(wr.y + p.y), static_cast<float>(t.width),
+                        static_cast<float>(t.height)};
     SDL_RenderCopyF(r_, t.texture, nullptr, &dst);
   }
 }
@@ -444,13 +457,15 @@ void UIRenderer::DrawLabels(const std::vector<WorldLabel>& labels) {
     if (!front.texture) continue;
     if (back.texture) {
       Tint(back.texture, {l.color.r * 0.35f, l.color.g * 0.25f, l.color.b * 0.1f, l.color.a * 0.9f});
-      const SDL_FRect d{std::round(l.x - static_cast<float>(back.width) * 0.5f), std::round(l.y - static_cast<float>(back.height) * 0.5f),
-                        static_cast<float>(back.width), static_cast<float>(back.height)};
+      const SDL_FRect d{std::round(l.x - static_cast<float>(back.width) * 0.5f),
+                        std::round(l.y - static_cast<float>(back.height) * 0.5f), static_cast<float>(back.width),
+                        static_cast<float>(back.height)};
       SDL_RenderCopyF(r_, back.texture, nullptr, &d);
     }
     Tint(front.texture, l.color);
-    const SDL_FRect d{std::round(l.x - static_cast<float>(front.width) * 0.5f), std::round(l.y - static_cast<float>(front.height) * 0.5f),
-                      static_cast<float>(front.width), static_cast<float>(front.height)};
+    const SDL_FRect d{std::round(l.x - static_cast<float>(front.width) * 0.5f),
+                      std::round(l.y - static_cast<float>(front.height) * 0.5f), static_cast<float>(front.width),
+                      static_cast<float>(front.height)};
     SDL_RenderCopyF(r_, front.texture, nullptr, &d);
   }
 }

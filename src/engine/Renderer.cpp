@@ -136,8 +136,10 @@ bool Renderer::SaveScreenshot(const std::string& file) const {
       for (int x = 0; x < w; ++x) px[y * stride + x] |= 0xFF000000u;
     ok = IMG_SavePNG(shot, file.c_str()) == 0;
   }
-  if (!ok) log::Error("screenshot: cannot write " + file + ": " + SDL_GetError());
-  else log::Info("screenshot written to " + file);
+  if (!ok)
+    log::Error("screenshot: cannot write " + file + ": " + SDL_GetError());
+  else
+    log::Info("screenshot written to " + file);
   SDL_FreeSurface(shot);
   return ok;
 }

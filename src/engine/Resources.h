@@ -48,9 +48,7 @@ class Resources {
   static std::shared_ptr<T> Load(std::string_view path, AssetKind kind) {
     return std::dynamic_pointer_cast<T>(Load(path, kind));
   }
-  static std::shared_ptr<TextAsset> LoadText(std::string_view path) {
-    return Load<TextAsset>(path, AssetKind::Text);
-  }
+  static std::shared_ptr<TextAsset> LoadText(std::string_view path) { return Load<TextAsset>(path, AssetKind::Text); }
   static void RegisterLoader(AssetKind kind, Loader loader);
   static void ClearCache();
 

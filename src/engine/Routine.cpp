@@ -17,7 +17,7 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
   bool done = false;
   bool running = false;
   bool stopRequested = false;
-  std::shared_ptr<RoutineState> child;  // a routine awaited by this one, stopped with it
+  std::shared_ptr<RoutineState> child;               // a routine awaited by this one, stopped with it
   std::vector<std::weak_ptr<RoutineState>> waiters;  // routines awaiting this one's end
   Scheduler* scheduler = nullptr;
 };
@@ -213,9 +213,7 @@ void Scheduler::TickFrame() {
       case WaitKind::None:
       case WaitKind::NextFrame: ready = Time::frameCount > p.mark; break;
       case WaitKind::GameSeconds: ready = Time::frameCount > p.mark && Time::time >= p.until; break;
-      case WaitKind::RealSeconds:
-        ready = Time::frameCount > p.mark && Time::realtimeSinceStartup >= p.until;
-        break;
+      case WaitKind::RealSeconds: ready = Time::frameCount > p.mark && Time::realtimeSinceStartup >= p.until; break;
       case WaitKind::FixedStep: break;
       case WaitKind::Until: ready = Time::frameCount > p.mark && (!p.predicate || p.predicate()); break;
       case WaitKind::Child: ready = !p.child || p.child->done; break;
@@ -260,8 +258,7 @@ void Scheduler::Clear() {
 }
 
 size_t Scheduler::Count() const {
-  return static_cast<size_t>(
-      std::count_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->done; }));
+  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->done; }));
 }
 
 }  // namespace engine

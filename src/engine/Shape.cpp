@@ -62,8 +62,10 @@ void Shape::Deserialize(const nlohmann::json& f) {
   // Points are relative to "center" like every other kind; a 2-D point lies at the centre's height.
   params.points = ReadPoints(f, 0);
   if (auto it = f.find("color"); it != f.end() && it->is_string()) {
-    if (ParseHexColor(it->get<std::string>(), color)) hasColor = true;
-    else log::Warn("Shape: colour \"" + it->get<std::string>() + "\" is not #RRGGBB");
+    if (ParseHexColor(it->get<std::string>(), color))
+      hasColor = true;
+    else
+      log::Warn("Shape: colour \"" + it->get<std::string>() + "\" is not #RRGGBB");
   }
   if (auto it = f.find("material"); it != f.end() && it->is_string()) {
     std::string name = it->get<std::string>();
@@ -110,7 +112,8 @@ bool Shape::animated() const {
 Quat Shape::Spin(double now) const {
   if (spin.SqrLength() <= 0) return {};
   const double t = age(now);
-  return Quat::Euler({static_cast<float>(std::fmod(spin.x * t, 360.0)), static_cast<float>(std::fmod(spin.y * t, 360.0)),
+  return Quat::Euler({static_cast<float>(std::fmod(spin.x * t, 360.0)),
+                      static_cast<float>(std::fmod(spin.y * t, 360.0)),
                       static_cast<float>(std::fmod(spin.z * t, 360.0))});
 }
 

@@ -89,7 +89,6 @@ const bool kRegistered = [] {
   return true;
 }();
 
-
 }  // namespace
 
 std::string SvgAtSize(const std::string& svg, float naturalW, float naturalH, int w, int h) {
@@ -100,7 +99,8 @@ std::string SvgAtSize(const std::string& svg, float naturalW, float naturalH, in
   std::string tag = svg.substr(start, end - start);
   static const std::regex kSized("\\s(width|height|preserveAspectRatio)\\s*=\\s*(\"[^\"]*\"|'[^']*')");
   tag = std::regex_replace(tag, kSized, "");
-  std::string extra = " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" preserveAspectRatio=\"none\"";
+  std::string extra = " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+                      "\" preserveAspectRatio=\"none\"";
   std::string vb;
   if (!Attribute(tag, "viewBox", vb))
     extra += " viewBox=\"0 0 " + std::to_string(naturalW) + " " + std::to_string(naturalH) + "\"";
@@ -172,7 +172,8 @@ SDL_Texture* SpriteTextures::Get(const RasterSprite& sprite, int w, int h, int& 
       long best = 0;
       for (auto it = textures_.lower_bound(std::make_tuple(sprite.path, 0, 0));
            it != textures_.end() && std::get<0>(it->first) == sprite.path; ++it) {
-        const long d = std::labs(static_cast<long>(it->second.w) - rw) + std::labs(static_cast<long>(it->second.h) - rh);
+        const long d = std::labs(static_cast<long>(it->second.w) - rw) +
+                       std::labs(static_cast<long>(it->second.h) - rh);
         if (!nearest || d < best) {
           nearest = &it->second;
           best = d;

@@ -24,8 +24,8 @@ struct SDL_Texture;
 namespace engine {
 
 struct RasterSprite : Sprite {
-  std::string data;        // the file's bytes
-  bool vector = false;     // SVG (else a bitmap)
+  std::string data;                // the file's bytes
+  bool vector = false;             // SVG (else a bitmap)
   float border[4] = {0, 0, 0, 0};  // left, bottom, right, top
   bool hasBorder() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
 };

@@ -12,8 +12,8 @@
 namespace engine {
 
 bool IsSurveyWallKey(std::string_view value) {
-  return value.size() == 32 &&
-         std::all_of(value.begin(), value.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  return value.size() == 32 && std::all_of(value.begin(), value.end(),
+                                           [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 // Never destroyed, like the native bridge: components reach it while the scene is torn down at exit.
@@ -56,7 +56,9 @@ void SurveyWall::Post(Event e) {
   queue_.push_back(std::move(e));
 }
 
-void SurveyWall::PostPlacementReady(SurveyPlacement placement) { Post({Kind::PlacementReady, std::move(placement), {}}); }
+void SurveyWall::PostPlacementReady(SurveyPlacement placement) {
+  Post({Kind::PlacementReady, std::move(placement), {}});
+}
 void SurveyWall::PostOpened(SurveyPlacement placement) { Post({Kind::Opened, std::move(placement), {}}); }
 void SurveyWall::PostDismissed(SurveyPlacement placement) { Post({Kind::Dismissed, std::move(placement), {}}); }
 void SurveyWall::PostReward(SurveyReward reward) { Post({Kind::Reward, {}, std::move(reward)}); }

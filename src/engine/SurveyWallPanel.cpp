@@ -57,8 +57,8 @@ void SurveyWallPanel::Awake() {
   if (Button* b = submit_.Get()) b->onClick.AddListener([this] { Submit(); }, this);
   if (Button* b = close_.Get()) b->onClick.AddListener([this] { Close(); }, this);
   if (Text* t = Need<Text>(root, kReward)) {
-    const std::string prize =
-        currency == "cash" ? fmt::format("${0}", rewardAmount) : fmt::format("{0} {1}", rewardAmount, currency);
+    const std::string prize = currency == "cash" ? fmt::format("${0}", rewardAmount)
+                                                 : fmt::format("{0} {1}", rewardAmount, currency);
     t->SetText(fmt::format("Answer all {0} questions and earn {1}", QuestionCount(), prize));
   }
   Refresh();

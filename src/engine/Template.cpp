@@ -118,8 +118,8 @@ GameObject* Template::BuildInactive(const std::shared_ptr<const nlohmann::json>&
     return nullptr;
   }
   if (depth > kMaxDepth) {
-    log::Error("template " + std::string(sourceName) + ": objects nested deeper than " +
-               std::to_string(kMaxDepth) + " levels");
+    log::Error("template " + std::string(sourceName) + ": objects nested deeper than " + std::to_string(kMaxDepth) +
+               " levels");
     return nullptr;
   }
   GameObject* go = nullptr;

@@ -7,9 +7,9 @@ namespace engine {
 
 // Frame clock of the running engine. Game time is scaled by timeScale; real time is not.
 struct Time {
-  static inline double time = 0;                // game seconds since start
+  static inline double time = 0;  // game seconds since start
   static inline double realtimeSinceStartup = 0;
-  static inline float deltaTime = 0;            // game seconds of this frame (fixedDeltaTime inside a fixed step)
+  static inline float deltaTime = 0;  // game seconds of this frame (fixedDeltaTime inside a fixed step)
   static inline float unscaledDeltaTime = 0;
   static inline float timeScale = 1;
   static inline float fixedDeltaTime = 0.02f;

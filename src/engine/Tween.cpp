@@ -338,8 +338,7 @@ Sequence Tweens::NewSequence() {
   return Sequence(core);
 }
 
-ValueTweener<float> Tweens::To(std::function<float()> get, std::function<void(float)> set, float end,
-                               float duration) {
+ValueTweener<float> Tweens::To(std::function<float()> get, std::function<void(float)> set, float end, float duration) {
   return MakeValue<float>(std::move(get), std::move(set), end, duration);
 }
 
@@ -351,8 +350,7 @@ ValueTweener<Vec3> Tweens::To(std::function<Vec3()> get, std::function<void(Vec3
   return MakeValue<Vec3>(std::move(get), std::move(set), end, duration);
 }
 
-ValueTweener<Color> Tweens::To(std::function<Color()> get, std::function<void(Color)> set, Color end,
-                               float duration) {
+ValueTweener<Color> Tweens::To(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration) {
   return MakeValue<Color>(std::move(get), std::move(set), end, duration);
 }
 
@@ -394,8 +392,8 @@ bool Tweens::IsTweening(const void* target) {
 int Tweens::ActiveCount() {
   TweenRunner* r = Runner(false);
   if (!r) return 0;
-  return static_cast<int>(std::count_if(r->tweens.begin(), r->tweens.end(),
-                                        [](const auto& t) { return !t->done() && !t->nested(); }));
+  return static_cast<int>(
+      std::count_if(r->tweens.begin(), r->tweens.end(), [](const auto& t) { return !t->done() && !t->nested(); }));
 }
 
 // ---- convenience tweens ----
@@ -460,8 +458,7 @@ ValueTweener<Color> DOColor(Graphic& graphic, Color to, float duration) {
 ValueTweener<float> DOFillAmount(Image& image, float to, float duration) {
   Image* im = &image;
   return Tracked<float>(
-      im, im->Token(), [im] { return im->fillAmount(); }, [im](const float& v) { im->SetFillAmount(v); }, to,
-      duration);
+      im, im->Token(), [im] { return im->fillAmount(); }, [im](const float& v) { im->SetFillAmount(v); }, to, duration);
 }
 
 }  // namespace engine

@@ -33,7 +33,19 @@ class Graphic;
 class Image;
 class RectTransform;
 
-enum class Ease { Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, OutBack };
+enum class Ease {
+  Linear,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  OutBack
+};
 constexpr Ease kDefaultEase = Ease::OutQuad;
 // Maps linear progress t (0..1) to eased progress.
 float EaseValue(Ease ease, float t);
@@ -165,10 +177,16 @@ namespace tween_detail {
 template <class D>
 class Controls {
  public:
-  D& SetEase(Ease e) { return Set([&](TweenCore& c) { c.ease = e; }); }
-  D& SetDelay(float seconds) { return Set([&](TweenCore& c) { c.delay = seconds > 0 ? seconds : 0; }); }
+  D& SetEase(Ease e) {
+    return Set([&](TweenCore& c) { c.ease = e; });
+  }
+  D& SetDelay(float seconds) {
+    return Set([&](TweenCore& c) { c.delay = seconds > 0 ? seconds : 0; });
+  }
   // true: runs on real time, unaffected by the time scale.
-  D& SetUpdate(bool realTime) { return Set([&](TweenCore& c) { c.SetRealTime(realTime); }); }
+  D& SetUpdate(bool realTime) {
+    return Set([&](TweenCore& c) { c.SetRealTime(realTime); });
+  }
   D& SetTarget(const GameObject* go) {
     return Set([&](TweenCore& c) {
       c.SetTargetKey(go);
@@ -181,10 +199,18 @@ class Controls {
       if (comp) c.Track(comp->Token());
     });
   }
-  D& OnStart(std::function<void()> fn) { return Set([&](TweenCore& c) { c.onStart = std::move(fn); }); }
-  D& OnUpdate(std::function<void()> fn) { return Set([&](TweenCore& c) { c.onUpdate = std::move(fn); }); }
-  D& OnComplete(std::function<void()> fn) { return Set([&](TweenCore& c) { c.onComplete = std::move(fn); }); }
-  D& OnKill(std::function<void()> fn) { return Set([&](TweenCore& c) { c.onKill = std::move(fn); }); }
+  D& OnStart(std::function<void()> fn) {
+    return Set([&](TweenCore& c) { c.onStart = std::move(fn); });
+  }
+  D& OnUpdate(std::function<void()> fn) {
+    return Set([&](TweenCore& c) { c.onUpdate = std::move(fn); });
+  }
+  D& OnComplete(std::function<void()> fn) {
+    return Set([&](TweenCore& c) { c.onComplete = std::move(fn); });
+  }
+  D& OnKill(std::function<void()> fn) {
+    return Set([&](TweenCore& c) { c.onKill = std::move(fn); });
+  }
 
   void Kill(bool complete = false) const {
     if (auto* c = Self().core()) c->Kill(complete);
@@ -279,12 +305,10 @@ class Sequence : public tween_detail::Controls<Sequence> {
 class Tweens {
  public:
   static Sequence NewSequence();
-  static ValueTweener<float> To(std::function<float()> get, std::function<void(float)> set, float end,
-                                float duration);
+  static ValueTweener<float> To(std::function<float()> get, std::function<void(float)> set, float end, float duration);
   static ValueTweener<Vec2> To(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end, float duration);
   static ValueTweener<Vec3> To(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end, float duration);
-  static ValueTweener<Color> To(std::function<Color()> get, std::function<void(Color)> set, Color end,
-                                float duration);
+  static ValueTweener<Color> To(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration);
   // Calls `fn` once after `seconds` of game time (real time with `realTime`).
   static Tweener DelayedCall(float seconds, std::function<void()> fn, bool realTime = false);
 

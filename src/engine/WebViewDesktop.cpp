@@ -120,8 +120,10 @@ class DesktopWebView : public WebViewBackend {
       for (size_t i = 0; i < page.links.size() && i < kLinkButtons; ++i) {
         GameObject* btn = linkTemplate->Instantiate(links);
         if (!btn) break;
-        if (auto* rt = btn->GetComponent<RectTransform>()) rt->SetAnchoredPosition({0, static_cast<float>(kLinkButtons - 1 - i) * kLinkStep});
-        if (auto* t = btn->GetComponentInChildren<Text>(true)) t->SetText(page.links[i].text.empty() ? page.links[i].href : page.links[i].text);
+        if (auto* rt = btn->GetComponent<RectTransform>())
+          rt->SetAnchoredPosition({0, static_cast<float>(kLinkButtons - 1 - i) * kLinkStep});
+        if (auto* t = btn->GetComponentInChildren<Text>(true))
+          t->SetText(page.links[i].text.empty() ? page.links[i].href : page.links[i].text);
         const std::string target = ResolveUrl(url_, page.links[i].href);
         Weak<WebView> weak(&view_);
         if (auto* b = btn->GetComponent<Button>())

@@ -17,8 +17,8 @@ struct WindowRect {
 
 namespace window_placement {
 
-inline constexpr int kMinSide = 64;      // a smaller remembered window is a mistake
-inline constexpr int kMaxSide = 16384;   // and so is a bigger asked-for one
+inline constexpr int kMinSide = 64;                              // a smaller remembered window is a mistake
+inline constexpr int kMaxSide = 16384;                           // and so is a bigger asked-for one
 inline constexpr int kDefaultWidth = 540, kDefaultHeight = 960;  // without any display to measure
 inline constexpr const char* kKeyWidth = "window_width";
 inline constexpr const char* kKeyHeight = "window_height";

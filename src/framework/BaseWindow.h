@@ -50,7 +50,7 @@ struct GameWindowLayer {
   static std::shared_ptr<const engine::Template> LoadUIPrefab(const std::string& name);
   // Fields only the game's windows have.
   struct Fields {
-    engine::Tweener tweener;                      // the last open animation started
+    engine::Tweener tweener;                        // the last open animation started
     engine::Weak<engine::CanvasGroup> canvasGroup;  // found or added at creation
   };
 };

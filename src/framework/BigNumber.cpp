@@ -58,7 +58,6 @@ double RoundedTo4(double v) {
   return std::fmod(down, 2.0) == 0 ? down : down + 1;
 }
 
-
 // The shown form of a positive amount in [0.001, 10^15) rounded to `decimals` (0…3) places, written
 // (at most 32 chars): the same digits as the general path below, without its string work.
 // The amount is first taken to 15 significant digits exactly (the double split into an integer times
@@ -89,14 +88,13 @@ constexpr double kPow10Double[] = {1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4
 uint64_t DivPow10(uint64_t x, int n) {
   switch (n) {
 #define ZR_DIV_CASE(k) \
-  case k:              \
-    return x / kPow10[k];
-    ZR_DIV_CASE(0) ZR_DIV_CASE(1) ZR_DIV_CASE(2) ZR_DIV_CASE(3) ZR_DIV_CASE(4) ZR_DIV_CASE(5)
-    ZR_DIV_CASE(6) ZR_DIV_CASE(7) ZR_DIV_CASE(8) ZR_DIV_CASE(9) ZR_DIV_CASE(10) ZR_DIV_CASE(11)
-    ZR_DIV_CASE(12) ZR_DIV_CASE(13) ZR_DIV_CASE(14) ZR_DIV_CASE(15) ZR_DIV_CASE(16) ZR_DIV_CASE(17)
+  case k: return x / kPow10[k];
+    ZR_DIV_CASE(0)
+    ZR_DIV_CASE(1) ZR_DIV_CASE(2) ZR_DIV_CASE(3) ZR_DIV_CASE(4) ZR_DIV_CASE(5) ZR_DIV_CASE(6) ZR_DIV_CASE(7)
+        ZR_DIV_CASE(8) ZR_DIV_CASE(9) ZR_DIV_CASE(10) ZR_DIV_CASE(11) ZR_DIV_CASE(12) ZR_DIV_CASE(13) ZR_DIV_CASE(14)
+            ZR_DIV_CASE(15) ZR_DIV_CASE(16) ZR_DIV_CASE(17)
 #undef ZR_DIV_CASE
-    default:
-      return 0;
+                default : return 0;
   }
 }
 

@@ -72,7 +72,7 @@ class BigNumber {
     if (NeedsFix() || other.NeedsFix()) return IsBiggerThanFixing(other);
     return m_units != other.m_units ? m_units > other.m_units : m_number >= other.m_number;
   }
-  bool ExactEquals(const BigNumber& value) const;   // same units, mantissas equal to 4 decimals
+  bool ExactEquals(const BigNumber& value) const;  // same units, mantissas equal to 4 decimals
   // this ÷ divisor as a ratio in [0, 1]; 1 when the divisor is zero or of a larger thousand-group.
   float Divide01(const BigNumber& _divide) const;
 

@@ -23,9 +23,7 @@ class BasicCoDelegator : public SingletonMonoBehavior<Self> {
   static void StopCoroutineEx(const engine::RoutineHandle& handle) {
     SingletonMonoBehavior<Self>::Instance()->StopCoroutine(handle);
   }
-  static void StopCoroutineEx(std::string_view name) {
-    SingletonMonoBehavior<Self>::Instance()->StopCoroutine(name);
-  }
+  static void StopCoroutineEx(std::string_view name) { SingletonMonoBehavior<Self>::Instance()->StopCoroutine(name); }
 };
 
 class CoDelegator : public BasicCoDelegator<CoDelegator> {

@@ -64,8 +64,8 @@ ConfigSettings ConfigFile::Parse(const std::string& text, const std::string& ori
   try {
     root = toml::parse(text, origin);
   } catch (const toml::parse_error& err) {
-    engine::log::Error(fmt::format("config: {0} line {1}: {2}; using the defaults", origin,
-                                   err.source().begin.line, err.description()));
+    engine::log::Error(fmt::format("config: {0} line {1}: {2}; using the defaults", origin, err.source().begin.line,
+                                   err.description()));
     return out;
   }
   for (const auto& [sectionKey, sectionNode] : root) {

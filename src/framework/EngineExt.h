@@ -68,7 +68,6 @@ class EngineExt {
   static int AddListener(engine::EventTrigger* eventTrigger, engine::EventTriggerType eventType,
                          engine::EventTrigger::Callback::Fn action, const void* owner = nullptr);
   // Removes the owner's actions (or the action with that id) from every entry of `eventType`.
-  static void RemoveListener(engine::EventTrigger* eventTrigger, engine::EventTriggerType eventType,
-                             const void* owner);
+  static void RemoveListener(engine::EventTrigger* eventTrigger, engine::EventTriggerType eventType, const void* owner);
   static void RemoveListener(engine::EventTrigger* eventTrigger, engine::EventTriggerType eventType, int id);
 };

@@ -7,10 +7,10 @@
 #include <string>
 
 struct BootOptions {
-  std::string dataDir;        // empty: keep the store in memory (tests)
+  std::string dataDir;  // empty: keep the store in memory (tests)
   uint64_t seed = 20261223u;
-  bool gm = false;            // enables the administrator window
-  bool autoplay = false;      // places the automatic player in the scene
+  bool gm = false;        // enables the administrator window
+  bool autoplay = false;  // places the automatic player in the scene
   std::string scene = "scenes/main";
   // The web advertisement's server and limits; unset values keep the scene's settings (an empty
   // address there means the game's own loopback server).

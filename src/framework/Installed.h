@@ -29,9 +29,10 @@ class Installed {
     if (h.impl) return *h.impl;
     if (!h.reported) {
       h.reported = true;
-      engine::log::Error(fmt::format("start-up error: {0} is used while not installed (Launch::InitLogic installs it);"
-                                     " its calls get neutral answers",
-                                     I::kInterfaceName));
+      engine::log::Error(
+          fmt::format("start-up error: {0} is used while not installed (Launch::InitLogic installs it);"
+                      " its calls get neutral answers",
+                      I::kInterfaceName));
     }
     return Unset();
   }

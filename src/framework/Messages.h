@@ -43,13 +43,13 @@ struct SignChane {
 struct GradeChange {
   static constexpr SendType kType = SendType::GradeChange;
   int change;  // new level minus old
-  int grade;  // new level
+  int grade;   // new level
   auto Fields() const { return std::tie(change, grade); }
 };
 struct ExpChange {
   static constexpr SendType kType = SendType::ExpChange;
   int change;  // new experience minus old
-  int exp;  // current experience
+  int exp;     // current experience
   int maxExp;  // experience needed for the next level
   auto Fields() const { return std::tie(change, exp, maxExp); }
 };
@@ -70,7 +70,7 @@ struct SignDayChange {
 };
 struct BankChange {
   static constexpr SendType kType = SendType::BankChange;
-  int bank;  // bank count
+  int bank;                                 // bank count
   std::optional<int> added = std::nullopt;  // amount just added; none when the bank was emptied
   auto Fields() const { return std::tie(bank, added); }
 };
@@ -96,7 +96,7 @@ struct TaskValueChange {
 struct SceneChange {
   static constexpr SendType kType = SendType::SceneChange;
   std::string sceneName;  // city scene name
-  int city;  // city index
+  int city;               // city index
   auto Fields() const { return std::tie(sceneName, city); }
 };
 struct RoadChange {
@@ -115,9 +115,9 @@ struct MovePoint {
   int train;  // train index
   engine::Vec3 pos;
   engine::Vec3 angles;  // rotation angles
-  bool last;  // the last car of its group
-  engine::Vec3 dir;  // direction
-  Colours colours;  // passenger colours on board
+  bool last;            // the last car of its group
+  engine::Vec3 dir;     // direction
+  Colours colours;      // passenger colours on board
   auto Fields() const { return std::tie(train, pos, angles, last, dir, colours); }
 };
 struct CompleteRound {
@@ -159,14 +159,14 @@ struct StationBoarding {
   static constexpr SendType kType = SendType::StationBoarding;
   int city;
   int station;  // station id
-  int train;  // train index
-  int free;  // free places on the train
+  int train;    // train index
+  int free;     // free places on the train
   auto Fields() const { return std::tie(city, station, train, free); }
 };
 struct RemovePeople {
   static constexpr SendType kType = SendType::RemovePeople;
   int people;  // passenger index
-  int train;  // train id
+  int train;   // train id
   auto Fields() const { return std::tie(people, train); }
 };
 struct PeopleLeave {
@@ -268,7 +268,7 @@ struct ShowGoldADBtn {
 struct DoubleGoldTime {
   static constexpr SendType kType = SendType::DoubleGoldTime;
   float seconds;  // remaining double time
-  bool active;  // double gold active
+  bool active;    // double gold active
   auto Fields() const { return std::tie(seconds, active); }
 };
 struct SceneUnlock {
@@ -370,20 +370,21 @@ struct SaveFailed {
 
 // Every record in id order (1 to 71).
 using All = std::tuple<
-    TimeUpdate, LoadingProgress, SignChane, GradeChange, ExpChange, GoldChange, ScoreChange, RoleChange,
-    SignDayChange, BankChange, TryUnLockItem, UnLockItemSuccess, UseItemChange, TaskComplete, TaskValueChange,
-    SceneChange, RoadChange, NewRoad, MovePoint, CompleteRound, PeopleMove, BusMove, BusSpawnPeople,
-    TrainColorCube, TrainPeopleChange, StationBoarding, RemovePeople, PeopleLeave, LeaveMove, RemoveLeave,
-    AddCoin, Upgrade, EffectCoin, ShowCoin, AddExp, LevelUp, CanLevelUp, CheckAD, GetIncome, StartRewardTime,
-    GetADReward, ShowADBtn, ShowADPause, ShowFlyBtn, HideFlyBtn, GetDoubleGold, ShowGoldADBtn, DoubleGoldTime,
-    SceneUnlock, CheckSceneCanUp, OrnamentUnlock, CheckOrnamentCanUp, FacilityUnlock, CheckFaclityCanUp,
-    StationLvUp, CheckStationCanUp, NewSceneCanBuy, CtrlDown, CtrlDrag, CtrlUp, PeopleAcc, TrainAcc,
-    RewardADAdapt, ShowStationTip, HideStationTip, LangChange, GoldFX, ExpFX, GuideFinish, UpdateCheckIn, SaveFailed>;
+    TimeUpdate, LoadingProgress, SignChane, GradeChange, ExpChange, GoldChange, ScoreChange, RoleChange, SignDayChange,
+    BankChange, TryUnLockItem, UnLockItemSuccess, UseItemChange, TaskComplete, TaskValueChange, SceneChange, RoadChange,
+    NewRoad, MovePoint, CompleteRound, PeopleMove, BusMove, BusSpawnPeople, TrainColorCube, TrainPeopleChange,
+    StationBoarding, RemovePeople, PeopleLeave, LeaveMove, RemoveLeave, AddCoin, Upgrade, EffectCoin, ShowCoin, AddExp,
+    LevelUp, CanLevelUp, CheckAD, GetIncome, StartRewardTime, GetADReward, ShowADBtn, ShowADPause, ShowFlyBtn,
+    HideFlyBtn, GetDoubleGold, ShowGoldADBtn, DoubleGoldTime, SceneUnlock, CheckSceneCanUp, OrnamentUnlock,
+    CheckOrnamentCanUp, FacilityUnlock, CheckFaclityCanUp, StationLvUp, CheckStationCanUp, NewSceneCanBuy, CtrlDown,
+    CtrlDrag, CtrlUp, PeopleAcc, TrainAcc, RewardADAdapt, ShowStationTip, HideStationTip, LangChange, GoldFX, ExpFX,
+    GuideFinish, UpdateCheckIn, SaveFailed>;
 
-static_assert(std::tuple_size_v<All> == 71 &&
-                  []<size_t... I>(std::index_sequence<I...>) {
-                    return ((static_cast<size_t>(std::tuple_element_t<I, All>::kType) == I + 1) && ...);
-                  }(std::make_index_sequence<71>{}),
-              "one record per game-bus message, in id order");
+static_assert(
+    std::tuple_size_v<All> ==
+        71 &&[]<size_t... I>(std::index_sequence<I...>) {
+          return ((static_cast<size_t>(std::tuple_element_t<I, All>::kType) == I + 1) && ...);
+        }(std::make_index_sequence<71>{}),
+    "one record per game-bus message, in id order");
 
 }  // namespace msg

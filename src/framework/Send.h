@@ -70,8 +70,8 @@ class BasicBroadcastCallBack {
 
   // `receiver` may be of a class derived from the handler's.
   template <class Obj, class R, BusMessage M>
-    requires std::is_base_of_v<R, Obj>
-  BasicBroadcastCallBack(Obj* receiver, void (R::*method)(const M&)) : receiver_(static_cast<R*>(receiver)) {
+  requires std::is_base_of_v<R, Obj> BasicBroadcastCallBack(Obj* receiver, void (R::*method)(const M&))
+      : receiver_(static_cast<R*>(receiver)) {
     Bind(receiver, method, [](void* recv, const unsigned char* m, const PostedMsg& msg) {
       void (R::*fn)(const M&);
       std::memcpy(&fn, m, sizeof(fn));
@@ -79,8 +79,8 @@ class BasicBroadcastCallBack {
     });
   }
   template <class Obj, class R>
-    requires std::is_base_of_v<R, Obj>
-  BasicBroadcastCallBack(Obj* receiver, void (R::*method)()) : receiver_(static_cast<R*>(receiver)) {
+  requires std::is_base_of_v<R, Obj> BasicBroadcastCallBack(Obj* receiver, void (R::*method)())
+      : receiver_(static_cast<R*>(receiver)) {
     Bind(receiver, method, [](void* recv, const unsigned char* m, const PostedMsg&) {
       void (R::*fn)();
       std::memcpy(&fn, m, sizeof(fn));
@@ -88,8 +88,8 @@ class BasicBroadcastCallBack {
     });
   }
   template <class Obj, class R>
-    requires std::is_base_of_v<R, Obj>
-  BasicBroadcastCallBack(Obj* receiver, void (R::*method)(const MsgArgs&)) : receiver_(static_cast<R*>(receiver)) {
+  requires std::is_base_of_v<R, Obj> BasicBroadcastCallBack(Obj* receiver, void (R::*method)(const MsgArgs&))
+      : receiver_(static_cast<R*>(receiver)) {
     Bind(receiver, method, [](void* recv, const unsigned char* m, const PostedMsg& msg) {
       void (R::*fn)(const MsgArgs&);
       std::memcpy(&fn, m, sizeof(fn));

@@ -13,8 +13,8 @@ void ToolMgr::SetSprite(engine::Image* image, const std::string& spriteName, con
   if (!image) return;
   // The pool caches sprites; without one in the scene the loader is asked directly.
   ObjectPool* pool = ObjectPool::Instance.Get();
-  std::shared_ptr<engine::Asset> sprite =
-      pool ? pool->GetSprite(atlasName, spriteName) : LocalAssetMgr::Instance().Load_UISprite(atlasName, spriteName);
+  std::shared_ptr<engine::Asset> sprite = pool ? pool->GetSprite(atlasName, spriteName)
+                                               : LocalAssetMgr::Instance().Load_UISprite(atlasName, spriteName);
   if (!sprite) engine::log::Error("setsprite is null" + atlasName + "/" + spriteName);
   image->SetSprite(sprite);
   if (setNative) image->SetNativeSize();

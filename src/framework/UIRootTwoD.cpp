@@ -17,8 +17,7 @@ constexpr const char* kFieldNames[4] = {"normalCanvas", "modalCanvas", "tipCanva
 
 template <class Self>
 void BasicUIRootTwoD<Self>::Deserialize(const nlohmann::json& f) {
-  for (size_t i = 0; i < paths_.size(); ++i)
-    engine::uijson::ReadString(f, kFieldNames[i], paths_[i]);
+  for (size_t i = 0; i < paths_.size(); ++i) engine::uijson::ReadString(f, kFieldNames[i], paths_[i]);
 }
 
 template <class Self>

@@ -73,8 +73,7 @@ class D2TableMgr {
     if constexpr (std::is_same_v<K, int>) {
       key = it == _value.end() ? 0 : ParseIntOr0(it->second);
     } else if constexpr (std::is_same_v<K, std::string>) {
-      if (it == _value.end())
-        return fmt::format("{0}: the key column {1} is missing", R::kClassName, keyName);
+      if (it == _value.end()) return fmt::format("{0}: the key column {1} is missing", R::kClassName, keyName);
       key = it->second;
     } else {
       static_assert(std::is_enum_v<K>, "table keys are int, string or an enumeration");

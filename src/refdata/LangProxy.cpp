@@ -8,9 +8,7 @@
 
 ZR_REGISTER_COMPONENT(LangProxy)
 
-void LangProxy::Deserialize(const nlohmann::json& fields) {
-  engine::uijson::ReadString(fields, "key", key);
-}
+void LangProxy::Deserialize(const nlohmann::json& fields) { engine::uijson::ReadString(fields, "key", key); }
 
 void LangProxy::Awake() {
   txt = GetComponent<engine::Text>();

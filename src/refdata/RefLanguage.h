@@ -17,8 +17,7 @@ class TextArg {
   TextArg(const char* s) : value_(std::string(s ? s : "")) {}
   TextArg(std::string_view s) : value_(std::string(s)) {}
   template <std::integral T>
-    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-  TextArg(T v) : value_(static_cast<int64_t>(v)) {}
+  requires(!std::same_as<T, bool> && !std::same_as<T, char>) TextArg(T v) : value_(static_cast<int64_t>(v)) {}
   // Single precision stays single, so 0.1f reads "0.1".
   TextArg(float v) : value_(v) {}
   TextArg(double v) : value_(v) {}

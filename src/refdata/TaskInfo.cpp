@@ -16,7 +16,7 @@ void TaskInfo::CurValue(int v) {
 
 void TaskInfo::Refresh() {
   taskState = LocalSave::GetBool(TASK_COMPLETE + std::to_string(refTask.TaskId), false) ? TaskState::Complete
-                                                                                          : TaskState::Doing;
+                                                                                        : TaskState::Doing;
   // Task values are counts: never below 0.
   CurValue(LocalSave::GetIntIn(refTask.TaskType, 0, std::numeric_limits<int>::max(), 0));
 }

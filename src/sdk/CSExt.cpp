@@ -62,7 +62,9 @@ std::string CSExt::ToDateTimeMs(int64_t ms, const std::string& pattern) {
     }
     const size_t n = run(c);
     switch (c) {
-      case 'y': out += n >= 3 ? fmt::format("{:04}", tm.tm_year + 1900) : fmt::format("{:02}", (tm.tm_year + 1900) % 100); break;
+      case 'y':
+        out += n >= 3 ? fmt::format("{:04}", tm.tm_year + 1900) : fmt::format("{:02}", (tm.tm_year + 1900) % 100);
+        break;
       case 'M': out += num(tm.tm_mon + 1, n); break;
       case 'd': out += num(tm.tm_mday, n); break;
       case 'H': out += num(tm.tm_hour, n); break;

@@ -22,8 +22,8 @@ ZR_REGISTER_COMPONENT(CashEntrance)
 namespace {
 
 bool SDKReady() {
-  return PelkoSDK::HasInstance() && PelkoSDK::Instance()->showPPEntrance() && GameSDK::initSucc() &&
-         GameSDK::user() && GameSDK::shopData();
+  return PelkoSDK::HasInstance() && PelkoSDK::Instance()->showPPEntrance() && GameSDK::initSucc() && GameSDK::user() &&
+         GameSDK::shopData();
 }
 
 }  // namespace
@@ -31,8 +31,7 @@ bool SDKReady() {
 void CashEntrance::Awake() {
   engine::GameObject* root = gameObject();
   btnCash.Reset(EngineExt::NeedChildControl<engine::Button>(root, "btnCash", "CashEntrance", "Button"));
-  txtCashAmount.Reset(
-      EngineExt::NeedChildControl<engine::Text>(root, "btnCash/txtCashAmount", "CashEntrance", "Text"));
+  txtCashAmount.Reset(EngineExt::NeedChildControl<engine::Text>(root, "btnCash/txtCashAmount", "CashEntrance", "Text"));
   txtAdd.Reset(EngineExt::NeedChildControl<engine::Text>(root, "btnCash/txtAdd", "CashEntrance", "Text"));
   addAnimator.Reset(EngineExt::NeedChildControl<engine::Animator>(root, "btnCash/txtAdd", "CashEntrance", "Animator"));
   imgRedTip.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "btnCash/imgRedTip", "CashEntrance", "object"));
@@ -107,9 +106,12 @@ void CashEntrance::OnCashChange(const msg::CashChange& m) {
   if (engine::Animator* anim = addAnimator.Get()) anim->Play("FloatCash", 0, 0);
   engine::Weak<CashEntrance> self(this);
   const int cash = m.cash;
-  EngineExt::DelayCall(this, [self, cash] {
-    if (CashEntrance* e = self.Get()) e->SetBalance(cash);
-  }, kBalanceDelay);
+  EngineExt::DelayCall(
+      this,
+      [self, cash] {
+        if (CashEntrance* e = self.Get()) e->SetBalance(cash);
+      },
+      kBalanceDelay);
 }
 
 void CashEntrance::FloatAdded(engine::Text& add) {
@@ -126,12 +128,15 @@ void CashEntrance::FloatAdded(engine::Text& add) {
 
 void CashEntrance::OnUpdateExchangeView() {
   engine::Weak<CashEntrance> self(this);
-  EngineExt::DelayCall(this, [self] {
-    if (!self.Get()) return;
-    GameSDK::UpdateSDKData([self] {
-      if (CashEntrance* e = self.Get()) e->Refresh();
-    });
-  }, kRefreshDelay);
+  EngineExt::DelayCall(
+      this,
+      [self] {
+        if (!self.Get()) return;
+        GameSDK::UpdateSDKData([self] {
+          if (CashEntrance* e = self.Get()) e->Refresh();
+        });
+      },
+      kRefreshDelay);
 }
 
 }  // namespace Vuxa

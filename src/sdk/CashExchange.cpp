@@ -44,19 +44,21 @@ bool CashExchange::Listable(const BaseShopItem& item, std::string* why) {
 
 std::vector<BaseShopGroup> CashExchange::ListableGroups(const std::vector<BaseShopGroup>& groups) {
   std::vector<BaseShopGroup> out = groups;
-  for (auto& g : out)
-    std::erase_if(g.taskList, [](const BaseShopItem& item) { return !Listable(item); });
+  for (auto& g : out) std::erase_if(g.taskList, [](const BaseShopItem& item) { return !Listable(item); });
   return out;
 }
 
 void CashExchange::InitCtrl() {
   engine::GameObject* root = gameObject();
-  cashExchangeItem.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "cashExchangeItem", "CashExchange", "object"));
+  cashExchangeItem.Reset(
+      EngineExt::NeedChildControl<engine::GameObject>(root, "cashExchangeItem", "CashExchange", "object"));
   cashExchangeItemNew.Reset(
       EngineExt::NeedChildControl<engine::GameObject>(root, "cashExchangeItemNew", "CashExchange", "object"));
-  content.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "scrList/Viewport/Content", "CashExchange", "object"));
+  content.Reset(
+      EngineExt::NeedChildControl<engine::GameObject>(root, "scrList/Viewport/Content", "CashExchange", "object"));
   btnClose.Reset(EngineExt::NeedChildControl<engine::Button>(root, "imgTitle/btnClose", "CashExchange", "Button"));
-  btnStatus.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "imgTitle/btnStatus", "CashExchange", "object"));
+  btnStatus.Reset(
+      EngineExt::NeedChildControl<engine::GameObject>(root, "imgTitle/btnStatus", "CashExchange", "object"));
   txtCash.Reset(EngineExt::NeedChildControl<engine::Text>(root, "imgAccount/txtCash", "CashExchange", "Text"));
   txtPlayer.Reset(EngineExt::NeedChildControl<engine::Text>(root, "imgPlayerList/txtPlayer", "CashExchange", "Text"));
   SdkWindowKit::SetActive(cashExchangeItem.Get(), false);
@@ -81,7 +83,9 @@ void CashExchange::OnDestroy() {
   BaseWindowWrapper<CashExchange>::OnDestroy();
 }
 
-void CashExchange::InitMsg() { SdkWindowKit::Hook(btnClose.Get(), this, [this] { OnCloseClick(); }); }
+void CashExchange::InitMsg() {
+  SdkWindowKit::Hook(btnClose.Get(), this, [this] { OnCloseClick(); });
+}
 
 void CashExchange::ClearMsg() { SdkWindowKit::Unhook(btnClose.Get(), this); }
 
@@ -203,7 +207,8 @@ void CashExchange::StartTicker() {
   t.localPosition = {t.localPosition.x, kTickerFrom, 0};
   engine::Weak<CashExchange> self(this);
   ticker_ = engine::Tweens::NewSequence();
-  ticker_.Append(engine::DOLocalMove(t, {t.localPosition.x, kTickerTo, 0}, kTickerMove).SetEase(engine::Ease::InOutSine))
+  ticker_
+      .Append(engine::DOLocalMove(t, {t.localPosition.x, kTickerTo, 0}, kTickerMove).SetEase(engine::Ease::InOutSine))
       .AppendInterval(kTickerHold)
       .AppendCallback([self] {
         if (CashExchange* w = self.Get()) {

@@ -22,7 +22,8 @@ void CashRedeem::InitCtrl() {
   btnHistory.Reset(EngineExt::NeedChildControl<engine::Button>(root, "bg/btnHistory", "CashRedeem", "Button"));
   btnRedeem.Reset(EngineExt::NeedChildControl<engine::Button>(root, "bg/btnRedeem", "CashRedeem", "Button"));
   btnClose.Reset(EngineExt::NeedChildControl<engine::Button>(root, "bg/btnClose", "CashRedeem", "Button"));
-  content.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "bg/scrList/Viewport/Content", "CashRedeem", "object"));
+  content.Reset(
+      EngineExt::NeedChildControl<engine::GameObject>(root, "bg/scrList/Viewport/Content", "CashRedeem", "object"));
   txtTipNewbee.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "bg/txtTip_newbee", "CashRedeem", "object"));
   SdkWindowKit::SetActive(taskItem.Get(), false);
 }
@@ -35,9 +36,9 @@ void CashRedeem::OnPreOpenWithParams(const MsgArgs& parms) {
     CloseWindow();
     return;
   }
-  const std::optional<bool> isNew =
-      parms.size() > 1 && std::holds_alternative<bool>(parms[1]) ? std::optional<bool>(std::get<bool>(parms[1]))
-                                                                   : std::nullopt;
+  const std::optional<bool> isNew = parms.size() > 1 && std::holds_alternative<bool>(parms[1])
+                                        ? std::optional<bool>(std::get<bool>(parms[1]))
+                                        : std::nullopt;
   if (!isNew) engine::log::Warn("CashRedeem: the new-player flag is missing; taken as false");
   Show(*item, isNew.value_or(false));
 }

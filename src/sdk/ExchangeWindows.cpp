@@ -62,9 +62,10 @@ std::optional<std::string> CheckedAddress(std::string_view typed) {
 
 std::string CodeSentText(std::string_view address) {
   // No-break spaces between the words but one, and the full-width colon.
-  return fmt::format("Verification\u00A0code\u00A0has\u00A0been\u00A0sent\u00A0to your\u00A0email\uFF1A\n"
-                     "\u201C<color=red>{0}</color>\u201D",
-                     address);
+  return fmt::format(
+      "Verification\u00A0code\u00A0has\u00A0been\u00A0sent\u00A0to your\u00A0email\uFF1A\n"
+      "\u201C<color=red>{0}</color>\u201D",
+      address);
 }
 
 std::string DefaultFailedTips(std::string_view supportEmail) {
@@ -78,14 +79,10 @@ std::string DefaultFailedTips(std::string_view supportEmail) {
 std::string ExchangeCodeTip(int code) {
   switch (code) {
     case 0:
-    case 402:
-      return {};
-    case 403:
-      return kBadAddress;
-    case 404:
-      return kBadCode;
-    default:
-      return kNetwork;
+    case 402: return {};
+    case 403: return kBadAddress;
+    case 404: return kBadCode;
+    default: return kNetwork;
   }
 }
 
@@ -130,12 +127,12 @@ void ExchangeConfirm::OnPreOpenWithParams(const MsgArgs& parms) {
     CloseWindow();
     return;
   }
-  SdkWindowKit::LogPlaces(WindowName(), {SdkWindowKit::PlaceOf("inAccount", inAccount.Get()),
-                                         SdkWindowKit::PlaceOf("inVerification", inVerification.Get()),
-                                         SdkWindowKit::PlaceOf("toggle", toggle.Get()),
-                                         SdkWindowKit::PlaceOf("btnSend", btnSend.Get()),
-                                         SdkWindowKit::PlaceOf("btnConfirm", btnConfirm.Get()),
-                                         SdkWindowKit::PlaceOf("btnClose", btnClose.Get())});
+  SdkWindowKit::LogPlaces(
+      WindowName(),
+      {SdkWindowKit::PlaceOf("inAccount", inAccount.Get()),
+       SdkWindowKit::PlaceOf("inVerification", inVerification.Get()), SdkWindowKit::PlaceOf("toggle", toggle.Get()),
+       SdkWindowKit::PlaceOf("btnSend", btnSend.Get()), SdkWindowKit::PlaceOf("btnConfirm", btnConfirm.Get()),
+       SdkWindowKit::PlaceOf("btnClose", btnClose.Get())});
 }
 
 void ExchangeConfirm::InitMsg() {
@@ -178,8 +175,8 @@ std::optional<std::string> ExchangeConfirm::ReadAddress(bool checkTerms) {
   std::optional<std::string> address = exchange_text::CheckedAddress(typed);
   if (!address) {
     // The address itself stays out of the log.
-    engine::log::Info(fmt::format("{0}: the typed address ({1} bytes) is not an e-mail address", WindowName(),
-                                  typed.size()));
+    engine::log::Info(
+        fmt::format("{0}: the typed address ({1} bytes) is not an e-mail address", WindowName(), typed.size()));
     Tip(exchange_text::kBadAddress);
   }
   return address;
@@ -251,8 +248,7 @@ void ExchangeStatusList::InitCtrl() {
   engine::GameObject* root = gameObject();
   const std::string who = WindowName();
   statusItem.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "imgBg/scrList/statusItem", who, "object"));
-  content.Reset(
-      EngineExt::NeedChildControl<engine::GameObject>(root, "imgBg/scrList/Viewport/Content", who, "object"));
+  content.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "imgBg/scrList/Viewport/Content", who, "object"));
   btnOk.Reset(EngineExt::NeedChildControl<engine::Button>(root, "imgBg/btnOk", who, "Button"));
   btnClose.Reset(EngineExt::NeedChildControl<engine::Button>(root, "imgBg/btnClose", who, "Button"));
   SdkWindowKit::SetActive(statusItem.Get(), false);

@@ -14,7 +14,8 @@ int PlayerValue(std::string_view key, const UserInfo& user, int level) {
 
 std::shared_ptr<UserInfo> RequireUser(const char* rule) {
   auto user = PlayerSource::CurrentUser();
-  if (!user) engine::log::Error(std::string("shop rule ") + rule + " needs the SDK account record, which has not arrived");
+  if (!user)
+    engine::log::Error(std::string("shop rule ") + rule + " needs the SDK account record, which has not arrived");
   return user;
 }
 

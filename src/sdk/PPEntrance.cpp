@@ -16,9 +16,7 @@ ZR_REGISTER_COMPONENT(PPEntrance)
 
 namespace {
 
-bool ProgramOn() {
-  return PelkoSDK::HasInstance() && PelkoSDK::Instance()->showPPEntrance() && GameSDK::initSucc();
-}
+bool ProgramOn() { return PelkoSDK::HasInstance() && PelkoSDK::Instance()->showPPEntrance() && GameSDK::initSucc(); }
 
 }  // namespace
 
@@ -34,9 +32,7 @@ void PPEntrance::Awake() {
   engine::GameObject::DontDestroyOnLoad(root);
 }
 
-void PPEntrance::Start() {
-  subs.Listen<msg::UpdateExchangeView>(this, &PPEntrance::OnUpdateExchangeView);
-}
+void PPEntrance::Start() { subs.Listen<msg::UpdateExchangeView>(this, &PPEntrance::OnUpdateExchangeView); }
 
 void PPEntrance::OnDestroy() {
   subs.Clear();
@@ -89,9 +85,12 @@ void PPEntrance::OnClickPP() {
 void PPEntrance::OnUpdateExchangeView() {
   Refresh();
   engine::Weak<PPEntrance> self(this);
-  EngineExt::DelayCall(this, [self] {
-    if (PPEntrance* e = self.Get()) e->RefreshSDKData();
-  }, kRefreshDelay);
+  EngineExt::DelayCall(
+      this,
+      [self] {
+        if (PPEntrance* e = self.Get()) e->RefreshSDKData();
+      },
+      kRefreshDelay);
 }
 
 }  // namespace Vuxa

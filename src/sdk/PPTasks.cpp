@@ -36,7 +36,8 @@ std::shared_ptr<BaseTaskItem> PPTaskEntrance::PickTask(const std::vector<std::sh
   std::vector<std::shared_ptr<BaseTaskItem>> sorted;
   for (const auto& t : tasks)
     if (t) sorted.push_back(t);
-  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a->taskSort < b->taskSort; });
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto& a, const auto& b) { return a->taskSort < b->taskSort; });
   auto it = std::find_if(sorted.begin(), sorted.end(), [](const auto& t) { return t->exchangeStatus != kCompleted; });
   return it == sorted.end() ? nullptr : *it;
 }
@@ -135,7 +136,7 @@ void RewardTask::FillLine(engine::GameObject* line, const ProgEnt& p) const {
   auto* fill = bar ? bar->GetComponent<engine::Image>() : nullptr;
   if (!fill) return;
   // A text line has no count: its bar is full once it is met.
-  const float amount = p.prog < 0    ? (p.completed ? 1.0f : 0.0f)
+  const float amount = p.prog < 0      ? (p.completed ? 1.0f : 0.0f)
                        : p.target <= 0 ? 1.0f
                                        : static_cast<float>(p.prog) / static_cast<float>(p.target);
   fill->SetFillAmount(amount);
@@ -155,8 +156,10 @@ void PPRedeem::FillLine(engine::GameObject* line, const ProgEnt& p) const {
 
 void PPExchange::InitCtrl() {
   engine::GameObject* root = gameObject();
-  btnExchangeItem.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "btnExchangeItem", "PPExchange", "object"));
-  content.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "scrList/Viewport/Content", "PPExchange", "object"));
+  btnExchangeItem.Reset(
+      EngineExt::NeedChildControl<engine::GameObject>(root, "btnExchangeItem", "PPExchange", "object"));
+  content.Reset(
+      EngineExt::NeedChildControl<engine::GameObject>(root, "scrList/Viewport/Content", "PPExchange", "object"));
   btnClose.Reset(EngineExt::NeedChildControl<engine::Button>(root, "btnClose", "PPExchange", "Button"));
   txtPPAmount.Reset(EngineExt::NeedChildControl<engine::Text>(root, "Image/txtPPAmount", "PPExchange", "Text"));
   SdkWindowKit::SetActive(btnExchangeItem.Get(), false);
@@ -170,7 +173,8 @@ void PPExchange::OnPreOpenWithParams(const MsgArgs& /*parms*/) {
 }
 
 void PPExchange::Rebuild() {
-  if (auto user = GameSDK::user()) SdkWindowKit::SetText(txtPPAmount.Get(), SdkWindowKit::PPAmountText(user->rewardAmount));
+  if (auto user = GameSDK::user())
+    SdkWindowKit::SetText(txtPPAmount.Get(), SdkWindowKit::PPAmountText(user->rewardAmount));
   SdkWindowKit::ClearChildren(content.Get());
   engine::GameObject* tpl = btnExchangeItem.Get();
   engine::GameObject* list = content.Get();

@@ -125,7 +125,8 @@ void PelkoSDK::HandleInitAnswer(PelkoSDK* sdk, const std::string& data, const In
     sdk->initSucc = true;
     if (sdk->displaySDK) sdk->showPPEntrance_ = true;
   }
-  std::string outcome = *d.value == 0 ? std::string("初始化SDK成功") : fmt::format("初始化SDK失败, code: {0}", *d.value);
+  std::string outcome = *d.value == 0 ? std::string("初始化SDK成功")
+                                      : fmt::format("初始化SDK失败, code: {0}", *d.value);
   engine::log::Info(outcome);
   if (initCb) initCb(data);
   Vuxa::Send::SendMsg(Vuxa::msg::InitSDKFinish{sdk ? sdk->showPPEntrance() : false});
@@ -255,7 +256,10 @@ void PelkoSDK::dismissBannerAds() { SDK_API_Caller::asyncCall("dismissBannerAds"
 void PelkoSDK::increaseProperty(const std::string& eventName, const std::string& propertyKey, int propertyValue,
                                 RecordCallback<PropertyData> cb) {
   ParamTable p;
-  p.Set("eventName", eventName).Set("propertyKey", propertyKey).Set("propertyValue", propertyValue).Set("ignoreRule", false);
+  p.Set("eventName", eventName)
+      .Set("propertyKey", propertyKey)
+      .Set("propertyValue", propertyValue)
+      .Set("ignoreRule", false);
   SDK_API_Caller::asyncCall(
       "increaseProperty",
       [cb = std::move(cb)](const std::string& data) {

@@ -123,8 +123,7 @@ class PelkoSDK : public Vuxa::SingletonMonoBehavior<PelkoSDK>, public engine::Na
   void getAdsStatus(const std::string& adId, IntCallback cb);
   // Stops the city (time scale 0) and mutes the music until the answer, whatever it holds.
   void showAds(const std::string& adId, ShowAdCallback cb);
-  void exchange(const std::string& account, const std::string& taskId, const std::string& captcha,
-                ExchangeCallback cb);
+  void exchange(const std::string& account, const std::string& taskId, const std::string& captcha, ExchangeCallback cb);
   void exchangeOldVersion(const std::string& account, const std::string& taskId, ExchangeCallback cb);
   void exchangeList(const std::string& taskId, ExchangeListCallback cb);
   void sendCaptcha(const std::string& account, CaptchaCallback cb);

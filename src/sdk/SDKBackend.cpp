@@ -53,8 +53,7 @@ bool InstallSDKBackend(SDKBackend backend, engine::GameObject* host) {
       return true;
     }
     case SDKBackend::Native:
-    case SDKBackend::Auto:
-      break;
+    case SDKBackend::Auto: break;
   }
 #ifdef __ANDROID__
   if (auto plugin = MakeAndroidPlugin()) {

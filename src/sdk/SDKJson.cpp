@@ -6,8 +6,8 @@ namespace Vuxa {
 
 std::string_view FaultName(DecodeFault f) {
   static constexpr std::array<std::string_view, kDecodeFaultCount> kNames = {
-      "none", "empty", "not JSON", "nested too deep", "not an object", "no code", "code not 0", "no data",
-      "wrong type"};
+      "none",    "empty",      "not JSON", "nested too deep", "not an object",
+      "no code", "code not 0", "no data",  "wrong type"};
   size_t i = static_cast<size_t>(f);
   return i < kNames.size() ? kNames[i] : "unknown";
 }
@@ -19,10 +19,8 @@ bool IsMalformed(DecodeFault f) {
     case DecodeFault::NotObject:
     case DecodeFault::NoCode:
     case DecodeFault::NoData:
-    case DecodeFault::WrongType:
-      return true;
-    default:
-      return false;
+    case DecodeFault::WrongType: return true;
+    default: return false;
   }
 }
 

@@ -74,7 +74,9 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
 }  // namespace json_detail
 
 template <class T>
-concept JsonRecord = requires(T& t) { T::Fields(t, json_detail::NullVisitor{}); };
+concept JsonRecord = requires(T& t) {
+  T::Fields(t, json_detail::NullVisitor{});
+};
 
 template <class T>
 bool ReadValue(const Json& j, T& out);
@@ -220,7 +222,9 @@ struct RecordOf<std::optional<T>> {
 // A record may say what a member that cannot be read stands for instead of its default:
 //   static void Unreadable(Record& s, std::string_view member);
 template <class T>
-concept HasUnreadable = requires(T& t) { T::Unreadable(t, std::string_view()); };
+concept HasUnreadable = requires(T& t) {
+  T::Unreadable(t, std::string_view());
+};
 
 template <JsonRecord T>
 void ReadByField(const Json& obj, T& out, const std::string& prefix, std::vector<std::string>& unreadable);

@@ -13,7 +13,10 @@ namespace Vuxa {
 UserInfo::UserInfo(int userId_, std::string accountId_, int adVideoNum_, int rewardAdVideoNum_, int dataVer_,
                    int rewardAmount_, int onlineDayNum_, int usePropNum_, bool isTodayCheckIn_, int chekckInDays_,
                    int ppCoin_, int cashCoin_)
-    : onlineDayNum(onlineDayNum_), usePropNum(usePropNum_), isTodayCheckIn(isTodayCheckIn_), chekckInDays(chekckInDays_) {
+    : onlineDayNum(onlineDayNum_),
+      usePropNum(usePropNum_),
+      isTodayCheckIn(isTodayCheckIn_),
+      chekckInDays(chekckInDays_) {
   userId = userId_;
   accountId = std::move(accountId_);
   adVideoNum = adVideoNum_;
@@ -55,8 +58,8 @@ bool BaseShopItem::CanExchange(const std::vector<BaseShopItem>& objs) const {
 }
 
 std::string_view ExchangeStatusText(int status) {
-  static constexpr std::array<std::string_view, 6> kTexts = {"Not",        "Redeeming", "Success",
-                                                             "Failed",     "Terminated", "Agreed"};
+  static constexpr std::array<std::string_view, 6> kTexts = {"Not",    "Redeeming",  "Success",
+                                                             "Failed", "Terminated", "Agreed"};
   if (status < 0 || status >= static_cast<int>(kTexts.size())) return {};
   return kTexts[static_cast<size_t>(status)];
 }

@@ -84,9 +84,8 @@ class UserInfo : public BaseUser, public std::enable_shared_from_this<UserInfo> 
   int chekckInDays = 0;
 
   UserInfo() = default;
-  UserInfo(int userId_, std::string accountId_, int adVideoNum_, int rewardAdVideoNum_, int dataVer_,
-           int rewardAmount_, int onlineDayNum_, int usePropNum_, bool isTodayCheckIn_, int chekckInDays_,
-           int ppCoin_, int cashCoin_);
+  UserInfo(int userId_, std::string accountId_, int adVideoNum_, int rewardAdVideoNum_, int dataVer_, int rewardAmount_,
+           int onlineDayNum_, int usePropNum_, bool isTodayCheckIn_, int chekckInDays_, int ppCoin_, int cashCoin_);
 
   OrderedJson ToJson() const override { return WriteValue(*this); }
 
@@ -249,9 +248,9 @@ class TaskItem : public BaseTaskItem {
 // ---- Exchange history ----
 
 struct ExchangeItem {
-  int exchangeAmount = 0;  // cents: the PayPal-card amount
-  int cashAmount = 0;      // cents: the gift-card amount
-  int exchangeStatus = 0;  // an ExchangeStatus value
+  int exchangeAmount = 0;    // cents: the PayPal-card amount
+  int cashAmount = 0;        // cents: the gift-card amount
+  int exchangeStatus = 0;    // an ExchangeStatus value
   int64_t exchangeTime = 0;  // milliseconds since 1970-01-01 UTC
   std::optional<std::string> userTips;
 
@@ -343,10 +342,10 @@ struct PropertyData {
 // ---- Advertisements ----
 
 struct TriggerData {
-  std::string id;          // the advertisement to show
-  std::string type;        // "normalAds" or "excitationAds"
-  std::string kind;        // "interstitial", "rewardVideo" or "empty"
-  int price = 0;           // the offered reward (cash for "cashCoin", cents for "ppCoin")
+  std::string id;    // the advertisement to show
+  std::string type;  // "normalAds" or "excitationAds"
+  std::string kind;  // "interstitial", "rewardVideo" or "empty"
+  int price = 0;     // the offered reward (cash for "cashCoin", cents for "ppCoin")
   std::string eventName;
   std::string rewardName;  // "cashCoin" or "ppCoin"
   template <class S, class V>

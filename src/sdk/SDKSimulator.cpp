@@ -135,7 +135,9 @@ void SDKSimulator::getAdsStatus(const std::string& callId, const std::string& /*
   Queue(callId, SimuAnswers::AdsStatus);
 }
 
-void SDKSimulator::showAds(const std::string& callId, const std::string& /*id*/) { Queue(callId, SimuAnswers::ShowAds); }
+void SDKSimulator::showAds(const std::string& callId, const std::string& /*id*/) {
+  Queue(callId, SimuAnswers::ShowAds);
+}
 
 void SDKSimulator::exchange(const std::string& callId, const std::string& account, const std::string& taskId,
                             const std::string& captcha) {

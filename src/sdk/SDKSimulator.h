@@ -67,8 +67,8 @@ class SDKSimulator : public Vuxa::SingletonMonoBehavior<SDKSimulator> {
                        const std::string& captcha);
   static void exchangeList(const std::string& callId, const std::string& taskId);
   static void openTermsPage(const std::string& callId);
-  static void increaseProperty(const std::string& callId, const std::string& eventName,
-                               const std::string& propertyKey, int propertyValue);
+  static void increaseProperty(const std::string& callId, const std::string& eventName, const std::string& propertyKey,
+                               int propertyValue);
   static void getCheckInList(const std::string& callId);
   static void checkIn(const std::string& callId, const std::string& id);
   static void getTaskList(const std::string& callId);

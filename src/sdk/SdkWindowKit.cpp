@@ -59,8 +59,7 @@ void SdkWindowKit::ClearChildren(engine::GameObject* list) {
 
 bool SdkWindowKit::Has(const MsgArgs& parms, size_t i) {
   if (i >= parms.size() || std::holds_alternative<std::monostate>(parms[i])) return false;
-  if (const auto* a = std::get_if<std::any>(&parms[i]))
-    return a->has_value() && a->type() != typeid(std::nullptr_t);
+  if (const auto* a = std::get_if<std::any>(&parms[i])) return a->has_value() && a->type() != typeid(std::nullptr_t);
   return true;
 }
 
@@ -108,8 +107,8 @@ std::string SdkWindowKit::PlacesLine(const std::string& what, const std::vector<
 
 void SdkWindowKit::LogPlaces(std::string what, std::vector<Place> places) {
   engine::Tweens::DelayedCall(
-      kPlacesDelay, [what = std::move(what), places = std::move(places)] { engine::log::Info(PlacesLine(what, places)); },
-      true);
+      kPlacesDelay,
+      [what = std::move(what), places = std::move(places)] { engine::log::Info(PlacesLine(what, places)); }, true);
 }
 
 }  // namespace Vuxa

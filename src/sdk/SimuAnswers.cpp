@@ -37,12 +37,12 @@ std::string Success(T data) {
 
 // Made-up redemptions of other players shown by the exchange window's ticker.
 constexpr std::array<std::pair<const char*, const char*>, 20> kRevolving = {{
-    {"an***@gmail.com", "Amazon $2"},   {"ma***@yahoo.com", "Amazon $2"},   {"jo***@gmail.com", "Amazon $2"},
-    {"li***@outlook.com", "Amazon $1"}, {"da***@gmail.com", "Amazon $5"},   {"em***@hotmail.com", "Amazon $1"},
-    {"ke***@gmail.com", "Amazon $2"},   {"ro***@yahoo.com", "Amazon $1"},   {"sa***@gmail.com", "Google $25"},
-    {"pe***@icloud.com", "Amazon $1"},  {"ch***@gmail.com", "Amazon $1"},   {"lu***@outlook.com", "Amazon $2"},
-    {"mi***@gmail.com", "Paypal $25"},  {"ja***@yahoo.com", "Amazon $5"},   {"to***@gmail.com", "Paypal $25"},
-    {"el***@hotmail.com", "Amazon $1"}, {"be***@gmail.com", "Amazon $2"},   {"ni***@icloud.com", "Amazon $2"},
+    {"an***@gmail.com", "Amazon $2"},   {"ma***@yahoo.com", "Amazon $2"}, {"jo***@gmail.com", "Amazon $2"},
+    {"li***@outlook.com", "Amazon $1"}, {"da***@gmail.com", "Amazon $5"}, {"em***@hotmail.com", "Amazon $1"},
+    {"ke***@gmail.com", "Amazon $2"},   {"ro***@yahoo.com", "Amazon $1"}, {"sa***@gmail.com", "Google $25"},
+    {"pe***@icloud.com", "Amazon $1"},  {"ch***@gmail.com", "Amazon $1"}, {"lu***@outlook.com", "Amazon $2"},
+    {"mi***@gmail.com", "Paypal $25"},  {"ja***@yahoo.com", "Amazon $5"}, {"to***@gmail.com", "Paypal $25"},
+    {"el***@hotmail.com", "Amazon $1"}, {"be***@gmail.com", "Amazon $2"}, {"ni***@icloud.com", "Amazon $2"},
     {"ol***@gmail.com", "Amazon $1"},   {"wi***@yahoo.com", "Amazon $2"},
 }};
 

@@ -35,9 +35,7 @@ int64_t Today() {
   return ms >= 0 ? ms / kMsPerDay : -((-ms + kMsPerDay - 1) / kMsPerDay);
 }
 
-int CheckInDays() {
-  return Vuxa::LocalSave::GetIntIn(kDaysKey, 0, kMaxDays, 0);
-}
+int CheckInDays() { return Vuxa::LocalSave::GetIntIn(kDaysKey, 0, kMaxDays, 0); }
 
 bool TodayHasCheckIn() {
   const int64_t last = LastDay();

@@ -28,8 +28,8 @@ constexpr std::array<Entry, 8> kEntries = {{
     {"vuxa-simu-checkin-4", 4, 40},
     {"vuxa-simu-checkin-5", 5, 50},
     {"vuxa-simu-checkin-6", 6, 60},
-    {"vuxa-simu-checkin-7", 7, 150},        // the special seventh day
-    {"vuxa-simu-checkin-bonus", 8, 10},     // the daily bonus after the seventh day
+    {"vuxa-simu-checkin-7", 7, 150},     // the special seventh day
+    {"vuxa-simu-checkin-bonus", 8, 10},  // the daily bonus after the seventh day
 }};
 constexpr const char* kRewardName = "cashCoin";
 

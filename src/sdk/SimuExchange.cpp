@@ -26,8 +26,8 @@ enum class Fate : int { Success = 0, Failed = 1, FailedWithTips = 2 };
 
 struct Entry {
   std::string taskId;
-  int exchangeAmount = 0;  // cents of a PayPal card
-  int cashAmount = 0;      // cents of a gift card
+  int exchangeAmount = 0;   // cents of a PayPal card
+  int cashAmount = 0;       // cents of a gift card
   bool paidInCash = false;  // else in PayPal-card cents
   int cost = 0;
   int64_t time = 0;
@@ -125,7 +125,7 @@ std::vector<Entry> LoadSettled() {
 int StatusOf(const Entry& e) {
   if (!e.settled) return static_cast<int>(ExchangeStatus::EXCHANGING);
   return static_cast<int>(e.fate == static_cast<int>(Fate::Success) ? ExchangeStatus::COMPLETED
-                                                                     : ExchangeStatus::FAILED);
+                                                                    : ExchangeStatus::FAILED);
 }
 
 // What an item costs and pays, from the fixed shop or the fixed tasks; none for an unknown item.
@@ -171,7 +171,8 @@ std::string Exchange(const std::string& account, const std::string& taskId, cons
     engine::log::Warn("SDK simulator: exchange of an unknown item " + taskId);
     code = kRefused;
   }
-  if (code == 0 && Vuxa::LocalSave::GetIntIn(BalanceKey(*entry), 0, std::numeric_limits<int>::max(), 0) < entry->cost) code = kRefused;
+  if (code == 0 && Vuxa::LocalSave::GetIntIn(BalanceKey(*entry), 0, std::numeric_limits<int>::max(), 0) < entry->cost)
+    code = kRefused;
   // A gift card leaves the shop's stock (none left, or under review: refused).
   if (code == 0 && entry->paidInCash && !SimuShop::TakeStock(taskId)) code = kRefused;
   if (code == 0) {
@@ -181,7 +182,9 @@ std::string Exchange(const std::string& account, const std::string& taskId, cons
     // draws; the lower half of the failing rolls fail without an explanation.
     const int roll = engine::Random::Range(0, 100);
     const bool fails = roll < FailShare();
-    entry->fate = static_cast<int>(!fails ? Fate::Success : roll * 2 < FailShare() ? Fate::Failed : Fate::FailedWithTips);
+    entry->fate = static_cast<int>(!fails                   ? Fate::Success
+                                   : roll * 2 < FailShare() ? Fate::Failed
+                                                            : Fate::FailedWithTips);
     list.push_back(std::move(*entry));
     Save(list);
     CaptchaSent() = false;  // a code is good for one exchange
@@ -247,9 +250,12 @@ StatusCounts CountStatuses() {
   StatusCounts counts;
   for (const Entry& e : LoadSettled()) {
     const int status = StatusOf(e);
-    if (status == static_cast<int>(ExchangeStatus::EXCHANGING)) ++counts.redeeming;
-    else if (status == static_cast<int>(ExchangeStatus::COMPLETED)) ++counts.success;
-    else ++counts.failed;
+    if (status == static_cast<int>(ExchangeStatus::EXCHANGING))
+      ++counts.redeeming;
+    else if (status == static_cast<int>(ExchangeStatus::COMPLETED))
+      ++counts.success;
+    else
+      ++counts.failed;
   }
   return counts;
 }

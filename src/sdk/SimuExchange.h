@@ -32,7 +32,8 @@ inline constexpr int kFailPercent = 20;
 void SetFailPercent(int percent);
 int FailPercent();
 // The explanation a failed exchange carries when it has one.
-inline constexpr const char* kFailedTips = "The gift card could not be sent to this address. Please check it and try again.";
+inline constexpr const char* kFailedTips =
+    "The gift card could not be sent to this address. Please check it and try again.";
 
 // Answer data texts.
 std::string Exchange(const std::string& account, const std::string& taskId, const std::string& captcha);

@@ -25,7 +25,7 @@ struct UpdateExchangeView {
 };
 struct CashChange {
   static constexpr Vuxa::SendType kType = Vuxa::SendType::CashChange;
-  int cash;  // new cash balance
+  int cash;                                 // new cash balance
   std::optional<int> added = std::nullopt;  // amount just added, when known
   auto Fields() const { return std::tie(cash, added); }
 };
@@ -36,12 +36,14 @@ struct InitSDKFinish {
 };
 
 // Every record in id order (0 to 6).
-using All = std::tuple<UpdateUserInfo, ProcessSDKEvent, UpdateTasks, Exchanged, UpdateExchangeView, CashChange, InitSDKFinish>;
+using All =
+    std::tuple<UpdateUserInfo, ProcessSDKEvent, UpdateTasks, Exchanged, UpdateExchangeView, CashChange, InitSDKFinish>;
 
-static_assert(std::tuple_size_v<All> == 7 &&
-                  []<size_t... I>(std::index_sequence<I...>) {
-                    return ((static_cast<size_t>(std::tuple_element_t<I, All>::kType) == I) && ...);
-                  }(std::make_index_sequence<7>{}),
-              "one record per SDK-bus message, in id order");
+static_assert(
+    std::tuple_size_v<All> ==
+        7 &&[]<size_t... I>(std::index_sequence<I...>) {
+          return ((static_cast<size_t>(std::tuple_element_t<I, All>::kType) == I) && ...);
+        }(std::make_index_sequence<7>{}),
+    "one record per SDK-bus message, in id order");
 
 }  // namespace Vuxa::msg

@@ -75,8 +75,8 @@ void WebAd::Awake() {
   btnHome.Reset(EngineExt::NeedChildControl<engine::Button>(root, "content/btnHome", "WebAd", "Button"));
   btnClose.Reset(EngineExt::NeedChildControl<engine::Button>(root, "content/btnClose", "WebAd", "Button"));
   countdownObj.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "content/countdown", "WebAd", "object"));
-  txtCountdown.Reset(
-      EngineExt::NeedChildControl<TimeCountDownText>(root, "content/countdown/txtCountdown", "WebAd", "TimeCountDownText"));
+  txtCountdown.Reset(EngineExt::NeedChildControl<TimeCountDownText>(root, "content/countdown/txtCountdown", "WebAd",
+                                                                    "TimeCountDownText"));
   engine::Weak<WebAd> self(this);
   if (auto* b = btnHome.Get())
     b->onClick.AddListener([self] {

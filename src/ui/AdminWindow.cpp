@@ -41,8 +41,10 @@ void AdminWindow::InitCtrl() {
   engine::GameObject* root = gameObject();
   txtScene.Reset(EngineExt::NeedChildControl<engine::Text>(root, "scroll/plane/txtScene", "AdminWindow", "Text"));
   btnClose.Reset(EngineExt::NeedChildControl<engine::Button>(root, "btnClose", "AdminWindow", "Button"));
-  levelInput.Reset(EngineExt::NeedChildControl<engine::InputField>(root, "scroll/plane/level/InputField", "AdminWindow", "InputField"));
-  goldInput.Reset(EngineExt::NeedChildControl<engine::InputField>(root, "scroll/plane/gold/InputField", "AdminWindow", "InputField"));
+  levelInput.Reset(EngineExt::NeedChildControl<engine::InputField>(root, "scroll/plane/level/InputField", "AdminWindow",
+                                                                   "InputField"));
+  goldInput.Reset(EngineExt::NeedChildControl<engine::InputField>(root, "scroll/plane/gold/InputField", "AdminWindow",
+                                                                  "InputField"));
   colorPrefab.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "scroll/plane/color/grass", "AdminWindow"));
   plane.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "scroll/plane", "AdminWindow"));
   if (engine::GameObject* p = plane.Get()) {
@@ -88,13 +90,20 @@ void AdminWindow::OnCloseClick() {
 void AdminWindow::Run(const AdminButton& binding) {
   WindowKit::PlayClick();
   const std::string& a = binding.action;
-  if (a == "AddLevel") AddLevel(static_cast<int>(binding.value));
-  else if (a == "AddGold") AddGold(binding.value);
-  else if (a == "SetLevel") SetLevel();
-  else if (a == "SetGold") SetGold();
-  else if (a == "AllScene") AllScene();
-  else if (a == "SpeedReward") SpeedReward();
-  else if (a == "ClearAll") ClearAll();
+  if (a == "AddLevel")
+    AddLevel(static_cast<int>(binding.value));
+  else if (a == "AddGold")
+    AddGold(binding.value);
+  else if (a == "SetLevel")
+    SetLevel();
+  else if (a == "SetGold")
+    SetGold();
+  else if (a == "AllScene")
+    AllScene();
+  else if (a == "SpeedReward")
+    SpeedReward();
+  else if (a == "ClearAll")
+    ClearAll();
 }
 
 void AdminWindow::AddLevel(int value) {

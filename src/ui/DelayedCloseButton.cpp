@@ -15,7 +15,8 @@ void DelayedCloseButton::Hide() {
 void DelayedCloseButton::Start(engine::Component* owner) {
   Stop(owner);
   if (!owner || !owner->gameObject()->activeInHierarchy()) return;
-  coDelay_ = EngineExt::DelayCall(owner, [this] { Appear(); }, kDelay);
+  coDelay_ = EngineExt::DelayCall(
+      owner, [this] { Appear(); }, kDelay);
 }
 
 void DelayedCloseButton::Stop(engine::Component* owner) {

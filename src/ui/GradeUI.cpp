@@ -21,9 +21,7 @@ void GradeUI::Awake() {
   subs.Listen<msg::ExpFX>(this, &GradeUI::ExpFX);
 }
 
-void GradeUI::OnDestroy() {
-  subs.Clear();
-}
+void GradeUI::OnDestroy() { subs.Clear(); }
 
 void GradeUI::OnEnable() {
   const GradeMgr& grade = GradeMgr::Instance();

@@ -12,18 +12,14 @@
 
 ZR_REGISTER_COMPONENT(GuideSteps)
 
-void GuideSteps::Deserialize(const nlohmann::json& fields) {
-  engine::uijson::ReadString(fields, "hints", hintsPath_);
-}
+void GuideSteps::Deserialize(const nlohmann::json& fields) { engine::uijson::ReadString(fields, "hints", hintsPath_); }
 
 void GuideSteps::Awake() {
   hints_.Reset(EngineExt::NeedChildControl<engine::GameObject>(gameObject(), hintsPath_, "GuideSteps"));
   subs.Listen<msg::Upgrade>(this, &GuideSteps::OnUpgrade);
 }
 
-void GuideSteps::OnDestroy() {
-  subs.Clear();
-}
+void GuideSteps::OnDestroy() { subs.Clear(); }
 
 void GuideSteps::Update() {
   GuideMgr* guide = GuideMgr::Instance();

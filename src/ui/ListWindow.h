@@ -30,7 +30,8 @@ class ListWindow : public BaseWindowWrapper<Self> {
     const std::string panel = Self::kPanel;
     const std::string owner = ::WindowName<Self>();
     btnClose.Reset(EngineExt::NeedChildControl<engine::Button>(root, panel + "/bt_close", owner, "Button"));
-    prefab.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, panel + "/plane/sr/list/" + Self::kRowName, owner));
+    prefab.Reset(
+        EngineExt::NeedChildControl<engine::GameObject>(root, panel + "/plane/sr/list/" + Self::kRowName, owner));
     list.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, panel + "/plane/sr/list", owner));
     sizeY = ListWindowKit::HeightOf(prefab.Get());
     WindowKit::SetActive(prefab.Get(), false);

@@ -23,13 +23,9 @@ void LoadingWindow::InitCtrl() {
 
 void LoadingWindow::OnPreOpen() { Show(0); }
 
-void LoadingWindow::InitMsg() {
-  subs.Listen<msg::LoadingProgress>(this, &LoadingWindow::OnLoadingProgress);
-}
+void LoadingWindow::InitMsg() { subs.Listen<msg::LoadingProgress>(this, &LoadingWindow::OnLoadingProgress); }
 
-void LoadingWindow::ClearMsg() {
-  subs.Clear();
-}
+void LoadingWindow::ClearMsg() { subs.Clear(); }
 
 void LoadingWindow::OnLoadingProgress(const msg::LoadingProgress& m) { Show(m.progress); }
 

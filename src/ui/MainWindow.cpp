@@ -35,8 +35,8 @@
 
 ZR_REGISTER_COMPONENT(MainWindow)
 
-using engine::GameObject;
 using engine::EventTriggerType;
+using engine::GameObject;
 using engine::Weak;
 
 namespace {
@@ -50,9 +50,7 @@ void SetActive(C* c, bool on) {
   if (c) c->gameObject()->SetActive(on);
 }
 
-GameObject* Child(engine::Component* c, std::string_view path) {
-  return c ? c->gameObject()->Find(path) : nullptr;
-}
+GameObject* Child(engine::Component* c, std::string_view path) { return c ? c->gameObject()->Find(path) : nullptr; }
 
 void PlayClick() { SoundMgr::Instance()->PlaySound("click"); }
 
@@ -67,8 +65,10 @@ void MainWindow::InitCtrl() {
   GameObject* root = gameObject();
   using X = EngineExt;
   etCtrl.Reset(X::AddMissingComponent<engine::EventTrigger>(root->Find("ingame/etCtrl")));
-  btnSetting.Reset(EngineExt::NeedChildControl<engine::Button>(root, "ingame/top_container/btn_setting", "MainWindow", "Button"));
-  btnLvUp.Reset(EngineExt::NeedChildControl<engine::Button>(root, "ingame/top_container/bt_lvlup", "MainWindow", "Button"));
+  btnSetting.Reset(
+      EngineExt::NeedChildControl<engine::Button>(root, "ingame/top_container/btn_setting", "MainWindow", "Button"));
+  btnLvUp.Reset(
+      EngineExt::NeedChildControl<engine::Button>(root, "ingame/top_container/bt_lvlup", "MainWindow", "Button"));
   btnCity.Reset(EngineExt::NeedChildControl<engine::Button>(root, "ingame/bt_cities", "MainWindow", "Button"));
   imgCity.Reset(EngineExt::NeedChildControl<engine::Image>(root, "ingame/bt_cities/imgCity", "MainWindow", "Image"));
   finger.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "ingame/bt_cities/Finger", "MainWindow"));
@@ -77,12 +77,15 @@ void MainWindow::InitCtrl() {
   btnSignIn.Reset(EngineExt::NeedChildControl<engine::Button>(root, "ingame/bt_signin", "MainWindow", "Button"));
   btnBank.Reset(EngineExt::NeedChildControl<engine::Button>(root, "ingame/bt_bank", "MainWindow", "Button"));
   imgBank.Reset(EngineExt::NeedChildControl<engine::Image>(root, "ingame/bt_bank", "MainWindow", "Image"));
-  txtBankCount.Reset(EngineExt::NeedChildControl<engine::Text>(root, "ingame/bt_bank/txtBankCount", "MainWindow", "Text"));
+  txtBankCount.Reset(
+      EngineExt::NeedChildControl<engine::Text>(root, "ingame/bt_bank/txtBankCount", "MainWindow", "Text"));
   bankTips.Reset(Child(btnBank.Get(), "Finger"));
   btnFly.Reset(EngineExt::NeedChildControl<engine::Button>(root, "ingame/btnFly", "MainWindow", "Button"));
-  txtCoin.Reset(EngineExt::NeedChildControl<BigNumAnimText>(root, "ingame/top_container/txtCoin", "MainWindow", "BigNumAnimText"));
+  txtCoin.Reset(EngineExt::NeedChildControl<BigNumAnimText>(root, "ingame/top_container/txtCoin", "MainWindow",
+                                                            "BigNumAnimText"));
   txtLv.Reset(EngineExt::NeedChildControl<engine::Text>(root, "ingame/top_container/txtLv", "MainWindow", "Text"));
-  imgExp.Reset(EngineExt::NeedChildControl<engine::Image>(root, "ingame/top_container/exp_empty/exp_fill", "MainWindow", "Image"));
+  imgExp.Reset(EngineExt::NeedChildControl<engine::Image>(root, "ingame/top_container/exp_empty/exp_fill", "MainWindow",
+                                                          "Image"));
   level.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "ingame/top_container/Level", "MainWindow"));
   doubleAD.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "ingame/top_container/DoubleAD", "MainWindow"));
   getReward.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "ingame/GetReward", "MainWindow"));
@@ -90,7 +93,8 @@ void MainWindow::InitCtrl() {
   effect_Cash.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "ingame/GetReward/Cash_UI", "MainWindow"));
   effect_PP.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "ingame/GetReward/PP_UI", "MainWindow"));
   stationTip.Reset(EngineExt::NeedChildControl<engine::GameObject>(root, "StationTip", "MainWindow"));
-  btnAdmin.Reset(EngineExt::NeedChildControl<engine::Button>(root, "ingame/top_container/btnAdmin", "MainWindow", "Button"));
+  btnAdmin.Reset(
+      EngineExt::NeedChildControl<engine::Button>(root, "ingame/top_container/btnAdmin", "MainWindow", "Button"));
   btnTp.Reset(EngineExt::NeedChildControl<engine::Button>(root, "ingame/bt_tpr", "MainWindow", "Button"));
 
   SetActive(finger.Get(), false);
@@ -161,11 +165,12 @@ void MainWindow::InitMsg() {
   Hook(btnTp.Get(), &MainWindow::OnTpClick);
 
   if (engine::EventTrigger* et = etCtrl.Get()) {
-    EngineExt::AddListener(et, EventTriggerType::PointerDown, [this](engine::PointerEventData& d) { PointerDown(d); },
-                           this);
-    EngineExt::AddListener(et, EventTriggerType::Drag, [this](engine::PointerEventData& d) { PointerDrag(d); }, this);
-    EngineExt::AddListener(et, EventTriggerType::PointerUp, [this](engine::PointerEventData& d) { PointerUp(d); },
-                           this);
+    EngineExt::AddListener(
+        et, EventTriggerType::PointerDown, [this](engine::PointerEventData& d) { PointerDown(d); }, this);
+    EngineExt::AddListener(
+        et, EventTriggerType::Drag, [this](engine::PointerEventData& d) { PointerDrag(d); }, this);
+    EngineExt::AddListener(
+        et, EventTriggerType::PointerUp, [this](engine::PointerEventData& d) { PointerUp(d); }, this);
   }
 }
 
@@ -320,7 +325,8 @@ void MainWindow::ShowFlyBtn(const msg::ShowFlyBtn& m) {
     auto* txtFly = EngineExt::GetChildControl<engine::Text>(go, "txtFly");
     const bool money = kind == FlyType::Money;
     SetActive(txtFly, money);
-    if (money && txtFly) txtFly->SetText(fmt::format("+{}", MainWindowServices::Get().GetPopcornReward().ToRoundString()));
+    if (money && txtFly)
+      txtFly->SetText(fmt::format("+{}", MainWindowServices::Get().GetPopcornReward().ToRoundString()));
     SetActive(go->Find("imgAD"), l.ad);
     SetActive(go->Find("imgAD2"), l.ad2);
     SetActive(go->Find("imgAD3"), l.ad3);
@@ -372,9 +378,7 @@ void MainWindow::SaveFailed(const msg::SaveFailed&) {
 
 void MainWindow::NewSceneCanBuy(const msg::NewSceneCanBuy&) { SetActive(finger.Get(), true); }
 
-void MainWindow::ShowCanUpTip(engine::Button* button, int count) {
-  SetActive(Child(button, "imgTip"), count > 0);
-}
+void MainWindow::ShowCanUpTip(engine::Button* button, int count) { SetActive(Child(button, "imgTip"), count > 0); }
 
 void MainWindow::CheckSceneCanUp(const msg::CheckSceneCanUp& m) { ShowCanUpTip(btnCity.Get(), m.count); }
 void MainWindow::CheckOrnamentCanUp(const msg::CheckOrnamentCanUp& m) { ShowCanUpTip(btnOrn.Get(), m.count); }

@@ -9,7 +9,8 @@
 
 void RewardPanel::Bind(engine::GameObject* root) {
   root_.Reset(root);
-  btnClose.Reset(EngineExt::NeedChildControl<engine::Button>(root, "offlineearnings/btnClose", "RewardPanel", "Button"));
+  btnClose.Reset(
+      EngineExt::NeedChildControl<engine::Button>(root, "offlineearnings/btnClose", "RewardPanel", "Button"));
   btnAD.Reset(EngineExt::NeedChildControl<engine::Button>(root, "offlineearnings/bt_collect", "RewardPanel", "Button"));
   txtCoin.Reset(EngineExt::NeedChildControl<engine::Text>(root, "offlineearnings/txtCoin", "RewardPanel", "Text"));
   txtTitle.Reset(EngineExt::NeedChildControl<engine::Text>(root, "offlineearnings/txtTitle", "RewardPanel", "Text"));
@@ -29,7 +30,8 @@ void RewardPanel::Show(const std::string& title, const std::string& reward) {
 
 void RewardPanel::AdRefused(bool showTip) {
   RestoreCollect(showTip);
-  WindowMgr::Instance().OpenWindow("TipWindow", MsgArgs::Of(static_cast<int>(TipType::AdNotReady), std::string("icn_ad")));
+  WindowMgr::Instance().OpenWindow("TipWindow",
+                                   MsgArgs::Of(static_cast<int>(TipType::AdNotReady), std::string("icn_ad")));
 }
 
 void RewardPanel::RestoreCollect(bool showTip) {

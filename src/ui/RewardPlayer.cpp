@@ -170,8 +170,8 @@ bool RewardPlayer::CollectBank() {
   const int dollars = scenes.GetBankCount();
   if (dollars <= 0 || scenes.IsBankPaying() || (dollars < kBankCollectAt && !scenes.IsBankFull())) return false;
   if (!windows.IsOpen("MainWindow")) return false;
-  auto* button =
-      EngineExt::GetChildControl<engine::Button>(windows.GetWindow("MainWindow")->gameObject(), "ingame/bt_bank");
+  auto* button = EngineExt::GetChildControl<engine::Button>(windows.GetWindow("MainWindow")->gameObject(),
+                                                            "ingame/bt_bank");
   return button && button->Click();  // hidden while the cash-out program is off
 }
 
@@ -307,8 +307,10 @@ bool RewardPlayer::RedeemCard() {
   // The exchange's refresh closes the card window soon after the confirmation closed: the
   // history is opened at once.
   if (redeemStage == RedeemStage::Confirmed && !confirm) {
-    if (card && Press(card->btnHistory.Get())) next(RedeemStage::History);
-    else if (!card) next(RedeemStage::Leaving);  // already closed: its history cannot be reached
+    if (card && Press(card->btnHistory.Get()))
+      next(RedeemStage::History);
+    else if (!card)
+      next(RedeemStage::Leaving);  // already closed: its history cannot be reached
     return true;
   }
   if (redeemWait < kRedeemStepSeconds) return true;
@@ -329,8 +331,10 @@ bool RewardPlayer::RedeemCard() {
       if (card) {
         next(RedeemStage::Card);
       } else if (mall) {
-        if (engine::Button* b = CheapestCard(*mall)) Press(b);
-        else if (redeemStuck > kRedeemStepSeconds * 4) next(RedeemStage::Leaving);  // nothing to press
+        if (engine::Button* b = CheapestCard(*mall))
+          Press(b);
+        else if (redeemStuck > kRedeemStepSeconds * 4)
+          next(RedeemStage::Leaving);  // nothing to press
       }
       return true;
     case RedeemStage::Card:
@@ -367,15 +371,15 @@ bool RewardPlayer::RedeemCard() {
       }
       return true;
     }
-    case RedeemStage::Confirmed:
-      return true;  // waiting for the answer
+    case RedeemStage::Confirmed: return true;  // waiting for the answer
     case RedeemStage::History:
       if (!history) {
         next(RedeemStage::Leaving);
       } else if (history->LineCount() > 0) {
         redeemStatus = NewestStatus(*history);
-        engine::log::Info(fmt::format("RewardPlayer: gift-card redemption: the history shows \"{0}\" at game second {1:.1f}",
-                                      redeemStatus, engine::Time::time));
+        engine::log::Info(
+            fmt::format("RewardPlayer: gift-card redemption: the history shows \"{0}\" at game second {1:.1f}",
+                        redeemStatus, engine::Time::time));
         Press(history->btnOk.Get());
         next(RedeemStage::Leaving);
       }
@@ -395,10 +399,14 @@ bool RewardPlayer::RedeemCard() {
       }
       return true;
     case RedeemStage::Leaving:
-      if (history) Press(history->btnOk.Get());
-      else if (confirm) Press(confirm->btnClose.Get());
-      else if (card) Press(card->btnClose.Get());
-      else if (mall) Press(mall->btnClose.Get());
+      if (history)
+        Press(history->btnOk.Get());
+      else if (confirm)
+        Press(confirm->btnClose.Get());
+      else if (card)
+        Press(card->btnClose.Get());
+      else if (mall)
+        Press(mall->btnClose.Get());
       else if (!redeemTaskId.empty() && (redeemStatus.empty() || redeemStatus == "Redeeming") &&
                redeemRechecks < kRedeemRechecks) {
         ++redeemRechecks;
@@ -411,8 +419,7 @@ bool RewardPlayer::RedeemCard() {
       return true;
     case RedeemStage::Waiting:
     case RedeemStage::Settling:
-    case RedeemStage::Done:
-      break;
+    case RedeemStage::Done: break;
   }
   return false;
 }

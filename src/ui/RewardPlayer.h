@@ -17,7 +17,7 @@ class RewardPlayer : public SingletonMonoBehavior<RewardPlayer> {
   ZR_COMPONENT(RewardPlayer)
  public:
   static constexpr float kOfferNoticeSeconds = 3.0f;
-  float offerShownFor = 0;  // game seconds the x2 offer button has been up
+  float offerShownFor = 0;    // game seconds the x2 offer button has been up
   float balloonShownFor = 0;  // game seconds the balloon has been flying
   static constexpr float kOfferReadSeconds = 1.0f;
   float rewardOfferShownFor = 0;  // game seconds the open reward offer has been showing
@@ -78,10 +78,10 @@ class RewardPlayer : public SingletonMonoBehavior<RewardPlayer> {
   static constexpr int kRedeemRechecks = 40;
   enum class RedeemStage { Waiting, Mall, Card, Confirm, Confirmed, History, Leaving, Settling, Recheck, Done };
   RedeemStage redeemStage = RedeemStage::Waiting;
-  float redeemWait = 0;   // game seconds since the redeem step last acted
-  float redeemStuck = 0;  // game seconds the current stage has waited for an answer
-  std::string redeemTaskId;   // the card exchanged
-  std::string redeemStatus;   // the status its history showed last ("" before it was read)
-  int redeemRechecks = 0;     // visits of the history after the first
+  float redeemWait = 0;          // game seconds since the redeem step last acted
+  float redeemStuck = 0;         // game seconds the current stage has waited for an answer
+  std::string redeemTaskId;      // the card exchanged
+  std::string redeemStatus;      // the status its history showed last ("" before it was read)
+  int redeemRechecks = 0;        // visits of the history after the first
   bool redeemCodeAsked = false;  // the confirmation's send button was pressed
 };

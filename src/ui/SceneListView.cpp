@@ -37,9 +37,12 @@ void SceneListView::Refresh() {
   const bool locked = state == ItemState::LockAndCantBuy;
   WindowKit::SetActive(imgIcon.Get(), !locked);
   std::string btnDesc;
-  if (locked) btnDesc = LevelText(info->unlockLevel);
-  else if (state == ItemState::Ready) btnDesc = RefLanguage::GetValue("Ready");
-  else if (state == ItemState::Select) btnDesc = RefLanguage::GetValue("Current");  // the city on screen
+  if (locked)
+    btnDesc = LevelText(info->unlockLevel);
+  else if (state == ItemState::Ready)
+    btnDesc = RefLanguage::GetValue("Ready");
+  else if (state == ItemState::Select)
+    btnDesc = RefLanguage::GetValue("Current");  // the city on screen
   const BigNumber cost(static_cast<double>(info->refScene.Cost));
   RefreshData(locked ? "???" : info->refScene.Desc, "", cost.ToRoundString(), btnDesc, info->refScene.UIName,
               ButtonSprite(state, "bt_yellow"), locked ? "lock_container_cities" : "container_cities");

@@ -17,8 +17,10 @@ void StationView::SetData(StationInfo* stations) {
 
 void StationView::RefreshState() {
   if (!info) return;
-  if (info->IsMax(upgrade)) state = ItemState::Ready;
-  else state = info->CanLvUp(upgrade) ? ItemState::CanUnlock : ItemState::LockAndCanBuy;
+  if (info->IsMax(upgrade))
+    state = ItemState::Ready;
+  else
+    state = info->CanLvUp(upgrade) ? ItemState::CanUnlock : ItemState::LockAndCanBuy;
 }
 
 void StationView::Refresh() {

@@ -10,7 +10,8 @@ ZR_REGISTER_COMPONENT(StationWindow)
 void StationWindow::RefreshList() {
   if (rows.empty())
     for (StationType type : kStationTypes)
-      if (engine::GameObject* go = ListWindowKit::CopyRow(prefab.Get())) rows.push_back(std::make_unique<StationView>(go, type));
+      if (engine::GameObject* go = ListWindowKit::CopyRow(prefab.Get()))
+        rows.push_back(std::make_unique<StationView>(go, type));
   StationInfo* stations = StationMgr::Instance().GetStationInfo(SceneMgr::Instance().CurSceneID());
   for (auto& row : rows) row->SetData(stations);
 }

@@ -21,9 +21,7 @@ void UpgradeList::Awake() {
   InitUpgradeList();
 }
 
-void UpgradeList::OnDestroy() {
-  subs.Clear();
-}
+void UpgradeList::OnDestroy() { subs.Clear(); }
 
 void UpgradeList::OnEnable() {
   if (!subs.empty()) RefreshUpgradeList();

@@ -21,8 +21,7 @@ class WindowKit {
   // An analytics point of the SDK facade; nothing while the SDK bridge is absent.
   static void TriggerPoint(const std::string& eventName);
   // An ad request through the ad manager; without the SDK bridge it fails at once.
-  static void TriggerAd(const std::string& eventName, std::function<void()> succ = {},
-                        std::function<void()> fail = {});
+  static void TriggerAd(const std::string& eventName, std::function<void()> succ = {}, std::function<void()> fail = {});
   // A reward-offer request whose popup the ad manager opens itself.
   static void TriggerExci(const std::string& eventName);
   // The SDK has started and switched the cash-out program on.

@@ -67,8 +67,8 @@ TEST_F(AdRewardMgrTest, TheFirstOfferComesAfterTheFallbackWaitAndLaterOnesFollow
   AdRewardInfo* offer = Shown();
   ASSERT_NE(offer, nullptr);
   EXPECT_EQ(msgs->Of(SendType::ShowADBtn)[0]->args.Obj<AdRewardInfo*>(0), offer);
-  EXPECT_EQ(offer->showTime, 30.0f);   // the document's stay
-  EXPECT_EQ(mgr().showTime, 20.0f);    // the wait after this one has gone
+  EXPECT_EQ(offer->showTime, 30.0f);  // the document's stay
+  EXPECT_EQ(mgr().showTime, 20.0f);   // the wait after this one has gone
   EXPECT_TRUE(mgr().showAD);
 
   // It stays 30 s, alone, then cools for a second.
@@ -310,22 +310,22 @@ TEST_P(BalloonTest, TheOffersKindDecidesTheBalloon) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, BalloonTest,
-    ::testing::Values(
-        BalloonCase{"Money", R"({"code":0,"data":{"id":"B_1","type":"normalAds","kind":"rewardVideo"}})", true,
-                    FlyType::Money},
-        BalloonCase{"Cash",
-                    R"({"code":0,"data":{"id":"B_1","type":"excitationAds","kind":"rewardVideo",
+    ::testing::Values(BalloonCase{"Money", R"({"code":0,"data":{"id":"B_1","type":"normalAds","kind":"rewardVideo"}})",
+                                  true, FlyType::Money},
+                      BalloonCase{"Cash",
+                                  R"({"code":0,"data":{"id":"B_1","type":"excitationAds","kind":"rewardVideo",
                         "rewardName":"cashCoin","price":150}})",
-                    true, FlyType::Cash},
-        BalloonCase{"PPReward",
-                    R"({"code":0,"data":{"id":"B_1","type":"excitationAds","kind":"rewardVideo",
+                                  true, FlyType::Cash},
+                      BalloonCase{"PPReward",
+                                  R"({"code":0,"data":{"id":"B_1","type":"excitationAds","kind":"rewardVideo",
                         "rewardName":"ppCoin","price":150}})",
-                    true, FlyType::PPReward},
-        BalloonCase{"UnknownReward", R"({"code":0,"data":{"id":"B_1","type":"excitationAds","kind":"empty"}})",
-                    false, FlyType::Money},
-        BalloonCase{"Refused", R"({"code":-1,"data":{"id":"B_1","type":"excitationAds","kind":"empty"}})", false,
-                    FlyType::Money},
-        BalloonCase{"NoAnswer", "", false, FlyType::Money}),
+                                  true, FlyType::PPReward},
+                      BalloonCase{"UnknownReward",
+                                  R"({"code":0,"data":{"id":"B_1","type":"excitationAds","kind":"empty"}})", false,
+                                  FlyType::Money},
+                      BalloonCase{"Refused", R"({"code":-1,"data":{"id":"B_1","type":"excitationAds","kind":"empty"}})",
+                                  false, FlyType::Money},
+                      BalloonCase{"NoAnswer", "", false, FlyType::Money}),
     [](const ::testing::TestParamInfo<BalloonCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AdRewardMgrTest, TheNextBalloonComesTheBalloonWaitAfterTheLastOneHasGone) {
@@ -450,13 +450,26 @@ struct Occasion {
 
 TEST_F(AdRewardMgrTest, EveryOccasionReachesTheSdkUnderItsNameWithTheGameState) {
   const Occasion occasions[] = {
-      {AdEvent::randomTool, false},        {AdEvent::randomTool_appear, false}, {AdEvent::doubleGold, false},
-      {AdEvent::offlineReward, false},     {AdEvent::offlineReward_appear, false},
-      {AdEvent::levelUp_plus, false},      {AdEvent::levelUp_close, false},      {AdEvent::signIn, false},
-      {AdEvent::cashWithdraw, false},      {AdEvent::closeWindow, false},        {AdEvent::rebatePopup_close, false},
-      {AdEvent::cashPopup_close, false},   {AdEvent::FlyExci, true},             {AdEvent::randomPPTool, true},
-      {AdEvent::levelUpClose, true},       {AdEvent::trainLevelUp, true},        {AdEvent::stationLevelUp, true},
-      {AdEvent::facilitiesLevelUp, true},  {AdEvent::decorateLevelUp, true},     {AdEvent::changeCountry, true},
+      {AdEvent::randomTool, false},
+      {AdEvent::randomTool_appear, false},
+      {AdEvent::doubleGold, false},
+      {AdEvent::offlineReward, false},
+      {AdEvent::offlineReward_appear, false},
+      {AdEvent::levelUp_plus, false},
+      {AdEvent::levelUp_close, false},
+      {AdEvent::signIn, false},
+      {AdEvent::cashWithdraw, false},
+      {AdEvent::closeWindow, false},
+      {AdEvent::rebatePopup_close, false},
+      {AdEvent::cashPopup_close, false},
+      {AdEvent::FlyExci, true},
+      {AdEvent::randomPPTool, true},
+      {AdEvent::levelUpClose, true},
+      {AdEvent::trainLevelUp, true},
+      {AdEvent::stationLevelUp, true},
+      {AdEvent::facilitiesLevelUp, true},
+      {AdEvent::decorateLevelUp, true},
+      {AdEvent::changeCountry, true},
   };
   for (const auto& o : occasions) {
     if (o.offer)
@@ -482,7 +495,8 @@ class TriggerAdTest : public AdRewardMgrTest, public ::testing::WithParamInterfa
 TEST_P(TriggerAdTest, TheOutcomeReachesSuccessOrFailure) {
   const AdCase& c = GetParam();
   std::string outcome = "nothing";
-  mgr().TriggerAd("levelUp_plus", [&] { outcome = "succ"; }, [&] { outcome = "fail"; });
+  mgr().TriggerAd(
+      "levelUp_plus", [&] { outcome = "succ"; }, [&] { outcome = "fail"; });
   AnswerTrigger("levelUp_plus", c.trigger);
   if (c.show) {
     ASSERT_EQ(Last().api, "showAds") << c.name;
@@ -495,20 +509,20 @@ TEST_P(TriggerAdTest, TheOutcomeReachesSuccessOrFailure) {
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, TriggerAdTest,
     ::testing::Values(
-        AdCase{"Watched", R"({"code":0,"data":{"id":"A","type":"normalAds","kind":"rewardVideo"}})",
-               R"({"code":0})", "succ", false},
-        AdCase{"ShowFailed", R"({"code":0,"data":{"id":"A","type":"normalAds","kind":"rewardVideo"}})",
-               R"({"code":1})", "fail", false},
+        AdCase{"Watched", R"({"code":0,"data":{"id":"A","type":"normalAds","kind":"rewardVideo"}})", R"({"code":0})",
+               "succ", false},
+        AdCase{"ShowFailed", R"({"code":0,"data":{"id":"A","type":"normalAds","kind":"rewardVideo"}})", R"({"code":1})",
+               "fail", false},
         AdCase{"AlreadyRewarded", R"({"code":201})", nullptr, "succ", false},
-        AdCase{"StillLoading", R"({"code":202,"data":{"id":"A","type":"normalAds","kind":"rewardVideo"}})",
-               nullptr, "fail", true},
+        AdCase{"StillLoading", R"({"code":202,"data":{"id":"A","type":"normalAds","kind":"rewardVideo"}})", nullptr,
+               "fail", true},
         AdCase{"InterstitialNotReady", R"({"code":202,"data":{"id":"A","type":"normalAds","kind":"interstitial"}})",
                nullptr, "fail", false},
-        AdCase{"Refused", R"({"code":-1,"data":{"id":"A","type":"normalAds","kind":"rewardVideo"}})", nullptr,
-               "fail", false},
+        AdCase{"Refused", R"({"code":-1,"data":{"id":"A","type":"normalAds","kind":"rewardVideo"}})", nullptr, "fail",
+               false},
         AdCase{"NoAnswer", "", nullptr, "fail", false},
-        AdCase{"AnOfferInstead", R"({"code":0,"data":{"id":"A","type":"excitationAds","kind":"rewardVideo"}})",
-               nullptr, "fail", false}),
+        AdCase{"AnOfferInstead", R"({"code":0,"data":{"id":"A","type":"excitationAds","kind":"rewardVideo"}})", nullptr,
+               "fail", false}),
     [](const ::testing::TestParamInfo<AdCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AdRewardMgrTest, TriggerAdWithoutActionsStillAsks) {

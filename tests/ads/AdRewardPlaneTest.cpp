@@ -53,7 +53,7 @@ class AdRewardPlaneTest : public gamewintest::GameWindowTest {
     ASSERT_FALSE(Up(x2));
     ASSERT_FALSE(Up(pp));
     bus = std::make_unique<BusLog>(std::initializer_list<SendType>{SendType::RewardADAdapt, SendType::CheckAD,
-                                                                    SendType::GetADReward, SendType::ShowCoin});
+                                                                   SendType::GetADReward, SendType::ShowCoin});
   }
   void TearDown() override {
     bus.reset();
@@ -274,7 +274,7 @@ TEST_F(AdRewardPlaneTest, PressingThePPOfferOpensTheRewardPopupForThePendingOffe
   EXPECT_EQ(CountOf(Points(), "ppToolClick"), 1u);
   EXPECT_FALSE(mgr().ppInfo->inWatching);
   EXPECT_EQ(mgr().ppInfo->state, AdState::Ready);  // withdrawn without cooling
-  EXPECT_FALSE(mgr().showADPP);                     // the PP wait starts again
+  EXPECT_FALSE(mgr().showADPP);                    // the PP wait starts again
   EXPECT_FALSE(Usable(pp));
   RunFor(0.6);
   EXPECT_FALSE(Up(pp));

@@ -338,8 +338,8 @@ TEST_F(CashWindowsTest, TheSurveyRewardPaysOnlyWhenCollectedAndClosesTheSurveyWa
     SCOPED_TRACE(std::string(c.collect ? "collect" : "close") + (c.passUser ? " with" : " without") + " a record");
     pollra.clear();
     const size_t credits = Params("increaseProperty").size(), points = Points().size();
-    CashWindow* win =
-        c.passUser ? Open<CashWindow>(MsgArgs::Of(30, Vuxa::GameSDK::user())) : Open<CashWindow>(MsgArgs::Of(30));
+    CashWindow* win = c.passUser ? Open<CashWindow>(MsgArgs::Of(30, Vuxa::GameSDK::user()))
+                                 : Open<CashWindow>(MsgArgs::Of(30));
     ASSERT_NE(win, nullptr);
     EXPECT_EQ(win->txt_amount.Get()->text, "+30");
     EXPECT_TRUE(pollra.empty());

@@ -50,7 +50,8 @@ class PollraMgrTest : public zrtest::EngineTest {
     EngineTest::TearDown();
   }
   void Start(const std::string& user = "acc-1") {
-    mgr->StartInit(user, [this] { ++ready; }, [this] { ++opened; }, [this] { ++closed; }, [this] { ++rewarded; });
+    mgr->StartInit(
+        user, [this] { ++ready; }, [this] { ++opened; }, [this] { ++closed; }, [this] { ++rewarded; });
   }
   // The wall reports; the manager hears it between frames.
   void Ready(int code = 0, bool hasSurvey = true) {
@@ -144,8 +145,8 @@ TEST_F(PollraMgrTest, ARewardOutsideOneToTheCapIsRefusedAndLogged) {
   for (const int amount : {-5, 0, PollraMgr::kMaxReward + 1, INT_MAX}) {
     engine::LogCapture cap;
     Reward(amount);
-    EXPECT_EQ(cap.Count(LogLevel::Error, "survey wall: a reward of " + std::to_string(amount) +
-                                             " cash is refused (must be 1 to 10000)"),
+    EXPECT_EQ(cap.Count(LogLevel::Error,
+                        "survey wall: a reward of " + std::to_string(amount) + " cash is refused (must be 1 to 10000)"),
               1);
   }
   EXPECT_EQ(rewarded, 0);

@@ -185,8 +185,8 @@ class SurveyOffGameTest : public SurveyGameTest {
 
 TEST_F(SurveyOffGameTest, WithoutSettingsTheWallIsNeverStartedAndTheButtonStaysHidden) {
   RunFor(5);
-  EXPECT_EQ(log.Count(engine::LogLevel::Warn, "survey wall is off: the setting survey.api_token is missing or not valid"),
-            1);
+  EXPECT_EQ(
+      log.Count(engine::LogLevel::Warn, "survey wall is off: the setting survey.api_token is missing or not valid"), 1);
   EXPECT_FALSE(mgr().IsInit);
   EXPECT_FALSE(Shown(win->btnTp.Get()));
   EXPECT_EQ(Points("tp_ready"), 0);

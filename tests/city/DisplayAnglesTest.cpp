@@ -51,10 +51,25 @@ std::string Bits(Quat q) { return Bits(Vec3{q.x, q.y, q.z}) + "," + std::to_stri
 // Level and sloped directions in every quadrant, along the axes, with signed zeros, straight up
 // and down, and too short to have a direction.
 const Vec3 kDirections[] = {
-    {1, 0, 0},        {-1, 0, 0},        {0, 0, 1},         {0, 0, -1},       {-0.0f, 0, 1},
-    {-0.0f, 0, -1},   {0.6f, 0, 0.8f},   {-0.6f, 0, 0.8f},  {0.6f, 0, -0.8f}, {-0.6f, -0.0f, -0.8f},
-    {0.3f, 0.1f, -2}, {-4, -0.25f, 1.5f}, {0, 1, 0},        {0, -1, 0},       {1e-3f, 0, -1e-3f},
-    {1e-8f, 0, 0},    {0, 0, 0},         {0.70710678f, 0, 0.70710678f},       {2.5f, 1e-7f, -0.001f},
+    {1, 0, 0},
+    {-1, 0, 0},
+    {0, 0, 1},
+    {0, 0, -1},
+    {-0.0f, 0, 1},
+    {-0.0f, 0, -1},
+    {0.6f, 0, 0.8f},
+    {-0.6f, 0, 0.8f},
+    {0.6f, 0, -0.8f},
+    {-0.6f, -0.0f, -0.8f},
+    {0.3f, 0.1f, -2},
+    {-4, -0.25f, 1.5f},
+    {0, 1, 0},
+    {0, -1, 0},
+    {1e-3f, 0, -1e-3f},
+    {1e-8f, 0, 0},
+    {0, 0, 0},
+    {0.70710678f, 0, 0.70710678f},
+    {2.5f, 1e-7f, -0.001f},
 };
 
 TEST(DisplayAnglesTest, LookAnglesMatchThePlainFormulasBitForBit) {
@@ -71,9 +86,8 @@ TEST(DisplayAnglesTest, LookAnglesMatchThePlainFormulasBitForBit) {
 }
 
 TEST(DisplayAnglesTest, EulerRotationsAndBackMatchThePlainFormulasBitForBit) {
-  const Vec3 angles[] = {{0, 0, 0},        {-0.0f, 90, -0.0f}, {0, 359.9f, 0},  {0, -45, 0},
-                         {30, 200, 0},     {0, 0, 15},         {-0.0f, 0, 360}, {10, -0.0f, -20},
-                         {89.9f, 12, 0.5f}, {0, 180, 0},       {270, 0, 0}};
+  const Vec3 angles[] = {{0, 0, 0},       {-0.0f, 90, -0.0f}, {0, 359.9f, 0},    {0, -45, 0}, {30, 200, 0}, {0, 0, 15},
+                         {-0.0f, 0, 360}, {10, -0.0f, -20},   {89.9f, 12, 0.5f}, {0, 180, 0}, {270, 0, 0}};
   for (const Vec3 e : angles) {
     EXPECT_EQ(Bits(Quat::Euler(e)), Bits(RefEuler(e))) << Bits(e);
     EXPECT_EQ(Bits(Quat::Euler(e).ToEuler()), Bits(RefToEuler(RefEuler(e)))) << Bits(e);

@@ -68,7 +68,7 @@ TEST_F(DisplayTest, OnlyTheCurrentCitySendsDisplayMessages) {
   rec.Listen({SendType::MovePoint, SendType::PeopleMove, SendType::BusMove});
   const float otherBefore = Car(0, 2).curTime;
   SimStep();
-  EXPECT_GT(Car(0, 2).curTime, otherBefore);           // city 2 runs …
+  EXPECT_GT(Car(0, 2).curTime, otherBefore);                      // city 2 runs …
   EXPECT_EQ(rec.Count(SendType::MovePoint), Train().CarCount());  // … but only city 1 is shown
   EXPECT_EQ(rec.Count(SendType::BusMove), 1);
   int shownPeople = 0;

@@ -88,12 +88,11 @@ INSTANTIATE_TEST_SUITE_P(Fractions, BusPathTest,
 TEST_F(DriverTest, TheBusDisplayFollowsTheTimerAndShowsTheUpArrow) {
   GameObject* city = GameObject::Create("CityObject");
   GameObject* pathGo = GameObject::Create("path", city);
-  pathGo->AddComponent<engine::PathCreator>()->SetPath(
-      [] {
-        auto p = Line({{20, 0, 0}, {0, 0, 0}, {-20, 0, 0}});
-        p.SetFinalStation(1, true);
-        return p;
-      }());
+  pathGo->AddComponent<engine::PathCreator>()->SetPath([] {
+    auto p = Line({{20, 0, 0}, {0, 0, 0}, {-20, 0, 0}});
+    p.SetFinalStation(1, true);
+    return p;
+  }());
   GameObject* up = GameObject::Create("UpButton", city);
   auto* bus = city->AddComponent<BusCtrl>();
   EXPECT_FALSE(up->activeSelf());

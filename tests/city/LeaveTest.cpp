@@ -24,7 +24,8 @@ class LeaveTest : public CityTest {
 };
 
 TEST_F(LeaveTest, ShippedExitPathsAreThere) {
-  for (const char* name : {"Leave", "FastFood", "Donut"}) EXPECT_NE(LeaveCtrl::Instance()->FindPath(name), nullptr) << name;
+  for (const char* name : {"Leave", "FastFood", "Donut"})
+    EXPECT_NE(LeaveCtrl::Instance()->FindPath(name), nullptr) << name;
 }
 
 TEST_F(LeaveTest, ThreeUnloadedPassengersLeaveOneAfterAnother) {

@@ -193,7 +193,7 @@ TEST_F(StationTapTest, TheShippedStationsOfTheCurrentCityCanBeTapped) {
 }
 
 TEST_F(StationTapTest, TapsThatHitNoStation) {
-  Station({-60, 0, 60}, "Untagged");                   // not a station
+  Station({-60, 0, 60}, "Untagged");                      // not a station
   Station({60, 0, -60}, "Station", LayerMask::kDefault);  // not on the tap layer
   const Vec3 camPos = cam->transform().position();
   const Vec3 ahead = cam->transform().forward();

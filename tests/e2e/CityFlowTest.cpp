@@ -47,8 +47,8 @@ bool Is(const MsgArgs& a, size_t i) {
 // always taps the level-up button would, so that no experience is refused while one waits.
 class Recorder {
  public:
-  std::map<int, int> boardings;    // city → passengers who boarded (`TrainPeopleChange`)
-  std::map<int, int> unloadings;   // city → passengers who alighted (`PeopleLeave`)
+  std::map<int, int> boardings;      // city → passengers who boarded (`TrainPeopleChange`)
+  std::map<int, int> unloadings;     // city → passengers who alighted (`PeopleLeave`)
   std::map<int, int> boardedPerCar;  // car of the first city → passengers who boarded it
   int expMessages = 0;
   int expSum = 0;
@@ -63,9 +63,7 @@ class Recorder {
     subs.Tap(SendType::AddExp, this, &Recorder::OnExp);
     subs.Tap(SendType::GoldChange, this, &Recorder::OnGold);
   }
-  void Detach() {
-    subs.Clear();
-  }
+  void Detach() { subs.Clear(); }
 
   // city id, car index, colour
   void OnBoard(const MsgArgs& a) {
@@ -105,7 +103,6 @@ class Recorder {
  private:
   static bool IsColour(int c) { return c >= 1 && c <= 4; }
 };
-
 
 // What one run of the first city came to, checked against what its passengers owe.
 struct Outcome {
@@ -214,8 +211,8 @@ Outcome CityFlowTest::PlayAndCheck(double pressEvery) {
     while (50 * level * (level + 3) <= 5 * fares) ++level;
     EXPECT_EQ(grade.CurGrade(), level);
   }
-  std::printf("city %d, %g s, press every %g s: %d boarded, %d alighted, price %g, gold +%g, level %d, exp %d\n",
-              kCity, kRunSeconds, pressEvery, boarded, unloaded, price, gained, grade.CurGrade(), grade.CurExp());
+  std::printf("city %d, %g s, press every %g s: %d boarded, %d alighted, price %g, gold +%g, level %d, exp %d\n", kCity,
+              kRunSeconds, pressEvery, boarded, unloaded, price, gained, grade.CurGrade(), grade.CurExp());
   out.fares = fares;
   out.gold = gained;
   return out;

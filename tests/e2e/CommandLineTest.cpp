@@ -87,7 +87,8 @@ TEST(CommandLineTest, NonsenseIsRefusedWithStatusTwoAndALineThatSaysWhy) {
 TEST(CommandLineTest, TheLargestSeedWorksOnTheCommandLineAndInTheSettingsFile) {
   zrtest::TempDir dir;
   const std::string data = dir.str() + "/data";
-  GameRun run = RunGame(dir, {"--headless", "--run-seconds", "0.1", "--seed", "9223372036854775807", "--data-dir", data});
+  GameRun run = RunGame(dir,
+                        {"--headless", "--run-seconds", "0.1", "--seed", "9223372036854775807", "--data-dir", data});
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("seed 9223372036854775807, data " + data + ")"), std::string::npos) << run.output;
 
@@ -110,8 +111,8 @@ TEST(CommandLineTest, WhatCannotBeWrittenOrLoadedEndsTheRunWithAFailure) {
   };
   const char* asan = std::getenv("ASAN_OPTIONS");
   // The screenshot's video driver keeps a few blocks it never frees: no leak check for that run.
-  const std::string noLeakCheck = "ASAN_OPTIONS=" + Quote(std::string(asan && *asan ? asan + std::string(":") : "") +
-                                                          "detect_leaks=0");
+  const std::string noLeakCheck = "ASAN_OPTIONS=" +
+                                  Quote(std::string(asan && *asan ? asan + std::string(":") : "") + "detect_leaks=0");
   const std::vector<Case> cases = {
       {{"--state-json", missing + "/state.json"}, "cannot write the state snapshot to " + missing + "/state.json", ""},
       {{"--screenshot", missing + "/shot.png"}, "cannot write the screenshot to " + missing + "/shot.png", noLeakCheck},

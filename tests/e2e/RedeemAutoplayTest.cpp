@@ -79,7 +79,8 @@ TEST_F(RedeemAutoplayTest, TheAutomaticPlayerRedeemsTheCheapestCardOnceAndFollow
   EXPECT_EQ(player()->redeemStatus, "Success");
   const auto shown = [&](std::string_view status) {
     return std::count_if(log.Lines().begin(), log.Lines().end(), [&](const engine::LogLine& l) {
-      return l.text.starts_with("CashExchangeStatus of vuxa-simu-newUser-1 shows 1 line(s): 1: ") && l.text.ends_with(status);
+      return l.text.starts_with("CashExchangeStatus of vuxa-simu-newUser-1 shows 1 line(s): 1: ") &&
+             l.text.ends_with(status);
     });
   };
   EXPECT_EQ(shown(" $5 Redeeming"), player()->redeemRechecks);

@@ -76,7 +76,6 @@ class MsgLog {
   Subscriptions subs_;
 };
 
-
 inline RefScene SceneRow(int index, int taskId, int cost, int bankStore) {
   RefScene r;
   r.Index = index;
@@ -128,12 +127,11 @@ class EconomyTest : public zrtest::EngineTest {
   // City 1 starts unlocked; city 2 needs level 10, city 3 level 20.
   std::vector<RefScene> scenes{SceneRow(1, 0, 0, 10), SceneRow(2, 101, 100000, 20), SceneRow(3, 102, 5000000, 30)};
   std::vector<RefTask> tasks{TaskRow(101, 10), TaskRow(102, 20), TaskRow(201, 7)};
-  std::vector<RefFacility> facilities{
-      FacilityRow(1, FacType::BusStop, 100, 5, FacUpgrade::Null),
-      FacilityRow(2, FacType::Bridge, 200, 1, FacUpgrade::Bridge),
-      FacilityRow(3, FacType::FastFood, 100, 5, FacUpgrade::Ticket),
-      FacilityRow(4, FacType::Donut, 300, 5, FacUpgrade::Speed, 201),
-      FacilityRow(5, FacType::Park, 100, 5, FacUpgrade::Queue)};
+  std::vector<RefFacility> facilities{FacilityRow(1, FacType::BusStop, 100, 5, FacUpgrade::Null),
+                                      FacilityRow(2, FacType::Bridge, 200, 1, FacUpgrade::Bridge),
+                                      FacilityRow(3, FacType::FastFood, 100, 5, FacUpgrade::Ticket),
+                                      FacilityRow(4, FacType::Donut, 300, 5, FacUpgrade::Speed, 201),
+                                      FacilityRow(5, FacType::Park, 100, 5, FacUpgrade::Queue)};
   std::vector<RefOrnament> ornaments{OrnamentRow(1, OrnType::Tree, 50, 5, OrnUpgrade::Ticket),
                                      OrnamentRow(2, OrnType::Flower, 100, 5, OrnUpgrade::Speed),
                                      OrnamentRow(3, OrnType::PottedPlant, 100, 4, OrnUpgrade::Queue),

@@ -65,8 +65,7 @@ TEST_F(EconomyStartUpTest, StateSnapshotCarriesThePlayerRecord) {
   const std::string line = StateReport::ProgressLine();
   EXPECT_NE(line.find("level 1"), std::string::npos) << line;
   EXPECT_NE(line.find("gold " + CurrencyMgr::Instance().CurGold().ToString()), std::string::npos) << line;
-  EXPECT_NE(line.find("cities 1/" + std::to_string(SceneMgr::Instance().infoList.size())), std::string::npos)
-      << line;
+  EXPECT_NE(line.find("cities 1/" + std::to_string(SceneMgr::Instance().infoList.size())), std::string::npos) << line;
 }
 
 }  // namespace

@@ -84,8 +84,8 @@ TEST_F(FacilityOrnamentTest, LevelNeededForTheNextGrade) {
     int city, grade, need;
   };
   // Max grade 5: grades open at levels 1, 5, 9, 13, 17; city 2 adds its own level 10, city 3 its 20.
-  for (Case c : {Case{1, 0, 1}, Case{1, 1, 5}, Case{1, 2, 9}, Case{1, 3, 13}, Case{1, 4, 17}, Case{2, 0, 11},
-                 Case{3, 1, 25}}) {
+  for (Case c :
+       {Case{1, 0, 1}, Case{1, 1, 5}, Case{1, 2, 9}, Case{1, 3, 13}, Case{1, 4, 17}, Case{2, 0, 11}, Case{3, 1, 25}}) {
     fac(c.city, FacType::Park).Grade(c.grade);
     orn(c.city, OrnType::Tree).Grade(c.grade);
     EXPECT_EQ(fac(c.city, FacType::Park).GetNeedGrade(), c.need) << c.city << "/" << c.grade;

@@ -64,8 +64,8 @@ TEST_F(GradeMgrTest, LevelUpDropsTheExperienceAndRaisesTheLevel) {
   grade().CurExp(230);
   msgs->Clear();
   Send::SendMsg(msg::LevelUp{});
-  ASSERT_EQ(msgs->Types(), (std::vector<SendType>{SendType::ExpChange, SendType::TaskValueChange,
-                                                  SendType::GradeChange, SendType::CanLevelUp}));
+  ASSERT_EQ(msgs->Types(), (std::vector<SendType>{SendType::ExpChange, SendType::TaskValueChange, SendType::GradeChange,
+                                                  SendType::CanLevelUp}));
   const auto& e = msgs->entries();
   EXPECT_EQ(e[0].args.Int(0), -230);
   EXPECT_EQ(e[0].args.Int(1), 0);

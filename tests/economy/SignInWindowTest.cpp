@@ -41,7 +41,9 @@ std::shared_ptr<CheckInInfo> Calendar(int days, bool today, size_t entries = Sig
   return info;
 }
 
-void SetRecord(std::shared_ptr<CheckInInfo> info) { Vuxa::gamesdk_detail::State::Instance().checkInInfo = std::move(info); }
+void SetRecord(std::shared_ptr<CheckInInfo> info) {
+  Vuxa::gamesdk_detail::State::Instance().checkInInfo = std::move(info);
+}
 
 // What the window shows.
 struct Look {
@@ -54,8 +56,8 @@ struct Look {
 };
 
 void PrintTo(const Look& l, std::ostream* os) {
-  *os << "ticks " << l.ticks << " grid " << l.grid << " day7 " << l.day7 << " bonus " << l.bonus << " coins "
-      << l.coins << " button '" << l.button << "' usable " << l.usable << " finger " << l.finger;
+  *os << "ticks " << l.ticks << " grid " << l.grid << " day7 " << l.day7 << " bonus " << l.bonus << " coins " << l.coins
+      << " button '" << l.button << "' usable " << l.usable << " finger " << l.finger;
 }
 
 bool On(const engine::GameObject* go) { return go && go->activeSelf(); }

@@ -10,8 +10,8 @@ class StationTest : public EconomyTest {
   void SetUp() override {
     EconomyTest::SetUp();
     Boot();
-    msgs->Listen({SendType::CheckStationCanUp, SendType::ShowStationTip, SendType::HideStationTip,
-                  SendType::StationLvUp});
+    msgs->Listen(
+        {SendType::CheckStationCanUp, SendType::ShowStationTip, SendType::HideStationTip, SendType::StationLvUp});
   }
   StationInfo& city(int id) { return *StationMgr::Instance().GetStationInfo(id); }
 };

@@ -26,8 +26,8 @@ TEST_F(UpgradeTest, CostCurvesByLevel) {
     int64_t cost;
   };
   const Case cases[] = {
-      {UpgradeType::Price, 1, 500},  {UpgradeType::Price, 2, 1225}, {UpgradeType::Price, 3, 2276},
-      {UpgradeType::Speed, 1, 500},  {UpgradeType::Speed, 2, 1200}, {UpgradeType::Speed, 3, 2180},
+      {UpgradeType::Price, 1, 500},  {UpgradeType::Price, 2, 1225},  {UpgradeType::Price, 3, 2276},
+      {UpgradeType::Speed, 1, 500},  {UpgradeType::Speed, 2, 1200},  {UpgradeType::Speed, 3, 2180},
       {UpgradeType::Train, 1, 5000}, {UpgradeType::Train, 2, 15000}, {UpgradeType::Train, 3, 35000},
       {UpgradeType::Price, 0, 0},
   };
@@ -41,7 +41,7 @@ TEST_F(UpgradeTest, CostCurvesByLevel) {
 }
 
 TEST_F(UpgradeTest, TicketBaseByPriceLevel) {
-  const int64_t expected[] = {50,  105, 166,  234,  310,  395,  490,  596,  714,  845,
+  const int64_t expected[] = {50,  105,  166,  234,  310,  395,  490,  596,  714,  845,
                               990, 1150, 1326, 1519, 1730, 1960, 2210, 2481, 2774, 3090};
   for (int level = 1; level <= 20; ++level) EXPECT_EQ(UpgradeInfo::TicketBase(level), expected[level - 1]) << level;
 }
@@ -71,9 +71,9 @@ TEST_F(UpgradeTest, ValuesByLevel) {
     int level;
     const char* text;
   };
-  for (Case c : {Case{UpgradeType::Speed, 2, "19.5"}, Case{UpgradeType::Speed, 20, "10.5"},
-                 Case{UpgradeType::Speed, 3, "19"}, Case{UpgradeType::Train, 10, "11"},
-                 Case{UpgradeType::Price, 5, ""}})
+  for (Case c :
+       {Case{UpgradeType::Speed, 2, "19.5"}, Case{UpgradeType::Speed, 20, "10.5"}, Case{UpgradeType::Speed, 3, "19"},
+        Case{UpgradeType::Train, 10, "11"}, Case{UpgradeType::Price, 5, ""}})
     EXPECT_EQ(UpgradeInfo::GetCount(c.type, c.level), c.text) << EnumName(c.type) << c.level;
 }
 
@@ -90,8 +90,8 @@ TEST_F(UpgradeTest, BuyingTrainCarsOpensNewTracks) {
   LocalSave::SetInt(city(1).LevelKey(UpgradeType::Train), 2);
   msgs->Clear();
   city(1).LvUp(UpgradeType::Train);
-  EXPECT_EQ(msgs->Types(), (std::vector<SendType>{SendType::GoldChange, SendType::Upgrade, SendType::NewRoad,
-                                                  SendType::RoadChange}));
+  EXPECT_EQ(msgs->Types(),
+            (std::vector<SendType>{SendType::GoldChange, SendType::Upgrade, SendType::NewRoad, SendType::RoadChange}));
   EXPECT_EQ(msgs->Last(SendType::Upgrade).Int(0), 1);
   EXPECT_EQ(msgs->Last(SendType::Upgrade).Enum<UpgradeType>(1), UpgradeType::Train);
   EXPECT_EQ(msgs->Last(SendType::RoadChange).Int(1), 2);
@@ -129,7 +129,7 @@ TEST_F(UpgradeTest, ReachingTheMaximumAddsTheSingleLevelParameter) {
 }
 
 TEST_F(UpgradeTest, TicketPriceCarriesOrnamentAndFacilityBonuses) {
-  OrnamentMgr::Instance().GetInfo(1, OrnType::Tree)->Grade(2);       // ticket ornament: +0.04
+  OrnamentMgr::Instance().GetInfo(1, OrnType::Tree)->Grade(2);      // ticket ornament: +0.04
   FacilityMgr::Instance().GetInfo(1, FacType::FastFood)->Grade(1);  // ticket facility: +0.05
   FacilityMgr::Instance().GetInfo(1, FacType::Park)->Grade(3);      // not a ticket kind
   EXPECT_NEAR(Value(city(1).GetPriceValue()), 50 * 1.09, 1e-4);

@@ -25,12 +25,11 @@ TEST_F(FrameTest, FiftyFixedStepsPerSecondOfGameTime) {
     uint64_t steps;
   };
   const Case cases[] = {
-      {1, 30, 1.0 / 30, 50},   // one second of real time
-      {1, 60, 1.0 / 60, 50},   // frame rate does not matter
-      {1, 7, 1.0 / 7, 50},     // frames that do not divide the step
-      {2, 30, 1.0 / 30, 100},  // time scale 2 doubles them
-      {0.5f, 30, 1.0 / 30, 25},
-      {0, 30, 1.0 / 30, 0},  // time scale 0 stops them
+      {1, 30, 1.0 / 30, 50},                           // one second of real time
+      {1, 60, 1.0 / 60, 50},                           // frame rate does not matter
+      {1, 7, 1.0 / 7, 50},                             // frames that do not divide the step
+      {2, 30, 1.0 / 30, 100},                          // time scale 2 doubles them
+      {0.5f, 30, 1.0 / 30, 25}, {0, 30, 1.0 / 30, 0},  // time scale 0 stops them
   };
   for (const auto& k : cases) {
     eng().Reset();
@@ -77,15 +76,18 @@ TEST_F(FrameTest, RunForAdvancesGameTimeUnderAnyTimeScale) {
 TEST_F(FrameTest, StagesRunInFrameOrder) {
   JournalScope j;
   GameObject::Create("Obj")->AddComponent<LifecycleProbe>("p");
-  for (auto [stage, name] : {std::pair{FrameStage::Input, "Input"}, {FrameStage::PreUpdate, "PreUpdate"},
-                             {FrameStage::FixedStep, "FixedStep"}, {FrameStage::PostUpdate, "PostUpdate"},
-                             {FrameStage::Render, "Render"}, {FrameStage::EndOfFrame, "EndOfFrame"}})
+  for (auto [stage, name] : {std::pair{FrameStage::Input, "Input"},
+                             {FrameStage::PreUpdate, "PreUpdate"},
+                             {FrameStage::FixedStep, "FixedStep"},
+                             {FrameStage::PostUpdate, "PostUpdate"},
+                             {FrameStage::Render, "Render"},
+                             {FrameStage::EndOfFrame, "EndOfFrame"}})
     eng().AddSystem(stage, [&j, n = std::string(name)] { j.lines.push_back("sys:" + n); });
   j.Clear();
   Step(1, 0.02);
-  EXPECT_EQ(j.lines, (std::vector<std::string>{"sys:Input", "sys:PreUpdate", "p:Start", "p:FixedUpdate",
-                                               "sys:FixedStep", "p:Update", "sys:PostUpdate", "p:LateUpdate",
-                                               "sys:Render", "sys:EndOfFrame"}));
+  EXPECT_EQ(j.lines,
+            (std::vector<std::string>{"sys:Input", "sys:PreUpdate", "p:Start", "p:FixedUpdate", "sys:FixedStep",
+                                      "p:Update", "sys:PostUpdate", "p:LateUpdate", "sys:Render", "sys:EndOfFrame"}));
 }
 
 TEST_F(FrameTest, ASystemCanRemoveItself) {

@@ -54,7 +54,8 @@ TEST_F(LogFileTest, ALogFileThatCannotGrowFallsBackToStderr) {
   engine::log::Warn("a warning stderr shows anyway");
   engine::log::Info("second line the file cannot take");
   const std::string err = testing::internal::GetCapturedStderr();
-  const std::string notice = "log: the log file " + log.string() + " cannot grow (No space left on device); log lines go to stderr";
+  const std::string notice = "log: the log file " + log.string() +
+                             " cannot grow (No space left on device); log lines go to stderr";
   EXPECT_NE(err.find(notice), std::string::npos) << err;
   EXPECT_EQ(err.find(notice), err.rfind(notice)) << err;
   EXPECT_NE(err.find("first line the file cannot take"), std::string::npos) << err;

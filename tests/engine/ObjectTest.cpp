@@ -37,8 +37,8 @@ TEST_F(ObjectTest, FindsChildrenBySlashPath) {
     GameObject* want;
   };
   const Case cases[] = {
-      {"A", a},          {"A/B", b},     {"A/B/C", c}, {"A//B", b},  {"", root},
-      {"A/B/C/", c},     {"B", nullptr}, {"A/C", nullptr}, {"A/B/X", nullptr}, {"a", nullptr},
+      {"A", a},      {"A/B", b},     {"A/B/C", c},     {"A//B", b},        {"", root},
+      {"A/B/C/", c}, {"B", nullptr}, {"A/C", nullptr}, {"A/B/X", nullptr}, {"a", nullptr},
   };
   for (const auto& k : cases) EXPECT_EQ(root->Find(k.path), k.want) << "path '" << k.path << "'";
   EXPECT_EQ(root->transform().Find("A/B"), &b->transform());
@@ -450,8 +450,6 @@ TEST_F(SceneLoadTest, KeptObjectsSurviveALoadAndTheRestGoes) {
   EXPECT_NE(eng().scene().FindRoot("Other"), nullptr);
 }
 
-TEST_F(SceneLoadTest, MissingSceneLoadsNothing) {
-  EXPECT_FALSE(eng().LoadScene("scenes/none"));
-}
+TEST_F(SceneLoadTest, MissingSceneLoadsNothing) { EXPECT_FALSE(eng().LoadScene("scenes/none")); }
 
 }  // namespace

@@ -40,7 +40,7 @@ constexpr float kCircleHandle = 0.5522847f;
 BezierPath Circle(float r, float y = 0) {
   const float h = r * kCircleHandle;
   std::vector<Vec3> pts = {
-      {r, y, 0},  {r, y, h},  {h, y, r},  {0, y, r},  {-h, y, r},  {-r, y, h},
+      {r, y, 0},  {r, y, h},   {h, y, r},   {0, y, r},  {-h, y, r}, {-r, y, h},
       {-r, y, 0}, {-r, y, -h}, {-h, y, -r}, {0, y, -r}, {h, y, -r}, {r, y, -h},
   };
   return *BezierPath::FromPoints(pts, true);
@@ -88,13 +88,13 @@ TEST(PathTest, EndOfPathRulesOnAnOpenLine) {
     float x;
   };
   const Case cases[] = {
-      {2.5f, EndOfPathInstruction::Stop, 2.5f},    {-3, EndOfPathInstruction::Stop, 0},
-      {13, EndOfPathInstruction::Stop, 10},        {10, EndOfPathInstruction::Stop, 10},
-      {13, EndOfPathInstruction::Loop, 3},         {-1, EndOfPathInstruction::Loop, 9},
-      {27, EndOfPathInstruction::Loop, 7},         {13, EndOfPathInstruction::Reverse, 7},
-      {21, EndOfPathInstruction::Reverse, 1},      {-2, EndOfPathInstruction::Reverse, 2},
-      {NAN, EndOfPathInstruction::Stop, 0},        {INFINITY, EndOfPathInstruction::Stop, 10},
-      {INFINITY, EndOfPathInstruction::Loop, 0},   {-INFINITY, EndOfPathInstruction::Reverse, 0},
+      {2.5f, EndOfPathInstruction::Stop, 2.5f},  {-3, EndOfPathInstruction::Stop, 0},
+      {13, EndOfPathInstruction::Stop, 10},      {10, EndOfPathInstruction::Stop, 10},
+      {13, EndOfPathInstruction::Loop, 3},       {-1, EndOfPathInstruction::Loop, 9},
+      {27, EndOfPathInstruction::Loop, 7},       {13, EndOfPathInstruction::Reverse, 7},
+      {21, EndOfPathInstruction::Reverse, 1},    {-2, EndOfPathInstruction::Reverse, 2},
+      {NAN, EndOfPathInstruction::Stop, 0},      {INFINITY, EndOfPathInstruction::Stop, 10},
+      {INFINITY, EndOfPathInstruction::Loop, 0}, {-INFINITY, EndOfPathInstruction::Reverse, 0},
   };
   for (const Case& c : cases) {
     const std::string what = "d=" + std::to_string(c.distance) + " rule=" + std::to_string(static_cast<int>(c.end));
@@ -144,8 +144,8 @@ TEST(PathTest, ClosestTimeOnPath) {
     float t;
   };
   // Counter-clockwise from (5, 0, 0): a quarter at +z, half at -x, three quarters at -z.
-  for (Case c : {Case{{9, 0, 0.01f}, 0.0f}, Case{{0, 0, 2}, 0.25f}, Case{{-7, 0, 0}, 0.5f},
-                 Case{{0, 0, -5}, 0.75f}, Case{{3, 0, 3}, 0.125f}}) {
+  for (Case c : {Case{{9, 0, 0.01f}, 0.0f}, Case{{0, 0, 2}, 0.25f}, Case{{-7, 0, 0}, 0.5f}, Case{{0, 0, -5}, 0.75f},
+                 Case{{3, 0, 3}, 0.125f}}) {
     EXPECT_NEAR(circle.GetClosestTimeOnPath(c.p), c.t, 2e-3f) << c.p.x << "," << c.p.z;
   }
   // The start of a closed loop is also its end; the start wins.
@@ -304,15 +304,14 @@ TEST(PathTest, OneSampleGivesExactlyThePointAndDirectionQueries) {
     const VertexPath* path;
     EndOfPathInstruction end;
   };
-  for (const Case& c : {Case{"circle", &circle, EndOfPathInstruction::Stop},
-                        Case{"circle loop", &circle, EndOfPathInstruction::Loop},
-                        Case{"line reverse", &line, EndOfPathInstruction::Reverse},
-                        Case{"kinked", &kinked, EndOfPathInstruction::Stop},
-                        Case{"empty", &empty, EndOfPathInstruction::Stop}}) {
+  for (const Case& c :
+       {Case{"circle", &circle, EndOfPathInstruction::Stop}, Case{"circle loop", &circle, EndOfPathInstruction::Loop},
+        Case{"line reverse", &line, EndOfPathInstruction::Reverse}, Case{"kinked", &kinked, EndOfPathInstruction::Stop},
+        Case{"empty", &empty, EndOfPathInstruction::Stop}}) {
     const VertexPath& p = *c.path;
     std::vector<float> distances = {-1, 0, p.length(), p.length() + 2, NAN, INFINITY};
     for (int i = 0; i < p.NumPoints(); ++i) distances.push_back(p.GetCumulativeLength(i));  // on a vertex
-    for (float d = -0.5f; d < p.length() * 2.5f; d += 0.0137f) distances.push_back(d);     // a follower's walk
+    for (float d = -0.5f; d < p.length() * 2.5f; d += 0.0137f) distances.push_back(d);      // a follower's walk
     size_t hint = 0;
     for (float d : distances) {
       const auto plain = p.SampleAtDistance(d, c.end);

@@ -117,9 +117,24 @@ const TypeCase kTypeCases[] = {
     {"int", [](PrefStore& s) { s.SetInt("k", 42); }, 42, std::nullopt, std::nullopt},
     {"float", [](PrefStore& s) { s.SetFloat("k", 2.5f); }, std::nullopt, 2.5f, std::nullopt},
     {"string", [](PrefStore& s) { s.SetString("k", "42"); }, std::nullopt, std::nullopt, "42"},
-    {"int then string", [](PrefStore& s) { s.SetInt("k", 1); s.SetString("k", "x"); }, std::nullopt, std::nullopt, "x"},
-    {"string then float", [](PrefStore& s) { s.SetString("k", "x"); s.SetFloat("k", -1.0f); }, std::nullopt, -1.0f, std::nullopt},
-    {"float then int", [](PrefStore& s) { s.SetFloat("k", 1.0f); s.SetInt("k", 0); }, 0, std::nullopt, std::nullopt},
+    {"int then string",
+     [](PrefStore& s) {
+       s.SetInt("k", 1);
+       s.SetString("k", "x");
+     },
+     std::nullopt, std::nullopt, "x"},
+    {"string then float",
+     [](PrefStore& s) {
+       s.SetString("k", "x");
+       s.SetFloat("k", -1.0f);
+     },
+     std::nullopt, -1.0f, std::nullopt},
+    {"float then int",
+     [](PrefStore& s) {
+       s.SetFloat("k", 1.0f);
+       s.SetInt("k", 0);
+     },
+     0, std::nullopt, std::nullopt},
 };
 
 TEST_F(PrefStoreTest, GettersAnswerOnlyForTheStoredTypeInMemoryAndAfterReopen) {
@@ -292,7 +307,8 @@ TEST_F(PrefStoreTest, RowsNoStoreWritesAreSkippedWithAWarning) {
   PrefStore store;
   ASSERT_TRUE(store.Open(DbPath()));
   EXPECT_EQ(cap.Count(LogLevel::Warn, "prefs: " + DbPath() + " holds an unreadable value for key \"odd\"; ignored"), 1);
-  EXPECT_EQ(cap.Count(LogLevel::Warn, "prefs: " + DbPath() + " holds an unreadable value for key \"huge\"; ignored"), 1);
+  EXPECT_EQ(cap.Count(LogLevel::Warn, "prefs: " + DbPath() + " holds an unreadable value for key \"huge\"; ignored"),
+            1);
   EXPECT_EQ(store.GetInt("Grade"), 7);
   EXPECT_FALSE(store.HasKey("odd"));
 }
@@ -312,7 +328,8 @@ TEST_F(PrefStoreTest, FileThatIsNotADatabaseIsMovedAsideAndTheLastGoodCopyRestor
   const auto moved = FilesStartingWith("prefs.db.damaged-");
   ASSERT_EQ(moved.size(), 1u);
   EXPECT_EQ(fs::file_size(moved[0]), garbage.size());  // the damaged bytes are kept as they were
-  EXPECT_EQ(cap.Count(LogLevel::Warn, "prefs: " + DbPath() + " failed its integrity check (file is not a database); moved aside to " +
+  EXPECT_EQ(cap.Count(LogLevel::Warn, "prefs: " + DbPath() +
+                                          " failed its integrity check (file is not a database); moved aside to " +
                                           moved[0] + ", restored the last good copy " + BakPath()),
             1);
 }
@@ -349,7 +366,8 @@ TEST_F(PrefStoreTest, DamagedFileWithoutACopyStartsEmpty) {
   EXPECT_EQ(store.Size(), 0u);
   const auto moved = FilesStartingWith("prefs.db.damaged-");
   ASSERT_EQ(moved.size(), 1u);
-  EXPECT_EQ(cap.Count(LogLevel::Error, "prefs: " + DbPath() + " failed its integrity check (file is not a database); moved aside to " +
+  EXPECT_EQ(cap.Count(LogLevel::Error, "prefs: " + DbPath() +
+                                           " failed its integrity check (file is not a database); moved aside to " +
                                            moved[0] + ", no last good copy to restore, starting empty"),
             1);
   // The fresh file works and becomes the new last good copy.
@@ -370,10 +388,11 @@ TEST_F(PrefStoreTest, DamagedFileWithADamagedCopyMovesBothAsideAndStartsEmpty) {
   const auto bakMoved = FilesStartingWith("prefs.db.bak.damaged-");
   ASSERT_EQ(moved.size(), 1u);
   ASSERT_EQ(bakMoved.size(), 1u);
-  EXPECT_EQ(cap.Count(LogLevel::Error, "prefs: " + DbPath() + " failed its integrity check (file is not a database); moved aside to " +
+  EXPECT_EQ(cap.Count(LogLevel::Error, "prefs: " + DbPath() +
+                                           " failed its integrity check (file is not a database); moved aside to " +
                                            moved[0] + ", the last good copy " + BakPath() +
-                                           " is damaged too (file is not a database) and was moved aside to " + bakMoved[0] +
-                                           ", starting empty"),
+                                           " is damaged too (file is not a database) and was moved aside to " +
+                                           bakMoved[0] + ", starting empty"),
             1);
 }
 
@@ -422,7 +441,8 @@ TEST_F(PrefStoreTest, FailedWriteKeepsTheChangesPendingUntilItWorksAgain) {
   EXPECT_TRUE(store.HasPending());
   EXPECT_EQ(store.GetInt("a"), 1);
   EXPECT_EQ(raw.RowCount(), "0");  // nothing half-written
-  const std::string error = "prefs: cannot write " + DbPath() + " (disk full); the changes stay pending and are retried";
+  const std::string error = "prefs: cannot write " + DbPath() +
+                            " (disk full); the changes stay pending and are retried";
   EXPECT_EQ(cap.Count(LogLevel::Error, error), 1);
 
   store.Tick(11.5);  // a lasting fault is retried a second later, and logged once
@@ -470,7 +490,6 @@ TEST_F(PrefStoreTest, ChangesThatCannotBeWrittenAtCloseAreReported) {
   }
 }
 
-
 std::string ReadAll(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), {});
@@ -485,7 +504,9 @@ std::string MakeWriteAheadLog(const fs::path& dir) {
   const std::string other = (dir / "source.db").string();
   sqlite3* db = nullptr;
   sqlite3_open(other.c_str(), &db);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, ival INTEGER, rval REAL, sval TEXT); INSERT INTO prefs VALUES('Grade', 1, 9, NULL, NULL)",
+  sqlite3_exec(db,
+               "PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, ival INTEGER, rval "
+               "REAL, sval TEXT); INSERT INTO prefs VALUES('Grade', 1, 9, NULL, NULL)",
                nullptr, nullptr, nullptr);
   std::string wal = ReadAll(other + "-wal");
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -511,7 +532,8 @@ TEST_F(PrefStoreTest, FileWithoutTheStoresKeysIsSetAsideWhileTheLastGoodCopyHasT
   const Case cases[] = {
       {"empty file", "holds no saved keys while its last good copy holds 2", false},
       {"another program's database", "is another program's database (it has no prefs table)", false},
-      {"empty file beside a write-ahead log", "is empty beside a write-ahead log of " + std::to_string(wal.size()) + " bytes", true},
+      {"empty file beside a write-ahead log",
+       "is empty beside a write-ahead log of " + std::to_string(wal.size()) + " bytes", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -577,14 +599,19 @@ TEST_F(PrefStoreTest, FileWithoutKeysAndNoCopyWithKeysOpensAsANewGameButAForeign
   ASSERT_EQ(moved.size(), 1u);
   EXPECT_EQ(RawDb(moved[0]).Query("SELECT t FROM notes"), "shopping list");
   EXPECT_EQ(RawDb(moved[0]).Query("SELECT count(*) FROM sqlite_master WHERE name = 'prefs'"), "0");
-  EXPECT_EQ(cap.Count(LogLevel::Error, "prefs: " + DbPath() + " is another program's database (it has no prefs table); moved aside to " +
+  EXPECT_EQ(cap.Count(LogLevel::Error, "prefs: " + DbPath() +
+                                           " is another program's database (it has no prefs table); moved aside to " +
                                            moved[0] + ", no last good copy to restore, starting empty"),
             1);
 }
 
 TEST_F(PrefStoreTest, TheOlderCopyRestoresWhenTheLastGoodCopyIsDamagedToo) {
   MakeSavedFile();
-  { PrefStore again; ASSERT_TRUE(again.Open(DbPath())); again.SetInt("Grade", 8); }  // now .bak.1 holds 7
+  {
+    PrefStore again;
+    ASSERT_TRUE(again.Open(DbPath()));
+    again.SetInt("Grade", 8);
+  }  // now .bak.1 holds 7
   ASSERT_EQ(RawDb(BakPath() + ".1").IntOf("Grade"), "7");
   WriteGarbage(DbPath(), 0, 100);
   WriteGarbage(BakPath(), 0, 100);
@@ -620,7 +647,8 @@ TEST_F(PrefStoreTest, TheLastGoodCopyFollowsThePlayEveryFewMinutesInTwoGeneratio
 
 TEST_F(PrefStoreTest, CopiesAKilledRefreshLeftBehindAreRemovedAtOpen) {
   MakeSavedFile();
-  for (const std::string& tmp : {BakPath() + ".tmp", BakPath() + ".tmp-journal", DbPath() + ".tmp"}) WriteAll(tmp, "half");
+  for (const std::string& tmp : {BakPath() + ".tmp", BakPath() + ".tmp-journal", DbPath() + ".tmp"})
+    WriteAll(tmp, "half");
   LogCapture cap;
   PrefStore store;
   ASSERT_TRUE(store.Open(DbPath()));
@@ -713,8 +741,9 @@ TEST_F(PrefStoreTest, OneGameHoldsTheDataDirectoryAtATime) {
   {
     engine::DataDirLock second;
     EXPECT_FALSE(second.Acquire(dir_.string(), &error));
-    EXPECT_EQ(error, "another Zanbury Rails (process " + std::to_string(getpid()) + ") is already running on the data directory " +
-                         dir_.string() + "; only one game can use a save at a time");
+    EXPECT_EQ(error, "another Zanbury Rails (process " + std::to_string(getpid()) +
+                         ") is already running on the data directory " + dir_.string() +
+                         "; only one game can use a save at a time");
   }
   // The program refuses to start beside it and says why.
   const std::string cmd = std::string(ZR_BINARY) + " --headless --run-seconds 1 --data-dir " + dir_.string() + " 2>&1";
@@ -752,7 +781,11 @@ TEST_F(PrefStoreTest, ADiskFullIsToldOnceAndTheChangesStayPending) {
 
 TEST_F(PrefStoreTest, ClearingForAFreshStartLeavesNothingToComeBack) {
   MakeSavedFile();
-  { PrefStore again; ASSERT_TRUE(again.Open(DbPath())); again.SetInt("Grade", 8); }
+  {
+    PrefStore again;
+    ASSERT_TRUE(again.Open(DbPath()));
+    again.SetInt("Grade", 8);
+  }
   PrefStore store;
   ASSERT_TRUE(store.Open(DbPath()));
   EXPECT_TRUE(store.ClearForFreshStart());

@@ -71,9 +71,9 @@ TEST_F(RenderFrameTest, AHeadlessFrameShowsTheGroundInItsColour) {
   EXPECT_TRUE(r.stats().hasCamera);
   const int grass = CountPixels(target.surface(), Hex("#7CC36B"));
   EXPECT_GT(grass, kW * kH / 2);
-  EXPECT_EQ(PixelAt(target.surface(), 2, 2), Hex("#7CC36B"));  // the ground reaches the corners
+  EXPECT_EQ(PixelAt(target.surface(), 2, 2), Hex("#7CC36B"));    // the ground reaches the corners
   EXPECT_GT(CountPixels(target.surface(), Hex("#E84B3C")), 50);  // the roof, straight up, unshaded
-  EXPECT_EQ(engine::Screen::width, kW);  // the game sees the size it is drawn at
+  EXPECT_EQ(engine::Screen::width, kW);                          // the game sees the size it is drawn at
   EXPECT_EQ(engine::Screen::height, kH);
 }
 
@@ -234,7 +234,7 @@ TEST_F(RenderFrameTest, ASpriteIsDrawnTintedAndAMissingOneIsNamedOnce) {
   Draw(r, target);
   EXPECT_EQ(cap.Count("missing sprite Atlas/UI/no_such_sprite"), 1);
   EXPECT_EQ(r.stats().ui.missingSprites, 1);
-  EXPECT_EQ(PixelAt(target.surface(), kW / 2, kH / 2), (Rgb{0, 0, 255}));  // white disc, tinted blue
+  EXPECT_EQ(PixelAt(target.surface(), kW / 2, kH / 2), (Rgb{0, 0, 255}));            // white disc, tinted blue
   EXPECT_NE(PixelAt(target.surface(), kW / 2 - 48, kH / 2 - 48), (Rgb{0, 0, 255}));  // outside the disc
 }
 
@@ -329,7 +329,8 @@ TEST(RenderTextLayout, RunsKeepTheirColoursAndAWordTooLongStaysWhole) {
   EXPECT_EQ(pieces[0].x, 0);
   EXPECT_LT(pieces[0].y, pieces[2].y);
   EXPECT_LE(pieces[2].y + static_cast<float>(fonts.LineHeight(20, false)), 100.5f);  // bottom-aligned
-  const auto narrow = engine::LayoutText(fonts, engine::ParseRichText("unbreakable", {1, 1, 1, 1}, false), 20, 5, 50, 0, 0);
+  const auto narrow = engine::LayoutText(fonts, engine::ParseRichText("unbreakable", {1, 1, 1, 1}, false), 20, 5, 50, 0,
+                                         0);
   ASSERT_EQ(narrow.size(), 1u);
   EXPECT_EQ(narrow[0].text, "unbreakable");
 }
@@ -374,7 +375,8 @@ TEST(RenderSpriteLoading, TheLoaderGivesTheSizeWithoutAWindow) {
 }
 
 TEST(RenderSpriteLoading, AVectorSpriteIsRasterisedStretchedToTheSizeAsked) {
-  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#FF0000"/></svg>)";
+  const std::string svg =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill="#FF0000"/></svg>)";
   const std::string sized = engine::SvgAtSize(svg, 10, 10, 60, 20);
   SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
   SDL_Surface* s = IMG_LoadSVG_RW(rw);

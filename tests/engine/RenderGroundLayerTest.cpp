@@ -103,7 +103,8 @@ TEST_F(RenderGroundLayerTest, AnUnchangedGroundIsKeptAndLeftOutOfTheList) {
 }
 
 TEST_F(RenderGroundLayerTest, ThingsMovingOverTheKeptGroundAreDrawnAsFromScratch) {
-  engine::GameObject* car = ShapeObject("Car", R"({"kind": "box", "size": [1.5, 1, 3], "center": [0, 0.5, 0], "color": "#2255DD", "shadow": true})");
+  engine::GameObject* car = ShapeObject(
+      "Car", R"({"kind": "box", "size": [1.5, 1, 3], "center": [0, 0.5, 0], "color": "#2255DD", "shadow": true})");
   for (int frame = 0; frame < 6; ++frame) {
     car->transform().localPosition = {0, 0, -10.0f + 4.0f * static_cast<float>(frame)};
     Draw();
@@ -140,22 +141,32 @@ engine::Shape* RoadShape(engine::GameObject* road) { return road->GetComponent<e
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RenderGroundChanges,
-    ::testing::Values(
-        GroundChange{"Recoloured", [](auto&, auto* road, auto*) { RoadShape(road)->color = {1, 1, 0, 1}; }},
-        GroundChange{"Moved", [](auto&, auto* road, auto*) { road->transform().localPosition = {20, 0, 0}; }},
-        GroundChange{"Hidden", [](auto&, auto* road, auto*) { road->SetActive(false); }},
-        GroundChange{"Reshaped",
-                     [](auto&, auto* road, auto*) {
-                       RoadShape(road)->params.size = {0.5f, 0, 20};
-                       RoadShape(road)->Rebuild();
-                     }},
-        GroundChange{"Added",
-                     [](RenderGroundLayerTest& t, auto*, auto*) {
-                       t.ShapeObject("Pond", R"({"kind": "disc", "size": [8, 0, 8], "center": [0, 0.1, 0], "color": "#3C8DDB"})");
-                     }},
-        GroundChange{"CameraMoved",
-                     [](auto&, auto*, auto* cam) { cam->transform().localPosition = {6, 20, -20}; }},
-        GroundChange{"CameraZoomed", [](auto&, auto*, auto* cam) { cam->fieldOfView = 25; }}),
+    ::testing::Values(GroundChange{"Recoloured",
+                                   [](auto&, auto* road, auto*) {
+                                     RoadShape(road)->color = {1, 1, 0, 1};
+                                   }},
+                      GroundChange{"Moved",
+                                   [](auto&, auto* road, auto*) {
+                                     road->transform().localPosition = {20, 0, 0};
+                                   }},
+                      GroundChange{"Hidden", [](auto&, auto* road, auto*) { road->SetActive(false); }},
+                      GroundChange{"Reshaped",
+                                   [](auto&, auto* road, auto*) {
+                                     RoadShape(road)->params.size = {0.5f, 0, 20};
+                                     RoadShape(road)->Rebuild();
+                                   }},
+                      GroundChange{
+                          "Added",
+                          [](RenderGroundLayerTest& t, auto*, auto*) {
+                            t.ShapeObject(
+                                "Pond",
+                                R"({"kind": "disc", "size": [8, 0, 8], "center": [0, 0.1, 0], "color": "#3C8DDB"})");
+                          }},
+                      GroundChange{"CameraMoved",
+                                   [](auto&, auto*, auto* cam) {
+                                     cam->transform().localPosition = {6, 20, -20};
+                                   }},
+                      GroundChange{"CameraZoomed", [](auto&, auto*, auto* cam) { cam->fieldOfView = 25; }}),
     [](const ::testing::TestParamInfo<GroundChange>& info) { return std::string(info.param.name); });
 
 TEST_F(RenderGroundLayerTest, ANewBackgroundColourIsNotCoveredByTheKeptOne) {

@@ -49,14 +49,15 @@ TEST_P(RenderShapeKinds, ParsesItsName) {
   EXPECT_FLOAT_EQ(taper, GetParam().taper);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, RenderShapeKinds,
-                         ::testing::Values(KindCase{"box", ShapeKind::Box, 1}, KindCase{"cylinder", ShapeKind::Cylinder, 1},
-                                           KindCase{"cone", ShapeKind::Cylinder, 0}, KindCase{"sphere", ShapeKind::Sphere, 1},
-                                           KindCase{"blob", ShapeKind::Sphere, 1}, KindCase{"roof", ShapeKind::Roof, 1},
-                                           KindCase{"pyramid", ShapeKind::Pyramid, 1}, KindCase{"ring", ShapeKind::Ring, 1},
-                                           KindCase{"quad", ShapeKind::Quad, 1}, KindCase{"disc", ShapeKind::Disc, 1},
-                                           KindCase{"polygon", ShapeKind::Polygon, 1}, KindCase{"ribbon", ShapeKind::Ribbon, 1},
-                                           KindCase{"sleepers", ShapeKind::Sleepers, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    All, RenderShapeKinds,
+    ::testing::Values(KindCase{"box", ShapeKind::Box, 1}, KindCase{"cylinder", ShapeKind::Cylinder, 1},
+                      KindCase{"cone", ShapeKind::Cylinder, 0}, KindCase{"sphere", ShapeKind::Sphere, 1},
+                      KindCase{"blob", ShapeKind::Sphere, 1}, KindCase{"roof", ShapeKind::Roof, 1},
+                      KindCase{"pyramid", ShapeKind::Pyramid, 1}, KindCase{"ring", ShapeKind::Ring, 1},
+                      KindCase{"quad", ShapeKind::Quad, 1}, KindCase{"disc", ShapeKind::Disc, 1},
+                      KindCase{"polygon", ShapeKind::Polygon, 1}, KindCase{"ribbon", ShapeKind::Ribbon, 1},
+                      KindCase{"sleepers", ShapeKind::Sleepers, 1}));
 
 TEST(RenderShapeKindNames, AnUnknownNameIsRefused) {
   ShapeKind k = ShapeKind::Quad;
@@ -87,10 +88,11 @@ TEST_P(RenderSolids, AreClosedWithOutwardFacesAndFitTheirSize) {
   EXPECT_NEAR(m.boundsMax.z - m.boundsMin.z, 3.0f, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(All, RenderSolids,
-                         ::testing::Values(KindCase{"box", ShapeKind::Box, 1}, KindCase{"cylinder", ShapeKind::Cylinder, 1},
-                                           KindCase{"cone", ShapeKind::Cylinder, 0}, KindCase{"sphere", ShapeKind::Sphere, 1},
-                                           KindCase{"roof", ShapeKind::Roof, 1}, KindCase{"pyramid", ShapeKind::Pyramid, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    All, RenderSolids,
+    ::testing::Values(KindCase{"box", ShapeKind::Box, 1}, KindCase{"cylinder", ShapeKind::Cylinder, 1},
+                      KindCase{"cone", ShapeKind::Cylinder, 0}, KindCase{"sphere", ShapeKind::Sphere, 1},
+                      KindCase{"roof", ShapeKind::Roof, 1}, KindCase{"pyramid", ShapeKind::Pyramid, 1}));
 
 TEST(RenderMeshes, ABoxHasSixFaces) {
   const MeshData m = BuildMesh({});

@@ -129,7 +129,9 @@ TEST_F(RenderSceneList, GroundPiecesComeFirstWhereverTheyAreListed) {
   engine::Camera* cam = MakeCamera();
   ShapeObject("House", R"({"kind": "box", "size": [1, 1, 1], "center": [0, 0.5, 0], "color": "#FF0000"})");
   ShapeObject("Lawn", R"({"kind": "quad", "size": [4, 0, 4], "color": "#00FF00"})");
-  ShapeObject("Road", R"({"kind": "ribbon", "points": [[-2, 0], [2, 0]], "width": 1, "center": [0, 0.01, 0], "color": "#0000FF"})");
+  ShapeObject(
+      "Road",
+      R"({"kind": "ribbon", "points": [[-2, 0], [2, 0]], "width": 1, "center": [0, 0.01, 0], "color": "#0000FF"})");
   const auto order = DrawOrder(Build(*cam));
   const long lawn = FirstIndexOf(order, Hex("#00FF00")), road = FirstIndexOf(order, Hex("#0000FF")),
              house = FirstIndexOf(order, Hex("#FF0000"));
@@ -152,7 +154,8 @@ TEST_F(RenderSceneList, LowSolidsComeBeforeUprightOnesStandingOnThem) {
   engine::Camera* cam = MakeCamera();
   // A long platform and a figure at its far end: by centre the figure is farther, yet it stands on top.
   ShapeObject("Platform", R"({"kind": "box", "size": [1.4, 0.2, 6], "center": [0, 0.1, 0], "color": "#888888"})");
-  ShapeObject("Figure", R"({"kind": "box", "size": [0.3, 0.8, 0.3], "center": [0, 0.6, 0], "color": "#FF0000"})", {0, 0, 2.5f});
+  ShapeObject("Figure", R"({"kind": "box", "size": [0.3, 0.8, 0.3], "center": [0, 0.6, 0], "color": "#FF0000"})",
+              {0, 0, 2.5f});
   const auto order = DrawOrder(Build(*cam));
   EXPECT_LT(FirstIndexOf(order, Hex("#888888")), FirstIndexOf(order, Hex("#FF0000")));
 }
@@ -168,12 +171,13 @@ TEST_F(RenderSceneList, TheShapesOfOneObjectAreDrawnInTheOrderListed) {
 
 TEST_F(RenderSceneList, AChildInsideItsParentIsDrawnRightAfterTheParent) {
   engine::Camera* cam = MakeCamera();
-  engine::GameObject* body =
-      ShapeObject("model", R"({"kind": "box", "size": [0.75, 0.55, 0.95], "color": "#FF0000"})", {0, 0.33f, 0});
+  engine::GameObject* body = ShapeObject("model", R"({"kind": "box", "size": [0.75, 0.55, 0.95], "color": "#FF0000"})",
+                                         {0, 0.33f, 0});
   // The window strip lies a little farther from the camera than the body's centre.
   ShapeObject("windows", R"({"kind": "box", "size": [0.76, 0.16, 0.5], "color": "#0000FF"})", {0, 0.08f, 0.1f}, body);
   // Something between them by depth must not get in between.
-  ShapeObject("Other", R"({"kind": "box", "size": [0.1, 1, 0.1], "center": [0, 0.5, 0], "color": "#00FF00"})", {3, 0, 0.05f});
+  ShapeObject("Other", R"({"kind": "box", "size": [0.1, 1, 0.1], "center": [0, 0.5, 0], "color": "#00FF00"})",
+              {3, 0, 0.05f});
   const auto order = DrawOrder(Build(*cam));
   const long red = FirstIndexOf(order, Hex("#FF0000")), blue = FirstIndexOf(order, Hex("#0000FF"));
   ASSERT_GE(red, 0);
@@ -239,7 +243,8 @@ TEST_F(RenderSceneList, SeeThroughColoursAreBlended) {
 
 TEST_F(RenderSceneList, AShapeWithAShadowPutsADarkSpotOnTheGround) {
   engine::Camera* cam = MakeCamera();
-  ShapeObject("Tree", R"({"kind": "sphere", "size": [1, 1, 1], "center": [0, 1.2, 0], "color": "#00FF00", "shadow": true})");
+  ShapeObject("Tree",
+              R"({"kind": "sphere", "size": [1, 1, 1], "center": [0, 1.2, 0], "color": "#00FF00", "shadow": true})");
   const engine::SceneDrawList l = Build(*cam);
   const auto order = DrawOrder(l);
   const long shadow = FirstIndexOf(order, {0, 0, 0});
@@ -335,8 +340,9 @@ TEST_F(RenderSceneList, TwoNumberPointsLieAtTheCentresHeight) {
 }
 
 TEST_F(RenderSceneList, GrowFadeBobAndSpinFollowTheTimeSinceShown) {
-  auto* s = AddShape(engine::GameObject::Create("Puff"),
-                     R"({"kind": "sphere", "grow": [0.2, 1.0, 0.5], "fade": 1.0, "bob": [0.1, 2.0], "spin": [0, 90, 0]})");
+  auto* s = AddShape(
+      engine::GameObject::Create("Puff"),
+      R"({"kind": "sphere", "grow": [0.2, 1.0, 0.5], "fade": 1.0, "bob": [0.1, 2.0], "spin": [0, 90, 0]})");
   const double t0 = engine::Time::time;
   EXPECT_TRUE(s->animated());
   EXPECT_FLOAT_EQ(s->LocalScale(t0), 0.2f);

@@ -53,7 +53,7 @@ TEST_F(ResourcesTest, ResolvesByKindWithItsExtensions) {
       {"Sound/click", AssetKind::Audio, "Sound/click.wav"},  // .wav is tried before .ogg
       {"Atlas/UI/icon", AssetKind::Sprite, "Atlas/UI/icon.svg"},
       {"Prefab/Coin", AssetKind::Template, "Prefab/Coin.json"},
-      {"Prefab/Coin", AssetKind::Text, nullptr},  // a kind never finds another kind's file
+      {"Prefab/Coin", AssetKind::Text, nullptr},           // a kind never finds another kind's file
       {"refdata/RefScene.txt", AssetKind::Text, nullptr},  // names carry no extension
       {"refdata/Missing", AssetKind::Text, nullptr},
       {"refdata", AssetKind::Text, nullptr},
@@ -70,9 +70,9 @@ TEST_F(ResourcesTest, ResolvesByKindWithItsExtensions) {
 }
 
 TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRefused) {
-  const char* bad[] = {"../secret", "refdata/../../secret", "/etc/passwd", "./refdata/RefScene", "refdata/./RefScene",
-                       "..",        "",                     "\\secret",    "refdata\\RefScene",  "C:/secret",
-                       "refdata/.."};
+  const char* bad[] = {
+      "../secret", "refdata/../../secret", "/etc/passwd", "./refdata/RefScene", "refdata/./RefScene", "..", "",
+      "\\secret",  "refdata\\RefScene",    "C:/secret",   "refdata/.."};
   for (const char* p : bad) {
     EXPECT_FALSE(Resources::IsSafePath(p)) << p;
     EXPECT_FALSE(Resources::Resolve(p, AssetKind::Text)) << p;

@@ -215,8 +215,8 @@ TEST_F(RoutineTest, ParentResumesInTheFrameItsChildEnds) {
   EXPECT_EQ(t.FrameOf("parent-end"), 3u);
   std::vector<std::string> order;
   for (auto& s : t.steps) order.push_back(s.first);
-  EXPECT_EQ(order, (std::vector<std::string>{"parent-begin", "child-begin", "child-end", "parent-after-child",
-                                             "parent-end"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"parent-begin", "child-begin", "child-end", "parent-after-child", "parent-end"}));
 }
 
 TEST_F(RoutineTest, StoppingTheParentStopsItsChild) {
@@ -362,8 +362,9 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefusedWithAWarning) {
   EXPECT_FALSE(h.Valid());
   EXPECT_TRUE(h.IsDone());
   EXPECT_TRUE(t.steps.empty());
-  EXPECT_EQ(cap.Count(engine::LogLevel::Warn, "Coroutine couldn't be started because the game object 'Host' is inactive!"),
-            1);
+  EXPECT_EQ(
+      cap.Count(engine::LogLevel::Warn, "Coroutine couldn't be started because the game object 'Host' is inactive!"),
+      1);
 }
 
 TEST_F(RoutineTest, EngineLevelRoutineHasNoOwner) {

@@ -34,7 +34,9 @@ class SurveyWallTest : public zrtest::EngineTest {
     EngineTest::SetUp();
     SurveyWall::Get().Reset();
     SurveyWall::Get().SetListeners({
-        [this](const SurveyPlacement& p) { Note("ready:" + p.id + ":" + std::to_string(p.code) + ":" + (p.hasSurvey ? "1" : "0")); },
+        [this](const SurveyPlacement& p) {
+          Note("ready:" + p.id + ":" + std::to_string(p.code) + ":" + (p.hasSurvey ? "1" : "0"));
+        },
         [this](const SurveyPlacement& p) { Note("opened:" + p.id); },
         [this](const SurveyPlacement& p) { Note("dismissed:" + p.id); },
         [this](const SurveyReward& r) { Note("reward:" + std::to_string(r.amount) + ":" + r.currency); },
@@ -56,10 +58,10 @@ class SurveyWallTest : public zrtest::EngineTest {
 TEST(SurveyWallKeyTest, ThirtyTwoLowercaseHexDigitsOnly) {
   EXPECT_TRUE(engine::IsSurveyWallKey(kToken));
   EXPECT_TRUE(engine::IsSurveyWallKey(std::string(32, '0')));
-  for (const std::string& bad : {std::string(), std::string(kToken).substr(1), std::string(kToken) + "0",
-                                std::string("0123456789ABCDEF0123456789abcdef"),
-                                std::string("0123456789abcdeg0123456789abcdef"),
-                                std::string("0123456789abcdef 123456789abcdef")})
+  for (const std::string& bad :
+       {std::string(), std::string(kToken).substr(1), std::string(kToken) + "0",
+        std::string("0123456789ABCDEF0123456789abcdef"), std::string("0123456789abcdeg0123456789abcdef"),
+        std::string("0123456789abcdef 123456789abcdef")})
     EXPECT_FALSE(engine::IsSurveyWallKey(bad)) << bad;
 }
 

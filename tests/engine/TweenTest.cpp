@@ -31,9 +31,9 @@ TEST_F(TweenTest, EaseCurvesStartAtZeroAndEndAtOne) {
     Ease ease;
     float mid;
   };
-  const Case cases[] = {{Ease::Linear, 0.5f},  {Ease::InSine, 0.29289f},   {Ease::OutSine, 0.70711f},
-                        {Ease::InOutSine, 0.5f}, {Ease::InQuad, 0.25f},     {Ease::OutQuad, 0.75f},
-                        {Ease::InOutQuad, 0.5f}, {Ease::InCubic, 0.125f},   {Ease::OutCubic, 0.875f},
+  const Case cases[] = {{Ease::Linear, 0.5f},     {Ease::InSine, 0.29289f}, {Ease::OutSine, 0.70711f},
+                        {Ease::InOutSine, 0.5f},  {Ease::InQuad, 0.25f},    {Ease::OutQuad, 0.75f},
+                        {Ease::InOutQuad, 0.5f},  {Ease::InCubic, 0.125f},  {Ease::OutCubic, 0.875f},
                         {Ease::InOutCubic, 0.5f}, {Ease::OutBack, 1.0877f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.ease));
@@ -79,10 +79,13 @@ TEST_F(TweenTest, ScaleRotateFadeAndFillReachTheirEnds) {
 TEST_F(TweenTest, GenericFloatTweenRunsThroughGetterAndSetter) {
   float value = 2;
   int sets = 0;
-  Tweens::To([&] { return value; }, [&](float v) {
-    value = v;
-    ++sets;
-  }, 4, 0.2f).SetEase(Ease::Linear);
+  Tweens::To([&] { return value; },
+             [&](float v) {
+               value = v;
+               ++sets;
+             },
+             4, 0.2f)
+      .SetEase(Ease::Linear);
   Tenths(1);
   EXPECT_NEAR(value, 3, 1e-5);
   Tenths(1);
@@ -170,7 +173,7 @@ TEST_F(TweenTest, ADestroyedTargetStopsItsTweenWithoutCallingBack) {
   Tenths(1);
   calls = 0;
   GameObject::Destroy(go);
-  Tenths(20);  // the object goes at the end of the first frame; the tweens must not touch it after
+  Tenths(20);           // the object goes at the end of the first frame; the tweens must not touch it after
   EXPECT_EQ(calls, 1);  // the fade's update in the frame the object still lived
   EXPECT_FALSE(move.IsActive());
   EXPECT_FALSE(fade.IsActive());
@@ -277,7 +280,8 @@ TEST_F(TweenTest, AStartedSequenceRefusesNewEntries) {
 TEST_F(TweenTest, DelayedCallsRunOnTheirClock) {
   int game = 0, real = 0;
   Tweens::DelayedCall(0.3f, [&] { ++game; });
-  Tweens::DelayedCall(0.3f, [&] { ++real; }, true);
+  Tweens::DelayedCall(
+      0.3f, [&] { ++real; }, true);
   engine::Time::timeScale = 0;
   Tenths(4);
   EXPECT_EQ(game, 0);
@@ -289,9 +293,8 @@ TEST_F(TweenTest, DelayedCallsRunOnTheirClock) {
 
 TEST_F(TweenTest, ATweenStartedInsideACallbackCountsFromThatMoment) {
   float v = 0;
-  Tweens::DelayedCall(0.1f, [&] {
-    Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1, 0.2f).SetEase(Ease::Linear);
-  });
+  Tweens::DelayedCall(0.1f,
+                      [&] { Tweens::To([&] { return v; }, [&](float x) { v = x; }, 1, 0.2f).SetEase(Ease::Linear); });
   Tenths(1);
   EXPECT_FLOAT_EQ(v, 0);
   Tenths(1);

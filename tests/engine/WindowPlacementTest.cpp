@@ -19,10 +19,19 @@ TEST_F(WindowPlacementTest, SizeTextIsWidthByHeight) {
     std::optional<std::pair<int, int>> size;
   };
   const Case cases[] = {
-      {"1280x720", std::pair{1280, 720}}, {"1080X1920", std::pair{1080, 1920}}, {"1x1", std::pair{1, 1}},
-      {"16384x16384", std::pair{16384, 16384}}, {"16385x10", std::nullopt}, {"0x720", std::nullopt},
-      {"-5x720", std::nullopt}, {"1280x", std::nullopt}, {"x720", std::nullopt}, {"1280", std::nullopt},
-      {"12a0x720", std::nullopt}, {"1280x720 ", std::nullopt}, {"", std::nullopt},
+      {"1280x720", std::pair{1280, 720}},
+      {"1080X1920", std::pair{1080, 1920}},
+      {"1x1", std::pair{1, 1}},
+      {"16384x16384", std::pair{16384, 16384}},
+      {"16385x10", std::nullopt},
+      {"0x720", std::nullopt},
+      {"-5x720", std::nullopt},
+      {"1280x", std::nullopt},
+      {"x720", std::nullopt},
+      {"1280", std::nullopt},
+      {"12a0x720", std::nullopt},
+      {"1280x720 ", std::nullopt},
+      {"", std::nullopt},
       {"99999999999999x1", std::nullopt},
   };
   for (const auto& c : cases) {

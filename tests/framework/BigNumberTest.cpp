@@ -100,11 +100,7 @@ TEST_F(BigNumberTest, FixLiftsASmallMantissaWhileUnitsAllow) {
     Parts want;
   };
   const Case cases[] = {
-      {{5, 2}, {5000, 1}},
-      {{0.5, 2}, {500000, 0}},
-      {{999, 0}, {999, 0}},
-      {{0, 4}, {0, 0}},
-      {{1500, 3}, {1500, 3}},
+      {{5, 2}, {5000, 1}}, {{0.5, 2}, {500000, 0}}, {{999, 0}, {999, 0}}, {{0, 4}, {0, 0}}, {{1500, 3}, {1500, 3}},
   };
   for (const auto& c : cases) {
     BigNumber b(c.in.number, c.in.units);
@@ -120,12 +116,9 @@ TEST_F(BigNumberTest, AddAlignsTheSmallerThousandGroup) {
     Parts a, b, want;
   };
   const Case cases[] = {
-      {{1, 3}, {1, 0}, {1.000000001, 3}},
-      {{1, 0}, {1, 3}, {1.000000001, 3}},
-      {{500, 0}, {500, 0}, {1000, 0}},
-      {{999999, 0}, {2, 0}, {1000.001, 1}},
-      {{2, 1}, {500, 0}, {2.5, 1}},
-      {{1, 0}, {1, 200}, {1, 200}},  // the far smaller term vanishes
+      {{1, 3}, {1, 0}, {1.000000001, 3}}, {{1, 0}, {1, 3}, {1.000000001, 3}},
+      {{500, 0}, {500, 0}, {1000, 0}},    {{999999, 0}, {2, 0}, {1000.001, 1}},
+      {{2, 1}, {500, 0}, {2.5, 1}},       {{1, 0}, {1, 200}, {1, 200}},  // the far smaller term vanishes
   };
   for (const auto& c : cases) {
     BigNumber a(c.a.number, c.a.units);
@@ -272,12 +265,11 @@ TEST_F(BigNumberTest, Divide01GivesTheRatioClampedToOne) {
     float want;
   };
   const Case cases[] = {
-      {{1500, 0}, {3000, 0}, 0.5f},
-      {{5, 2}, {1, 1}, 1.0f},       // larger units of the dividend
-      {{1, 1}, {5, 2}, 0.0002f},    // 1K / 5M
-      {{3000, 0}, {1500, 0}, 1.0f}, // clamped
-      {{5, 0}, {0, 0}, 1.0f},       // by zero
-      {{0, 0}, {0, 3}, 1.0f},       // zero in any group is zero
+      {{1500, 0}, {3000, 0}, 0.5f}, {{5, 2}, {1, 1}, 1.0f},  // larger units of the dividend
+      {{1, 1}, {5, 2}, 0.0002f},                             // 1K / 5M
+      {{3000, 0}, {1500, 0}, 1.0f},                          // clamped
+      {{5, 0}, {0, 0}, 1.0f},                                // by zero
+      {{0, 0}, {0, 3}, 1.0f},                                // zero in any group is zero
       {{0, 0}, {5, 0}, 0.0f},
   };
   for (const auto& c : cases) {
@@ -298,7 +290,7 @@ TEST_F(BigNumberTest, ComparisonsNormaliseBeforeComparing) {
   const Case cases[] = {
       {{2, 2}, {999999, 0}, true, false, true, false},  // 2000 x 1000 beats 999 999
       {{999999, 0}, {2, 2}, false, true, false, true},
-      {{5000, 0}, {5, 1}, true, true, false, false},    // one value, two forms
+      {{5000, 0}, {5, 1}, true, true, false, false},  // one value, two forms
       {{3, 0}, {4, 0}, false, true, false, true},
       {{1.00001, 0}, {1.00002, 0}, false, true, false, false},  // equal to 4 decimals
       {{0.03125, 0}, {0.0312, 0}, true, false, false, false},   // 312.5 rounds to even 312
@@ -396,10 +388,24 @@ std::string ReferenceFixed(double value, int decimals, bool grouping) {
 TEST_F(BigNumberTest, FormatFixedMatchesTheDecimalFormAcrossTheRange) {
   // Edges of the exact fast path: powers of ten and their neighbours, ties in the 15th digit and at
   // the shown place, the ends of the range.
-  std::vector<double> values = {1e-3,     0.0015,  0.0095,          0.995,   1,          9.995,
-                                9.999999999999999,   99.95,           99.99999999999999,
-                                999.5,    999.9995, 100 + 1.0 / 8192, 1000.0005, 123456.785,
-                                999999.5, 1e14,    999999999999999.9, 1e15 - 1};
+  std::vector<double> values = {1e-3,
+                                0.0015,
+                                0.0095,
+                                0.995,
+                                1,
+                                9.995,
+                                9.999999999999999,
+                                99.95,
+                                99.99999999999999,
+                                999.5,
+                                999.9995,
+                                100 + 1.0 / 8192,
+                                1000.0005,
+                                123456.785,
+                                999999.5,
+                                1e14,
+                                999999999999999.9,
+                                1e15 - 1};
   for (double v : {1e-3, 1.0, 10.0, 100.0, 1000.0, 1e6, 1e9, 1e14})
     values.insert(values.end(), {std::nextafter(v, 0.0), std::nextafter(v, 1e300)});
   std::mt19937_64 gen(20261223);
@@ -428,15 +434,10 @@ TEST_F(BigNumberTest, ToStringGroupsAndAddsTheSuffix) {
   };
   const Case cases[] = {
       {{2500000, 0}, "2,500K"},  // balanced on construction
-      {{1234567, 0}, "1,235K"},
-      {{999.5, 0}, "1,000"},
-      {{2.5, 0}, "3"},
-      {{1000000, 0}, "1,000,000"},
-      {{5, 2}, "5,000K"},  // fixed first
-      {{1500, 2}, "1,500M"},
-      {{1500, 3}, "1,500"},  // units at the row count: no suffix
-      {{1500, 9}, "1,500"},
-      {{0, 3}, "0"},
+      {{1234567, 0}, "1,235K"},    {{999.5, 0}, "1,000"}, {{2.5, 0}, "3"},
+      {{1000000, 0}, "1,000,000"}, {{5, 2}, "5,000K"},    // fixed first
+      {{1500, 2}, "1,500M"},       {{1500, 3}, "1,500"},  // units at the row count: no suffix
+      {{1500, 9}, "1,500"},        {{0, 3}, "0"},
   };
   for (const auto& c : cases) EXPECT_EQ(BigNumber(c.in.number, c.in.units).ToString(), c.want) << c.want;
 }
@@ -447,18 +448,10 @@ TEST_F(BigNumberTest, ToRoundStringKeepsThreeSignificantFigures) {
     const char* want;
   };
   const Case cases[] = {
-      {{1234, 0}, "1.23K"},
-      {{12.34, 0}, "12.3"},
-      {{999, 0}, "999"},
-      {{5.5, 0}, "5.50"},
+      {{1234, 0}, "1.23K"},  {{12.34, 0}, "12.3"},  {{999, 0}, "999"},     {{5.5, 0}, "5.50"},
       {{1000, 0}, "1000"},  // not above 1000, so no group is taken
-      {{1005, 0}, "1.01K"},
-      {{12345, 0}, "12.3K"},
-      {{123456, 0}, "123K"},
-      {{1500000, 0}, "1.50M"},
-      {{99.96, 0}, "100.0"},
-      {{0, 0}, "0.00"},
-      {{2, 3}, "2.00"},  // past the table: no suffix
+      {{1005, 0}, "1.01K"},  {{12345, 0}, "12.3K"}, {{123456, 0}, "123K"}, {{1500000, 0}, "1.50M"},
+      {{99.96, 0}, "100.0"}, {{0, 0}, "0.00"},      {{2, 3}, "2.00"},  // past the table: no suffix
   };
   for (const auto& c : cases) EXPECT_EQ(BigNumber(c.in.number, c.in.units).ToRoundString(), c.want) << c.want;
 }

@@ -247,9 +247,13 @@ TEST_F(BusTest, ADestroyedComponentThatForgotToUnregisterIsSkipped) {
 
 // Whether a handler may be registered / a record sent on a bus; used to show what does not compile.
 template <class Facade, class M, class Fn>
-concept CanRegister = requires(Listener* l, Fn fn) { Facade::template RegisterMsg<M>(l, fn); };
+concept CanRegister = requires(Listener* l, Fn fn) {
+  Facade::template RegisterMsg<M>(l, fn);
+};
 template <class Facade, class M>
-concept CanSend = requires(const M& m) { Facade::SendMsg(m); };
+concept CanSend = requires(const M& m) {
+  Facade::SendMsg(m);
+};
 
 TEST_F(BusTest, AHandlerTakesTheRecordOfItsMessageOnlyAndARecordGoesOnItsOwnBus) {
   static_assert(CanRegister<Send, msg::GoldChange, decltype(&Listener::OnGold)>);

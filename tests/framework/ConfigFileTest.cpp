@@ -55,7 +55,8 @@ TEST(ConfigFileTest, BadValuesAreLoggedAndSkipped) {
       {"[game]\nseed = \"42\"\n", "config: game.seed in c.toml must be a whole number of at least 0; ignored"},
       {"[game]\ngm = 1\n", "config: game.gm in c.toml must be true or false; ignored"},
       {"[game]\ndata_dir = 3\n", "config: game.data_dir in c.toml must be a text; ignored"},
-      {"[sdk]\nanswer_delay = 600\n", "config: sdk.answer_delay in c.toml must be a number of seconds from 0 to 60; ignored"},
+      {"[sdk]\nanswer_delay = 600\n",
+       "config: sdk.answer_delay in c.toml must be a number of seconds from 0 to 60; ignored"},
       {"[sdk]\nexchange_settle_seconds = -1\n",
        "config: sdk.exchange_settle_seconds in c.toml must be a number of seconds from 0 to 86400; ignored"},
       {"[sdk]\nexchange_settle_seconds = \"60\"\n",
@@ -86,25 +87,25 @@ TEST(ConfigFileTest, BadValuesAreLoggedAndSkipped) {
 TEST(ConfigFileTest, ABadSurveyValueTurnsTheWallOffWithOneLineThatNamesItButNeverShowsIt) {
   const std::string good = "0123456789abcdef0123456789abcdef";
   const std::string bads[] = {
-      good.substr(1),                       // 31 digits
-      "0123456789ABCDEF0123456789ABCDEF",   // uppercase
-      good + "0",                           // 33 digits
-      "0123456789abcdef0123456789abcdeg",   // not hexadecimal
-      " 123456789abcdef0123456789abcdef",   // padded
+      good.substr(1),                      // 31 digits
+      "0123456789ABCDEF0123456789ABCDEF",  // uppercase
+      good + "0",                          // 33 digits
+      "0123456789abcdef0123456789abcdeg",  // not hexadecimal
+      " 123456789abcdef0123456789abcdef",  // padded
       "",
   };
   for (const char* key : {"api_token", "placement"}) {
     const std::string other = std::string(key) == "api_token" ? "placement" : "api_token";
     for (const std::string& bad : bads) {
       engine::LogCapture cap;
-      const ConfigSettings s =
-          ConfigFile::Parse("[survey]\n" + std::string(key) + " = \"" + bad + "\"\n" + other + " = \"" + good + "\"\n",
-                            "c.toml");
+      const ConfigSettings s = ConfigFile::Parse(
+          "[survey]\n" + std::string(key) + " = \"" + bad + "\"\n" + other + " = \"" + good + "\"\n", "c.toml");
       const auto& value = std::string(key) == "api_token" ? s.surveyApiToken : s.surveyPlacement;
       EXPECT_FALSE(value.has_value()) << key << " " << bad;
       ASSERT_EQ(cap.Lines().size(), 1u) << key << " " << bad;
-      EXPECT_EQ(cap.Lines()[0].text, "config: survey." + std::string(key) +
-                                         " in c.toml must be 32 lowercase hexadecimal digits; the survey wall stays off");
+      EXPECT_EQ(cap.Lines()[0].text,
+                "config: survey." + std::string(key) +
+                    " in c.toml must be 32 lowercase hexadecimal digits; the survey wall stays off");
       for (const auto& line : cap.Lines()) {
         if (!bad.empty()) {
           EXPECT_EQ(line.text.find(bad), std::string::npos);
@@ -117,7 +118,10 @@ TEST(ConfigFileTest, ABadSurveyValueTurnsTheWallOffWithOneLineThatNamesItButNeve
   engine::LogCapture cap;
   const ConfigSettings s = ConfigFile::Parse("[survey]\napi_token = 123\n", "c.toml");
   EXPECT_FALSE(s.surveyApiToken || s.surveyPlacement);
-  EXPECT_EQ(cap.Count("config: survey.api_token in c.toml must be 32 lowercase hexadecimal digits; the survey wall stays off"), 1);
+  EXPECT_EQ(
+      cap.Count(
+          "config: survey.api_token in c.toml must be 32 lowercase hexadecimal digits; the survey wall stays off"),
+      1);
   EXPECT_EQ(cap.Lines().size(), 1u);
 }
 
@@ -133,7 +137,8 @@ TEST(ConfigFileTest, TheWebAdvertisementSettingsAreReadAndOnlyHttpAddressesKept)
   EXPECT_EQ(s.webAdMaxShowTimes, 2);
   engine::LogCapture cap;
   const ConfigSettings bad = ConfigFile::Parse(
-      "[webad]\nurl = \"javascript:alert(1)\"\ntest_url = \"file:///etc/passwd\"\nload_interval = 0\nmax_show_times = -1\n",
+      "[webad]\nurl = \"javascript:alert(1)\"\ntest_url = \"file:///etc/passwd\"\nload_interval = 0\nmax_show_times = "
+      "-1\n",
       "w.toml");
   EXPECT_FALSE(bad.webAdUrl || bad.webAdTestUrl || bad.webAdLoadInterval || bad.webAdMaxShowTimes);
   EXPECT_EQ(cap.Count("config: webad.url in w.toml must be an http or https address; ignored"), 1);

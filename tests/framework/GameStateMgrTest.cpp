@@ -83,6 +83,7 @@ class LoadSceneMgrTest : public GameStateMgrTest {
     engine::Resources::SetRoot(savedRoot_);
     GameStateMgrTest::TearDown();
   }
+
  public:
   void OnProgress(const msg::LoadingProgress& m) { progress.push_back(m.progress); }
 

@@ -111,15 +111,22 @@ TEST_F(LocalSaveTest, NumbersOutOfRangeAreClampedOnceWithOneLine) {
     int stored;
     int read;
   };
-  const Case cases[] = {{5, 5}, {1, 1}, {20, 20}, {0, 1}, {-7, 1}, {21, 20}, {1000000000, 20},
-                        {std::numeric_limits<int>::max(), 20}, {std::numeric_limits<int>::min(), 1}};
+  const Case cases[] = {{5, 5},
+                        {1, 1},
+                        {20, 20},
+                        {0, 1},
+                        {-7, 1},
+                        {21, 20},
+                        {1000000000, 20},
+                        {std::numeric_limits<int>::max(), 20},
+                        {std::numeric_limits<int>::min(), 1}};
   for (const Case& c : cases) {
     LocalSave::SetInt("1_Price", c.stored);
     engine::LogCapture cap;
     EXPECT_EQ(LocalSave::GetIntIn("1_Price", 1, 20, 1), c.read) << c.stored;
     EXPECT_EQ(LocalSave::GetIntIn("1_Price", 1, 20, 1), c.read) << c.stored;
-    const std::string line =
-        "saved value 1_Price = " + std::to_string(c.stored) + " is out of range 1...20; using " + std::to_string(c.read);
+    const std::string line = "saved value 1_Price = " + std::to_string(c.stored) + " is out of range 1...20; using " +
+                             std::to_string(c.read);
     EXPECT_EQ(cap.Count(engine::LogLevel::Warn, line), c.stored == c.read ? 0 : 1);
     EXPECT_EQ(cap.Lines().size(), c.stored == c.read ? 0u : 1u);
   }

@@ -56,9 +56,7 @@ TEST_F(TemplateFieldsTest, AWronglyTypedFieldOfTheStartUpSceneIsAWarningAndTheGa
   ASSERT_GT(tpl->InstantiateRoots(), 0);
   EXPECT_TRUE(WaitForStartUp());
   const std::string where = "template scenes/main: object PelkoSDK: field Vuxa.PelkoSDK.";
-  EXPECT_EQ(cap.Count(engine::LogLevel::Warn,
-                      where + "initExternal is a string, not a boolean; the default stays"),
-            1);
+  EXPECT_EQ(cap.Count(engine::LogLevel::Warn, where + "initExternal is a string, not a boolean; the default stays"), 1);
   EXPECT_EQ(cap.Count(engine::LogLevel::Warn, where + "displaySDK is a number, not a boolean; the default stays"), 1);
   ASSERT_TRUE(Vuxa::PelkoSDK::Instance());
   EXPECT_FALSE(Vuxa::PelkoSDK::Instance()->initExternal);
@@ -75,7 +73,8 @@ TEST_F(TemplateFieldsTest, EachWronglyTypedFieldIsNamedAndKeepsItsDefault) {
         Warning("X", "Camera.background", "a number", "a colour (\"#RRGGBB\" or [r, g, b])")}},
       {R"([{"type":"Text","fontSize":[12],"text":{"a":1},"alignment":3,"color":null}])",
        {Warning("X", "Text.fontSize", "an array", "a number"), Warning("X", "Text.text", "an object", "a string"),
-        Warning("X", "Text.alignment", "a number", "a name"), Warning("X", "Text.color", "null", "a colour (\"#RRGGBB\" or [r, g, b])")}},
+        Warning("X", "Text.alignment", "a number", "a name"),
+        Warning("X", "Text.color", "null", "a colour (\"#RRGGBB\" or [r, g, b])")}},
       {R"([{"type":"Vuxa.SimpleNetwork","officialUrl":5,"isTestMode":"true"}])",
        {Warning("X", "Vuxa.SimpleNetwork.officialUrl", "a number", "a string"),
         Warning("X", "Vuxa.SimpleNetwork.isTestMode", "a string", "a boolean")}},

@@ -98,10 +98,10 @@ TEST_F(EngineExtTest, ListenersOfOneKindShareTheFirstEntry) {
   auto* trigger = GameObject::Create("Hold")->AddComponent<EventTrigger>();
   std::vector<int> calls;
   int ownerA = 0, ownerB = 0;
-  EngineExt::AddListener(trigger, EventTriggerType::PointerDown, [&](engine::PointerEventData&) { calls.push_back(1); },
-                         &ownerA);
-  EngineExt::AddListener(trigger, EventTriggerType::PointerDown, [&](engine::PointerEventData&) { calls.push_back(2); },
-                         &ownerB);
+  EngineExt::AddListener(
+      trigger, EventTriggerType::PointerDown, [&](engine::PointerEventData&) { calls.push_back(1); }, &ownerA);
+  EngineExt::AddListener(
+      trigger, EventTriggerType::PointerDown, [&](engine::PointerEventData&) { calls.push_back(2); }, &ownerB);
   const int upId = EngineExt::AddListener(trigger, EventTriggerType::PointerUp,
                                           [&](engine::PointerEventData&) { calls.push_back(3); });
   ASSERT_EQ(trigger->triggers.size(), 2u);

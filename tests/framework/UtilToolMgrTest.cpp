@@ -29,8 +29,9 @@ class ToolMgrTest : public zrtest::EngineTest {
     zrtest::EngineTest::SetUp();
     oldRoot_ = engine::Resources::Root();
     std::filesystem::create_directories(dir_.path() / "Atlas" / "UI");
-    std::ofstream(dir_.path() / "Atlas" / "UI" / "coin.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
-                                                                 "<circle cx='8' cy='8' r='7' fill='#FFD700'/></svg>";
+    std::ofstream(dir_.path() / "Atlas" / "UI" / "coin.svg")
+        << "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
+           "<circle cx='8' cy='8' r='7' fill='#FFD700'/></svg>";
     engine::Resources::SetRoot(dir_.path());
     GameObject* go = GameObject::Create("Icon");
     go->AddComponent<engine::RectTransform>();

@@ -98,7 +98,8 @@ constexpr const char* kRootTemplate = R"({
   ] })";
 
 std::string Replace(std::string s, const std::string& from, const std::string& to) {
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+    s.replace(at, from.size(), to);
   return s;
 }
 
@@ -136,9 +137,9 @@ class WindowMgrTest : public zrtest::EngineTest {
   // A window template "ui/Win_<name>" with the given WindowInfo fields.
   void Window(const std::string& name, const std::string& info, const std::string& type = "ProbeWindow",
               const std::string& folder = "ui/", const std::string& infoType = "WindowInfo") {
-    Write(folder + "Win_" + name,
-          R"({ "name": "Win_)" + name + R"(", "components": [ { "type": ")" + infoType + R"(" )" +
-              (info.empty() ? "" : ", " + info) + R"( }, { "type": ")" + type + R"(" } ],
+    Write(folder + "Win_" + name, R"({ "name": "Win_)" + name + R"(", "components": [ { "type": ")" + infoType +
+                                      R"(" )" + (info.empty() ? "" : ", " + info) + R"( }, { "type": ")" + type +
+                                      R"(" } ],
                "children": [ { "name": "imgBg" } ] })");
   }
   ProbeWindow* Get(const std::string& name) {
@@ -269,8 +270,8 @@ TEST_F(WindowMgrTest, AWindowOfAGroupClosesTheOpenWindowsOfThatGroupWithTheirAni
   TakeHooks();
   mgr().OpenWindow("ListB");
   EXPECT_EQ(TakeHooks(), (std::vector<std::string>{"ListB.InitCtrl", "ListA.ClearMsg", "ListA.OnPreClose",
-                                                   "ListB.OnPreOpenWithParams",
-                                                   "ListB.OnPreOpen", "ListB.InitMsg", "ListB.OnOpen", "ListB.InitBtn"}));
+                                                   "ListB.OnPreOpenWithParams", "ListB.OnPreOpen", "ListB.InitMsg",
+                                                   "ListB.OnOpen", "ListB.InitBtn"}));
   EXPECT_EQ(mgr().openList, (std::vector<std::string>{"Tip", "Other", "ListB"}));
   EXPECT_TRUE(Get("ListA")->gameObject()->activeSelf());  // still fading out
   Frames(9);

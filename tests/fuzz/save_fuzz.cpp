@@ -45,23 +45,56 @@ constexpr int kDays = 7;
 // store can hold those too).
 const std::vector<std::string>& Keys() {
   static const std::vector<std::string> keys = [] {
-    std::vector<std::string> k = {
-        "Grade", "Exp", "CurSceneIDKey", "cur_step", "Tutorial", "HasRating", "StationTipKey",
-        "OpenMusic", "OpenVibrate", "bankTip", "CashTips", "BankShowTimes", "DoubleGold", "ShowDouble",
-        "DoubleTime", "Double15", "LastTimeKey", "OfflineTime", "FirstTimeKey", "OpenTimeKey",
-        "NUMBER_KEYGold", "UNITS_KEYGold", "Gold", "engine.deviceId", "Simu_increaseProperty",
-        "Simu_checkInDays", "Simu_checkInLastDay", "Simu_ppCoin", "Simu_userId", "Simu_accountId",
-        "Simu_exchangeHistory", "SignInDay", "GradeNum", "BestScore", "GameTimes", "ReliveTimes", "Nothing"};
+    std::vector<std::string> k = {"Grade",
+                                  "Exp",
+                                  "CurSceneIDKey",
+                                  "cur_step",
+                                  "Tutorial",
+                                  "HasRating",
+                                  "StationTipKey",
+                                  "OpenMusic",
+                                  "OpenVibrate",
+                                  "bankTip",
+                                  "CashTips",
+                                  "BankShowTimes",
+                                  "DoubleGold",
+                                  "ShowDouble",
+                                  "DoubleTime",
+                                  "Double15",
+                                  "LastTimeKey",
+                                  "OfflineTime",
+                                  "FirstTimeKey",
+                                  "OpenTimeKey",
+                                  "NUMBER_KEYGold",
+                                  "UNITS_KEYGold",
+                                  "Gold",
+                                  "engine.deviceId",
+                                  "Simu_increaseProperty",
+                                  "Simu_checkInDays",
+                                  "Simu_checkInLastDay",
+                                  "Simu_ppCoin",
+                                  "Simu_userId",
+                                  "Simu_accountId",
+                                  "Simu_exchangeHistory",
+                                  "SignInDay",
+                                  "GradeNum",
+                                  "BestScore",
+                                  "GameTimes",
+                                  "ReliveTimes",
+                                  "Nothing"};
     for (int g = 0; g < 4; ++g) k.push_back("guide_" + std::to_string(g));
     for (int t = 1; t <= 12; ++t) k.push_back("TaskComplete" + std::to_string(t));
     for (int d = 0; d < kDays; ++d) k.push_back("ppCollect_" + std::to_string(d));
     for (const char* shop : {"newUser", "amazonShop", "googleShop", "paypalShop", "steamShop", "starbucksShop"})
-      for (int s = 1; s <= 3; ++s) k.push_back(std::string("Simu_shopStock_vuxa-simu-") + shop + "-" + std::to_string(s));
+      for (int s = 1; s <= 3; ++s)
+        k.push_back(std::string("Simu_shopStock_vuxa-simu-") + shop + "-" + std::to_string(s));
     for (int c = 1; c <= kCities; ++c) {
       const std::string id = std::to_string(c);
-      for (const char* p : {"SceneUnLockKey_", "SceneCanBuyKey_", "SceneRoadLvKey_", "SceneBankKey_"}) k.push_back(p + id);
+      for (const char* p : {"SceneUnLockKey_", "SceneCanBuyKey_", "SceneRoadLvKey_", "SceneBankKey_"})
+        k.push_back(p + id);
       for (const char* t : {"Price", "Speed", "Train"}) k.push_back(id + "_" + t);
-      for (const char* t : {"BusSpeed", "BusPeople", "PeopleSpeed", "StationPeople"}) k.push_back("Station_" + id + "_" + t);
+      for (const char* t : {"BusSpeed", "BusPeople", "PeopleSpeed", "StationPeople"})
+        k.push_back("Station_" + id + "_" + t);
       for (int r = 0; r <= kGradedRows; ++r) {
         k.push_back(id + "_FacilityGradeKey_" + std::to_string(r));
         k.push_back(id + "_OrnamentGradeKey_" + std::to_string(r));
@@ -73,13 +106,45 @@ const std::vector<std::string>& Keys() {
 }
 
 // The values a damaged or edited store is most likely to hold.
-constexpr int32_t kInts[] = {0, 1, -1, 2, -5, 10, 21, 41, 1000000000, 2000000000, std::numeric_limits<int32_t>::max(),
-                             std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max() - 1, 100, 1000000};
-const float kFloats[] = {0.0f, -1.0f, 1e30f, -1e30f, std::numeric_limits<float>::infinity(),
-                         -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
-                         std::numeric_limits<float>::denorm_min(), 3600.5f};
-const char* const kTexts[] = {"", "0", "-1", "1797940800", "99999999999999999999", "-9223372036854775808",
-                              "9223372036854775807", "1e308", "nan", "inf", " 12 ", "+5", "12s", "{}", "[{\"x\":1}]",
+constexpr int32_t kInts[] = {0,
+                             1,
+                             -1,
+                             2,
+                             -5,
+                             10,
+                             21,
+                             41,
+                             1000000000,
+                             2000000000,
+                             std::numeric_limits<int32_t>::max(),
+                             std::numeric_limits<int32_t>::min(),
+                             std::numeric_limits<int32_t>::max() - 1,
+                             100,
+                             1000000};
+const float kFloats[] = {0.0f,
+                         -1.0f,
+                         1e30f,
+                         -1e30f,
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::quiet_NaN(),
+                         std::numeric_limits<float>::denorm_min(),
+                         3600.5f};
+const char* const kTexts[] = {"",
+                              "0",
+                              "-1",
+                              "1797940800",
+                              "99999999999999999999",
+                              "-9223372036854775808",
+                              "9223372036854775807",
+                              "1e308",
+                              "nan",
+                              "inf",
+                              " 12 ",
+                              "+5",
+                              "12s",
+                              "{}",
+                              "[{\"x\":1}]",
                               "\xff\xfe\x00garbage"};
 
 class Reader {

@@ -77,7 +77,11 @@ const char* Issue(Vuxa::PelkoSDK* sdk, int op) {
   switch (op) {
     case 0: sdk->init([](const std::string&) {}); return "init";
     case 1: sdk->getUserInfo<UserInfo>([](std::shared_ptr<UserInfo>) {}); return "getUserInfo";
-    case 2: sdk->getTaskList<TaskItem>([](std::vector<std::shared_ptr<TaskItem>> l) { for (auto& t : l) t->ToJson(); }); return "getTaskList";
+    case 2:
+      sdk->getTaskList<TaskItem>([](std::vector<std::shared_ptr<TaskItem>> l) {
+        for (auto& t : l) t->ToJson();
+      });
+      return "getTaskList";
     case 3: sdk->getShopData([](std::optional<std::vector<BaseShopGroup>>) {}); return "getTaskList";
     case 4: sdk->getOnlineParams<OnlineRecord>([](std::shared_ptr<OnlineRecord>) {}); return "getOnlineParams";
     case 5: sdk->trigger("fuzz", "{}", [](std::shared_ptr<TriggerReturn>) {}); return "trigger";
@@ -87,7 +91,9 @@ const char* Issue(Vuxa::PelkoSDK* sdk, int op) {
     case 9: sdk->exchangeList("t", [](std::optional<std::vector<ExchangeItem>>) {}); return "exchangeSingleHistroy";
     case 10: sdk->sendCaptcha("a@b.c", [](std::shared_ptr<CaptchaReturn>) {}); return "sendCaptcha";
     case 11: sdk->openTermsPage(); return "openTermsPage";
-    case 12: sdk->increaseProperty("fuzz", "cashCoin", 5, [](std::shared_ptr<PropertyData>) {}); return "increaseProperty";
+    case 12:
+      sdk->increaseProperty("fuzz", "cashCoin", 5, [](std::shared_ptr<PropertyData>) {});
+      return "increaseProperty";
     case 13: sdk->getCheckInList([](std::shared_ptr<CheckInInfo>) {}); return "getCheckInList";
     case 14: sdk->checkIn("d", [](std::shared_ptr<CheckInResult>) {}); return "checkIn";
     default: sdk->exchangeOldVersion("a@b.c", "t", [](int) {}); return "exchange";

@@ -198,8 +198,8 @@ void CheckStageTwo(const ParsedTable& parsed) {
   R::cacheMap.Clear();
   engine::LogCapture cap;
   Check(D2TableMgr::LoadByTable(R::cacheMap, parsed), "LoadByTable did not complete");
-  const std::string done = "LoadTable:<" + D2TableMgr::TableName<R>() + "> end !!! cnt:" +
-                           std::to_string(R::cacheMap.size());
+  const std::string done = "LoadTable:<" + D2TableMgr::TableName<R>() +
+                           "> end !!! cnt:" + std::to_string(R::cacheMap.size());
   Check(cap.Count(engine::LogLevel::Info, done) == 1, "the end line is missing or has another count");
   Check(R::cacheMap.size() <= parsed.size(), "more typed rows than parsed rows");
   Check(R::All().size() == R::cacheMap.size(), "the file order lost or doubled a row");

@@ -157,11 +157,20 @@ struct NumberCase {
 };
 
 TEST(D2TableMgrTest, ParseIntAcceptsDecimalWithOptionalSignOnly) {
-  const NumberCase cases[] = {{"0", true, 0},           {"42", true, 42},          {"-7", true, -7},
-                              {"+7", true, 7},          {"007", true, 7},          {"2147483647", true, 2147483647},
-                              {"-2147483648", true, -2147483648.0},               {"2147483648", false, 0},
-                              {"", false, 0},           {"abc", false, 0},         {"1.5", false, 0},
-                              {"1e3", false, 0},        {"+-1", false, 0},         {"-", false, 0},
+  const NumberCase cases[] = {{"0", true, 0},
+                              {"42", true, 42},
+                              {"-7", true, -7},
+                              {"+7", true, 7},
+                              {"007", true, 7},
+                              {"2147483647", true, 2147483647},
+                              {"-2147483648", true, -2147483648.0},
+                              {"2147483648", false, 0},
+                              {"", false, 0},
+                              {"abc", false, 0},
+                              {"1.5", false, 0},
+                              {"1e3", false, 0},
+                              {"+-1", false, 0},
+                              {"-", false, 0},
                               {"12a", false, 0}};
   for (const auto& c : cases) {
     auto v = D2TableMgr::ParseInt(c.text);
@@ -173,9 +182,9 @@ TEST(D2TableMgrTest, ParseIntAcceptsDecimalWithOptionalSignOnly) {
 }
 
 TEST(D2TableMgrTest, ParseFloatAcceptsDecimalWithOptionalFraction) {
-  const NumberCase cases[] = {{"0", true, 0},       {"1.5", true, 1.5},  {"-0.25", true, -0.25}, {"+3", true, 3},
-                              {"5.", true, 5},      {".5", true, 0.5},   {"", false, 0},         {".", false, 0},
-                              {"1,5", false, 0},    {"1e3", false, 0},   {"abc", false, 0},      {"1.2.3", false, 0},
+  const NumberCase cases[] = {{"0", true, 0},    {"1.5", true, 1.5}, {"-0.25", true, -0.25}, {"+3", true, 3},
+                              {"5.", true, 5},   {".5", true, 0.5},  {"", false, 0},         {".", false, 0},
+                              {"1,5", false, 0}, {"1e3", false, 0},  {"abc", false, 0},      {"1.2.3", false, 0},
                               {"- 1", false, 0}};
   for (const auto& c : cases) {
     auto v = D2TableMgr::ParseFloat(c.text);

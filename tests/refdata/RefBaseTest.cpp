@@ -111,7 +111,8 @@ TEST_F(RefBaseTest, UnparseableNumbersReadZeroSilentlyButBoolsAndEnumsLog) {
   EXPECT_FALSE(cap.Contains("第Num列"));
   EXPECT_FALSE(cap.Contains("第Ratio列"));
   EXPECT_EQ(cap.Count(engine::LogLevel::Error, "表\"RefProbe\"：第3行第Flag列数据填写错误: yes"), 1);
-  EXPECT_EQ(cap.Count(engine::LogLevel::Error, "字段名Kind:填写错误 FacType枚举不存在donut这个值, 将返回一个默认值"), 1);
+  EXPECT_EQ(cap.Count(engine::LogLevel::Error, "字段名Kind:填写错误 FacType枚举不存在donut这个值, 将返回一个默认值"),
+            1);
   EXPECT_FALSE(cap.Contains("第Kind列"));
 }
 

@@ -45,9 +45,10 @@ TEST_F(RefDataMgrTest, LoadsEveryTableInOrderAndLogsStartAndEnd) {
   for (const auto& line : cap.Lines())
     if (line.text.rfind("RefDataMgr Init", 0) == 0 || line.text.rfind("LoadTable:<", 0) == 0)
       order.push_back(line.text.substr(0, line.text.find(" end")));
-  const std::vector<std::string> expected = {"RefDataMgr Init Start!!!", "LoadTable:<task>",     "LoadTable:<units>",
-                                             "LoadTable:<scene>",        "LoadTable:<ornament>", "LoadTable:<facility>",
-                                             "LoadTable:<mesh>",         "LoadTable:<language>", "RefDataMgr Init End!!!"};
+  const std::vector<std::string> expected = {
+      "RefDataMgr Init Start!!!", "LoadTable:<task>",     "LoadTable:<units>",
+      "LoadTable:<scene>",        "LoadTable:<ornament>", "LoadTable:<facility>",
+      "LoadTable:<mesh>",         "LoadTable:<language>", "RefDataMgr Init End!!!"};
   EXPECT_EQ(order, expected);
   EXPECT_EQ(cap.Count("LoadTable:<scene> end !!! cnt:" + std::to_string(RefScene::cacheMap.size())), 1);
   EXPECT_FALSE(RefTask::cacheMap.empty());

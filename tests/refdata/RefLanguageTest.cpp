@@ -58,15 +58,15 @@ struct LookupCase {
 
 TEST_F(RefLanguageTest, GetValueTakesTheColumnOfTheLanguage) {
   const LookupCase cases[] = {
-      {6, "", ""},                             // an empty key gives nothing
-      {6, "Hello", "Hi there"},                // the game's column
-      {40, "Hello", "Hi there"},               // simplified Chinese uses it too
-      {10, "Hello", "Hello"},                  // other languages show the key
-      {6, "Unknown key", "Unknown key"},       // no row: the key itself
-      {6, "Blank", "Blank"},                   // an empty cell: the key itself
-      {6, "Two lines", "first\nsecond"},       // backslash-n becomes a line break
+      {6, "", ""},                        // an empty key gives nothing
+      {6, "Hello", "Hi there"},           // the game's column
+      {40, "Hello", "Hi there"},          // simplified Chinese uses it too
+      {10, "Hello", "Hello"},             // other languages show the key
+      {6, "Unknown key", "Unknown key"},  // no row: the key itself
+      {6, "Blank", "Blank"},              // an empty cell: the key itself
+      {6, "Two lines", "first\nsecond"},  // backslash-n becomes a line break
       {10, "Two lines", "Two lines"},
-      {6, "Level {0}", "LEVEL {0}"},           // no arguments: braces stay
+      {6, "Level {0}", "LEVEL {0}"},  // no arguments: braces stay
   };
   for (const auto& c : cases) {
     RefLanguage::CurLang(c.lang);

@@ -23,8 +23,8 @@ const char* const kTextKeys[] = {
     "${0}", "MAX", "LEVEL {0}", "Upgrade Station", "Click to accelerate",
     // settings, tip and rating windows
     "Sound", "Vibrate", "Cash!", "OrbitUp!", "Unlock New Orbit", "New Ornament!", "Unlock New Ornament",
-    "New Facility!", "Unlock New Facility", "New City!", "You have just unlocked a new city!",
-    "Do you like the Game ?", "Do you want to rate it 5 stars ?",
+    "New Facility!", "Unlock New Facility", "New City!", "You have just unlocked a new city!", "Do you like the Game ?",
+    "Do you want to rate it 5 stars ?",
     // upgrade panel
     "PRICE", "SPEED", "TRAIN", "Price", "Speed", "Train",
     // purchase lists

@@ -187,12 +187,14 @@ TEST_F(CashMallTest, GroupsShowByKeyAndSort) {
   const Case cases[] = {
       {"no groups at all", {}, {}, {}},
       {"an empty group and an unknown key are left out",
-       {Group("amazonShop", 1, {}), Group("robuxShop", 2, {Card({.id = "r"})}), Group("steamShop", 3, {Card({.id = "s", .brand = "STEAM"})})},
+       {Group("amazonShop", 1, {}), Group("robuxShop", 2, {Card({.id = "r"})}),
+        Group("steamShop", 3, {Card({.id = "s", .brand = "STEAM"})})},
        {"Steam"},
        {{"$5"}}},
       {"groups by their sort, cards by theirs",
-       {Group("googleShop", 2, {Card({.id = "g2", .brand = "GOOGLE", .cents = 2500, .sort = 2}),
-                                Card({.id = "g1", .brand = "GOOGLE", .cents = 1000, .sort = 1})}),
+       {Group("googleShop", 2,
+              {Card({.id = "g2", .brand = "GOOGLE", .cents = 2500, .sort = 2}),
+               Card({.id = "g1", .brand = "GOOGLE", .cents = 1000, .sort = 1})}),
         Group("paypalShop", 1, {Card({.id = "p", .brand = "PAYPAL", .cents = 250})})},
        {"Paypal", "Google"},
        {{"$2.5"}, {"$10", "$25"}}},
@@ -250,7 +252,8 @@ TEST_F(CashMallTest, CardStates) {
 
 TEST_F(CashMallTest, MutexCardsShareTheirStockAndNewPlayerCardsLookApart) {
   SetShop({Group("newUser", 1,
-                 {Card({.id = "n1", .rest = 0, .sort = 1, .mutex = "m"}), Card({.id = "n2", .rest = 2, .sort = 2, .mutex = "m"})}),
+                 {Card({.id = "n1", .rest = 0, .sort = 1, .mutex = "m"}),
+                  Card({.id = "n2", .rest = 2, .sort = 2, .mutex = "m"})}),
            Group("amazonShop", 2, {Card({.id = "a"})})});
   auto* w = OpenMall();
   auto shown = Shown(w);
@@ -294,7 +297,8 @@ TEST_F(CashMallTest, BadCardsAreLeftOutWithAWarning) {
     ASSERT_EQ(shown.size(), 1u) << c.name;
     ASSERT_EQ(shown[0].cards.size(), 1u) << c.name;
     EXPECT_EQ(shown[0].cards[0].cost, "100") << c.name;
-    EXPECT_EQ(cap.Count(engine::LogLevel::Warn, std::string("CashExchange: card bad of amazonShop left out: ") + c.why), 1)
+    EXPECT_EQ(cap.Count(engine::LogLevel::Warn, std::string("CashExchange: card bad of amazonShop left out: ") + c.why),
+              1)
         << c.name;
     EXPECT_FALSE(entrance->imgRedTip.Get()->activeSelf()) << c.name;
     EXPECT_EQ(entrance->txtCashAmount.Get()->text, "$50") << c.name;
@@ -371,10 +375,20 @@ TEST_F(CashMallTest, CardWindowShowsLogoRequirementsAndRedeemState) {
     bool redeemable;
   };
   const Case cases[] = {
-      {"all met", "STEAM", "card_04", {{"onlineDayNum", 4}, {"usePropNum", 2}}, false,
-       {"Active days 4/4", "Number of using item 9/2"}, true},
-      {"one short", "AMAZON", "card_01", {{"usePropNum", 10}, {"onlineDayNum", 1}}, true,
-       {"Active days 4/1", "Number of using item 9/10 red"}, false},
+      {"all met",
+       "STEAM",
+       "card_04",
+       {{"onlineDayNum", 4}, {"usePropNum", 2}},
+       false,
+       {"Active days 4/4", "Number of using item 9/2"},
+       true},
+      {"one short",
+       "AMAZON",
+       "card_01",
+       {{"usePropNum", 10}, {"onlineDayNum", 1}},
+       true,
+       {"Active days 4/1", "Number of using item 9/10 red"},
+       false},
       {"unknown condition keys give no line", "PAYPAL", "card_03", {{"cashCoin", 99}}, false, {}, true},
   };
   for (const auto& c : cases) {
@@ -462,8 +476,7 @@ TEST_F(CashMallTest, SecondOpeningUsesTheCacheUnlessTheShopChanged) {
     const auto& c = sent[i];
     if (IsShopCall(c)) Vuxa::PelkoSDK::Instance()->onMessage(sdktest::Envelope(c.id, shop));
     if (c.api == "getUserInfo")
-      Vuxa::PelkoSDK::Instance()->onMessage(
-          sdktest::Envelope(c.id, R"({"code":0,"data":{"cashCoin":77}})"));
+      Vuxa::PelkoSDK::Instance()->onMessage(sdktest::Envelope(c.id, R"({"code":0,"data":{"cashCoin":77}})"));
   }
   Step();
   auto* w = sdkWindows().GetWindow<Vuxa::CashExchange>();
@@ -670,7 +683,8 @@ TEST_F(SimuShopTest, EveryBrandAndStateIsOnSaleInTheMall) {
     for (const auto& i : g.taskList) {
       std::string why;
       EXPECT_TRUE(Vuxa::CashExchange::Listable(i, &why)) << i.taskId << ": " << why;
-      EXPECT_EQ(i.taskId.substr(i.taskId.size() - g.taskType.size() - 3), "-" + g.taskType + "-" + std::to_string(i.sort));
+      EXPECT_EQ(i.taskId.substr(i.taskId.size() - g.taskType.size() - 3),
+                "-" + g.taskType + "-" + std::to_string(i.sort));
       brands.insert(i.cashReward.cashType);
       reviewing |= i.reviewing;
       soldOut |= i.restExchangeTimes == 0;
@@ -703,7 +717,7 @@ TEST_F(SimuShopTest, TakingStockIsKeptAndNewPlayerCardsGoTogether) {
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(Stock("vuxa-simu-newUser-" + std::to_string(k)), 0) << k;
   EXPECT_FALSE(TakeStock("vuxa-simu-newUser-1"));
 
-  EXPECT_FALSE(TakeStock("vuxa-simu-steamShop-2"));  // sold out from the start
+  EXPECT_FALSE(TakeStock("vuxa-simu-steamShop-2"));   // sold out from the start
   EXPECT_FALSE(TakeStock("vuxa-simu-paypalShop-3"));  // reviewing
   engine::LogCapture cap;
   EXPECT_FALSE(TakeStock("no-such-card"));

@@ -57,8 +57,10 @@ TEST_F(ChannelTest, AccountAndCaptchaAreMaskedInTheLogButSentWhole) {
   engine::LogCapture cap;
   sdk->exchange("alice.smith@example.com", "t-1", "834211", nullptr);
   EXPECT_EQ(Last().params, R"({"account":"alice.smith@example.com","taskId":"t-1","captcha":"834211"})");
-  EXPECT_EQ(cap.Count(R"(Call API function exchange.call1 start, params: {"account":"al***@example.com","taskId":"t-1","captcha":"***"})"),
-            1);
+  EXPECT_EQ(
+      cap.Count(
+          R"(Call API function exchange.call1 start, params: {"account":"al***@example.com","taskId":"t-1","captcha":"***"})"),
+      1);
   EXPECT_FALSE(cap.Contains("alice.smith"));
   EXPECT_FALSE(cap.Contains("834211"));
 }
@@ -72,11 +74,14 @@ TEST_F(ChannelTest, NestedAccountAndCaptchaAreMaskedAtEveryDepth) {
   outer.Set("account", "carol@example.org").Set("form", inner).Set("n", 3);
   engine::LogCapture cap;
   SDK_API_Caller::asyncCall("custom", nullptr, outer);
-  EXPECT_EQ(Last().params,
-            R"({"account":"carol@example.org","form":{"account":"bob.jones@example.com","check":{"captcha":"552910","note":"kept"}},"n":3})");
-  EXPECT_EQ(cap.Count(engine::LogLevel::Info,
-                      R"(Call API function custom.call1 start, params: {"account":"ca***@example.org","form":{"account":"bo***@example.com","check":{"captcha":"***","note":"kept"}},"n":3})"),
-            1);
+  EXPECT_EQ(
+      Last().params,
+      R"({"account":"carol@example.org","form":{"account":"bob.jones@example.com","check":{"captcha":"552910","note":"kept"}},"n":3})");
+  EXPECT_EQ(
+      cap.Count(
+          engine::LogLevel::Info,
+          R"(Call API function custom.call1 start, params: {"account":"ca***@example.org","form":{"account":"bo***@example.com","check":{"captcha":"***","note":"kept"}},"n":3})"),
+      1);
   for (const char* secret : {"carol@", "bob.jones", "552910"}) EXPECT_FALSE(cap.Contains(secret)) << secret;
 }
 
@@ -104,11 +109,11 @@ TEST(LogMask, TextsWithoutMembersToMaskKeepTheirSpelling) {
     const char* in;
     const char* out;
   } cases[] = {
-      {R"({ "code" : 0 })", R"({ "code" : 0 })"},                        // nothing to mask: as written
+      {R"({ "code" : 0 })", R"({ "code" : 0 })"},  // nothing to mask: as written
       {"not json, account alice@example.com", "not json, account alice@example.com"},
-      {R"({"account":12})", R"({"account":12})"},                      // only texts are masked
+      {R"({"account":12})", R"({"account":12})"},  // only texts are masked
       {R"([{"account":"zed@q.io"}])", R"([{"account":"ze***@q.io"}])"},
-      {R"({"account":"broken)", R"({"account":"broken)"},              // not JSON: as it is
+      {R"({"account":"broken)", R"({"account":"broken)"},  // not JSON: as it is
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(Vuxa::MaskedLogText(c.in), c.out) << c.in;
@@ -124,7 +129,7 @@ TEST(LogMask, Addresses) {
       {"no-at-sign", "no***"},
       {"", ""},
       {"žofie@mail.cz", "žo***@mail.cz"},  // characters, not bytes
-      {"x@y@z.com", "x@***@z.com"},         // the last "@" starts the domain
+      {"x@y@z.com", "x@***@z.com"},        // the last "@" starts the domain
   };
   for (const auto& c : cases) EXPECT_EQ(Vuxa::MaskAccount(c.in), c.out) << c.in;
   EXPECT_EQ(Vuxa::MaskCaptcha("1234"), "***");
@@ -141,8 +146,7 @@ TEST_F(ChannelTest, AnswerReachesTheWaitingCallbackOnce) {
   EXPECT_EQ(got[0], R"({"code":0})");
   EXPECT_FALSE(SDK_API_Caller::IsPending("call1"));
   EXPECT_EQ(cap.Count(engine::LogLevel::Info, "callId=call1, wait=0ms"), 1);
-  EXPECT_EQ(cap.Count(engine::LogLevel::Info,
-                      R"(onMessage 回调，resultdata: {"id":"call1","data":"{\"code\":0}"})"),
+  EXPECT_EQ(cap.Count(engine::LogLevel::Info, R"(onMessage 回调，resultdata: {"id":"call1","data":"{\"code\":0}"})"),
             1);
 
   // A second answer for the same call is logged and dropped.

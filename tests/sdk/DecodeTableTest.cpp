@@ -103,22 +103,17 @@ void Issue(Vuxa::PelkoSDK* sdk, Op op, std::string& out) {
       });
       break;
     case Op::ShowAds:
-      sdk->showAds("AD_1", [&out](std::shared_ptr<ShowAdReturn> s) { out = s ? "showad " + std::to_string(s->code) : "none"; });
+      sdk->showAds("AD_1",
+                   [&out](std::shared_ptr<ShowAdReturn> s) { out = s ? "showad " + std::to_string(s->code) : "none"; });
       break;
     case Op::SendCaptcha:
       sdk->sendCaptcha("a@b.c", [&out](std::shared_ptr<CaptchaReturn> c) {
         out = c ? "captcha " + std::to_string(c->code) : "none";
       });
       break;
-    case Op::Exchange:
-      sdk->exchange("a@b.c", "t-1", "12", [&out](int c) { out = Code(c); });
-      break;
-    case Op::ExchangeOld:
-      sdk->exchangeOldVersion("a@b.c", "t-1", [&out](int c) { out = Code(c); });
-      break;
-    case Op::AdsStatus:
-      sdk->getAdsStatus("AD_1", [&out](int c) { out = Code(c); });
-      break;
+    case Op::Exchange: sdk->exchange("a@b.c", "t-1", "12", [&out](int c) { out = Code(c); }); break;
+    case Op::ExchangeOld: sdk->exchangeOldVersion("a@b.c", "t-1", [&out](int c) { out = Code(c); }); break;
+    case Op::AdsStatus: sdk->getAdsStatus("AD_1", [&out](int c) { out = Code(c); }); break;
     case Op::TermsPage:
       sdk->openTermsPage();
       out = "ignored";
@@ -271,13 +266,20 @@ struct LabelRow {
 };
 
 const LabelRow kLabels[] = {
-    {Op::Trigger, "onTriggerFinished 回调，data: {}"},   {Op::AdsStatus, "getAdsStatus 回调，data: {}"},
-    {Op::ShowAds, "onShowAdsFinished 回调，data: {}"},   {Op::Exchange, "onExchange 回调，data: {}"},
-    {Op::ExchangeOld, "onExchange 回调，data: {}"},      {Op::ExchangeList, "exchangeSingleHistroy 回调，data: {}"},
-    {Op::SendCaptcha, "onSendCaptcha 回调，data: {}"},   {Op::IncreaseProperty, "increaseProperty 回调，data: {}"},
-    {Op::CheckInList, "getCheckInList 回调，data: {}"},  {Op::CheckIn, "checkIn 回调，data: {}"},
-    {Op::UserInfo, nullptr},                             {Op::TaskList, nullptr},
-    {Op::OnlineParams, nullptr},                         {Op::ShopData, nullptr},
+    {Op::Trigger, "onTriggerFinished 回调，data: {}"},
+    {Op::AdsStatus, "getAdsStatus 回调，data: {}"},
+    {Op::ShowAds, "onShowAdsFinished 回调，data: {}"},
+    {Op::Exchange, "onExchange 回调，data: {}"},
+    {Op::ExchangeOld, "onExchange 回调，data: {}"},
+    {Op::ExchangeList, "exchangeSingleHistroy 回调，data: {}"},
+    {Op::SendCaptcha, "onSendCaptcha 回调，data: {}"},
+    {Op::IncreaseProperty, "increaseProperty 回调，data: {}"},
+    {Op::CheckInList, "getCheckInList 回调，data: {}"},
+    {Op::CheckIn, "checkIn 回调，data: {}"},
+    {Op::UserInfo, nullptr},
+    {Op::TaskList, nullptr},
+    {Op::OnlineParams, nullptr},
+    {Op::ShopData, nullptr},
 };
 
 class HandlerTest : public sdktest::SdkChannelTest {};

@@ -61,8 +61,8 @@ class PPFlowTest : public cashouttest::CashOutTest {
   static void ReachTodaysLimit() {
     auto p = std::make_shared<OnlineParams>();
     p->ppLimitConf = PPLimitConf{};
-    p->ppLimitConf->dayLimits =
-        std::vector<int>(static_cast<size_t>(std::max(BattleMgr::Instance().KeepDays(), 0)) + 1, 0);
+    p->ppLimitConf->dayLimits = std::vector<int>(static_cast<size_t>(std::max(BattleMgr::Instance().KeepDays(), 0)) + 1,
+                                                 0);
     Vuxa::gamesdk_detail::State::Instance().onlineParams = p;
   }
 
@@ -210,8 +210,8 @@ TEST_F(PPFlowTest, WhileTheAdIsOutTheButtonsWaitAndTheAnswerDecides) {
 
 TEST_F(PPFlowTest, AnAnswerBelongsToTheOpeningThatAskedForIt) {
   std::vector<int> first;
-  RewardCollect* w =
-      OpenOfferWith(MsgArgs::Of("AD_A", 100, RewardCollect::Callback([&](int r) { first.push_back(r); })));
+  RewardCollect* w = OpenOfferWith(
+      MsgArgs::Of("AD_A", 100, RewardCollect::Callback([&](int r) { first.push_back(r); })));
   ASSERT_TRUE(w->btnCollect.Get()->Click());
   sdkWindows().CloseWindow("RewardCollect");
   OpenOffer(250, "AD_B");
@@ -287,7 +287,8 @@ TEST_F(PPFlowTest, BadOpeningsAreLoggedPayNothingAndDoNotStayOpen) {
 
 TEST_F(PPFlowTest, OptionalArgumentsOfAnotherTypeAreIgnored) {
   engine::LogCapture cap;
-  RewardCollect* w = OpenOfferWith(MsgArgs::Of("AD_PP", 150, [](int) {}, 7, 99));
+  RewardCollect* w = OpenOfferWith(MsgArgs::Of(
+      "AD_PP", 150, [](int) {}, 7, 99));
   ASSERT_TRUE(SdkOpen("RewardCollect"));
   EXPECT_EQ(AmountShown(w), "1.5$");
   EXPECT_EQ(w->txtBtn.Get()->text, "Collect");
@@ -305,8 +306,8 @@ TEST_F(PPFlowTest, OptionalArgumentsOfAnotherTypeAreIgnored) {
 
 TEST_F(PPFlowTest, TheCardWindowStatesTheLimitInWholeDollars) {
   const std::pair<int, const char*> cases[] = {{20000, "Play Zanbury Rails to win $200 Paypal card!"},
-                                              {1999, "Play Zanbury Rails to win $19 Paypal card!"},
-                                              {99, "Play Zanbury Rails to win $0 Paypal card!"}};
+                                               {1999, "Play Zanbury Rails to win $19 Paypal card!"},
+                                               {99, "Play Zanbury Rails to win $0 Paypal card!"}};
   for (const auto& [limit, shown] : cases) {
     sdkWindows().OpenWindow("PPMain", MsgArgs::Of(limit));
     auto* w = sdkWindows().GetWindow<Vuxa::PPMain>();
@@ -342,7 +343,8 @@ class PPEntranceTest : public PPFlowTest {
     PPFlowTest::SetUp();
     // A fresh entrance from the template in place of the scene's own (and of its task twin, which
     // asks for the account record the same way).
-    while (auto* e = eng().scene().FindObjectOfType<Vuxa::PPEntrance>(true)) engine::GameObject::Destroy(e->gameObject());
+    while (auto* e = eng().scene().FindObjectOfType<Vuxa::PPEntrance>(true))
+      engine::GameObject::Destroy(e->gameObject());
     Step();
   }
   Vuxa::PPEntrance* Place() {

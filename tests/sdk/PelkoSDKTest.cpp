@@ -73,8 +73,7 @@ TEST_P(StartAnswerTest, EmptyOrUnreadableSendsNoMessage) {
 
 const char* const kStartAnswerNames[] = {"empty", "not_json", "no_code", "code_text", "array"};
 
-INSTANTIATE_TEST_SUITE_P(Answers, StartAnswerTest,
-                         ::testing::Values("", "nonsense", "{}", R"({"code":"0"})", "[0]"),
+INSTANTIATE_TEST_SUITE_P(Answers, StartAnswerTest, ::testing::Values("", "nonsense", "{}", R"({"code":"0"})", "[0]"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(kStartAnswerNames[info.index]);
                          });
@@ -184,8 +183,8 @@ TEST_F(PelkoSDKTest, ASecondComponentRemovesItself) {
 
 TEST_F(PelkoSDKTest, SettingsAreReadFromTheTemplate) {
   Vuxa::PelkoSDK c;
-  c.Deserialize(nlohmann::json::parse(
-      R"({"initExternal":true,"displaySDK":false,"useWebInter":true,"backend":"simulator"})"));
+  c.Deserialize(
+      nlohmann::json::parse(R"({"initExternal":true,"displaySDK":false,"useWebInter":true,"backend":"simulator"})"));
   EXPECT_TRUE(c.initExternal);
   EXPECT_FALSE(c.displaySDK);
   EXPECT_TRUE(c.useWebInter);
@@ -242,8 +241,9 @@ TEST_F(BackendInstallTest, NativeBackendIsMissingOnTheDesktop) {
   auto* go = engine::GameObject::Create(Vuxa::PelkoSDK::kObjectName);
   go->AddComponent<Vuxa::PelkoSDK>();
   EXPECT_FALSE(engine::NativeBridge::Get().HasPlugin());
-  EXPECT_EQ(cap.Count(LogLevel::Error, "SDK back-end native plug-in is not available here; SDK calls will not be answered"),
-            1);
+  EXPECT_EQ(
+      cap.Count(LogLevel::Error, "SDK back-end native plug-in is not available here; SDK calls will not be answered"),
+      1);
   EXPECT_EQ(go->GetComponent<Vuxa::SDKSimulator>(), nullptr);
 }
 

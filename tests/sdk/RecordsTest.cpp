@@ -30,8 +30,9 @@ TEST(RecordJson, MembersAreNamedAfterTheFields) {
   EXPECT_EQ(j["onlineDayNum"], 4);
   EXPECT_EQ(j["isTodayCheckIn"], true);
   TaskItem t("task-1", 2, 0, 5000, 9, 3, 12, 8);
-  EXPECT_EQ(DumpJson(t.ToJson()),
-            R"({"taskId":"task-1","taskSort":2,"exchangeStatus":0,"rewardAmount":5000,"gameLevel":12,"targetAmount":9,"onlineDayNum":3,"usePropNum":8})");
+  EXPECT_EQ(
+      DumpJson(t.ToJson()),
+      R"({"taskId":"task-1","taskSort":2,"exchangeStatus":0,"rewardAmount":5000,"gameLevel":12,"targetAmount":9,"onlineDayNum":3,"usePropNum":8})");
 }
 
 TEST(RecordJson, ReadingIgnoresUnknownMembersAndKeepsDefaultsForMissingOnes) {
@@ -63,9 +64,7 @@ TEST(RecordJson, OptionalTextsTellNoneFromEmpty) {
   EXPECT_FALSE(b.mutexId);
   ASSERT_TRUE(c.mutexId);
   EXPECT_EQ(*c.mutexId, "");
-  EXPECT_EQ(DumpJson(WriteValue(a))
-                .find(R"("mutexId":null)") != std::string::npos,
-            true);
+  EXPECT_EQ(DumpJson(WriteValue(a)).find(R"("mutexId":null)") != std::string::npos, true);
 }
 
 TEST(RecordJson, ShopGroupsSurviveARoundTrip) {
@@ -259,10 +258,10 @@ TEST_F(PlayerRulesTest, OneArgumentFormsReadThePlayerSource) {
     EXPECT_FALSE(ExtendBaseShopItem::CanRedeem(item));
     EXPECT_FALSE(ExtendBaseShopItem::CanBuy({BaseShopGroup{"g", 1, {item}}}));
     EXPECT_EQ(t.GetProgress().size(), 4u);
-    EXPECT_EQ(cap.Count(engine::LogLevel::Error, "task redeem check needs the SDK account record, which has not arrived"),
-              1);
-    EXPECT_EQ(cap.Count(engine::LogLevel::Error, "shop rule CanBuy needs the SDK account record, which has not arrived"),
-              1);
+    EXPECT_EQ(
+        cap.Count(engine::LogLevel::Error, "task redeem check needs the SDK account record, which has not arrived"), 1);
+    EXPECT_EQ(
+        cap.Count(engine::LogLevel::Error, "shop rule CanBuy needs the SDK account record, which has not arrived"), 1);
   }
   PlayerSource::Instance().user = [user] { return user; };
   PlayerSource::Instance().level = [] { return 10; };
@@ -293,7 +292,8 @@ class AddCashTest : public sdktest::SdkChannelTest {
 TEST_F(AddCashTest, DoesNothingWhileTheProgramIsOff) {
   auto user = std::make_shared<UserInfo>();
   bool called = false, failed = false;
-  user->AddCash(50, "Bank", [&] { called = true; }, [&] { failed = true; });
+  user->AddCash(
+      50, "Bank", [&] { called = true; }, [&] { failed = true; });
   EXPECT_TRUE(sent.empty());
   EXPECT_FALSE(called);
   EXPECT_TRUE(failed);  // at once: no answer will come
@@ -320,7 +320,8 @@ TEST_F(AddCashTest, FailedAnswerChangesNothing) {
   user->cashCoin = 200;
   bool called = false;
   int failed = 0;
-  user->AddCash(50, "Upgrade", [&] { called = true; }, [&] { ++failed; });
+  user->AddCash(
+      50, "Upgrade", [&] { called = true; }, [&] { ++failed; });
   EXPECT_EQ(failed, 0);  // not before the answer
   AnswerLast(R"({"code":-1})");
   EXPECT_EQ(user->cashCoin, 200);

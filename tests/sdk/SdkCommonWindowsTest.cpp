@@ -304,9 +304,10 @@ TEST_F(CountDownTest, TimeTexts) {
     const char* shown;
   };
   const Case cases[] = {
-      {true, "{0}:{1}", 65, "1:5"},    {true, "{0}:{1}", 59.99f, "0:59"}, {true, "{0}:{1}", 3600, "60:0"},
-      {true, "{0}m {1}s", 125.5f, "2m 5s"}, {false, "{0}:{1}", 4.2f, "5"},  {false, "{0}:{1}", 4.0f, "4"},
-      {true, "{2}", 10, "{2}"},         // a format that does not format shows as it is
+      {true, "{0}:{1}", 65, "1:5"},    {true, "{0}:{1}", 59.99f, "0:59"},
+      {true, "{0}:{1}", 3600, "60:0"}, {true, "{0}m {1}s", 125.5f, "2m 5s"},
+      {false, "{0}:{1}", 4.2f, "5"},   {false, "{0}:{1}", 4.0f, "4"},
+      {true, "{2}", 10, "{2}"},  // a format that does not format shows as it is
   };
   for (const Case& c : cases) {
     count->needFormat = c.needFormat;

@@ -373,8 +373,8 @@ TEST_F(SimulatorTest, SavedCalendarValuesOutOfRangeAreReadSafely) {
   ASSERT_TRUE(doc);
   EXPECT_EQ((*doc)["code"], SimuCalendar::kAlreadyCheckedIn);
   EXPECT_FALSE(Vuxa::LocalSave::HasKey(SDKSimulator::kSaveKey));
-  EXPECT_TRUE(cap.Contains("saved value Simu_checkInDays = -4 is out of range 0..." + std::to_string(SimuCalendar::kMaxDays) +
-                           "; using 0"));
+  EXPECT_TRUE(cap.Contains("saved value Simu_checkInDays = -4 is out of range 0..." +
+                           std::to_string(SimuCalendar::kMaxDays) + "; using 0"));
 }
 
 TEST_F(SimulatorTest, CaptchaIsAnsweredSoTheConfirmationCanRun) {

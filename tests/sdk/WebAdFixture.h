@@ -104,10 +104,14 @@ class WebAdTest : public SdkChannelTest {
     otherBase = "http://localhost:" + port;
     {
       std::lock_guard lock(served->mutex);
-      served->pages["home"] = "<html><head><title>Home</title></head><body><p>Welcome</p>"
-                              "<a href=\"/page/offers\">Offers</a><a href=\"" + otherBase + "/page/other\">Partner</a></body></html>";
-      served->pages["offers"] = "<html><head><title>Offers</title></head><body><a href=\"/page/home\">Back</a></body></html>";
-      served->pages["other"] = "<html><head><title>Partner</title></head><body><a href=\"" + base + "/page/home\">Home</a></body></html>";
+      served->pages["home"] =
+          "<html><head><title>Home</title></head><body><p>Welcome</p>"
+          "<a href=\"/page/offers\">Offers</a><a href=\"" +
+          otherBase + "/page/other\">Partner</a></body></html>";
+      served->pages["offers"] =
+          "<html><head><title>Offers</title></head><body><a href=\"/page/home\">Back</a></body></html>";
+      served->pages["other"] = "<html><head><title>Partner</title></head><body><a href=\"" + base +
+                               "/page/home\">Home</a></body></html>";
       served->target = TargetJson(0, base + "/page/home", 0);
     }
     auto t = engine::Template::Load("Vuxa/Prefab/WebAd");

@@ -23,7 +23,9 @@ using sdktest::TargetJson;
 using Vuxa::LoadStatus;
 using Vuxa::WebStatus;
 
-bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool Has(const std::vector<std::string>& v, const std::string& s) {
+  return std::find(v.begin(), v.end(), s) != v.end();
+}
 
 class WebAdFlowTest : public sdktest::WebAdTest {};
 
@@ -197,7 +199,8 @@ TEST_F(WebAdFlowTest, BadTargetsAndBadPagesAreLoggedFailuresAndNothingShows) {
   const std::vector<Case> cases = {
       {"not JSON", "<html>oops</html>", "WebviewError: target answer is unreadable"},
       {"empty url", TargetJson(0, "", 0), "WebviewError: target address is not an http or https address"},
-      {"javascript", TargetJson(0, "javascript:alert(1)", 0), "WebviewError: target address is not an http or https address"},
+      {"javascript", TargetJson(0, "javascript:alert(1)", 0),
+       "WebviewError: target address is not an http or https address"},
       {"file", TargetJson(0, "file:///etc/passwd", 0), "WebviewError: target address is not an http or https address"},
       {"10 000 characters", TargetJson(0, base + "/page/" + std::string(10000, 'a'), 0),
        "WebviewError: target address is not an http or https address"},

@@ -157,8 +157,8 @@ TEST_F(WithdrawTest, TheAddressIsCheckedBeforeTheTermsAndNothingIsSentUntilBothP
 
 TEST_F(WithdrawTest, AnAddressThatIsNoEmailAddressNeverLeavesTheWindow) {
   const std::string longLocal(10000, 'a');
-  const std::string cases[] = {"not-an-address", longLocal + "@example.com", "alice@example", "<b>@example.com",
-                               "alice@@example.com", "alice@example.c\xC3\xA9m"};
+  const std::string cases[] = {"not-an-address",  longLocal + "@example.com", "alice@example",
+                               "<b>@example.com", "alice@@example.com",       "alice@example.c\xC3\xA9m"};
   ExchangeConfirm* w = OpenConfirm();
   for (const std::string& address : cases) {
     CloseTip();
@@ -173,16 +173,21 @@ TEST_F(WithdrawTest, AnAddressThatIsNoEmailAddressNeverLeavesTheWindow) {
   EXPECT_TRUE(SdkOpen("CashConfirm"));
 
   // The field drops control characters as they are typed; what it keeps goes out clean.
-  Confirm(w, "ali\x01" "ce@exam\nple.com", true);
+  Confirm(w,
+          "ali\x01"
+          "ce@exam\nple.com",
+          true);
   ASSERT_EQ(Calls("exchange"), 1u);
   const std::string account = LastParams("exchange").value("account", "");
   EXPECT_TRUE(std::none_of(account.begin(), account.end(), [](char c) { return c >= 0 && c < 0x20; })) << account;
 }
 
 TEST(WithdrawTexts, ControlCharactersAndOverlongAddressesAreNoAddresses) {
-  for (const std::string& bad : {std::string("ali\x01" "ce@example.com"), std::string("alice@exam\nple.com"),
-                                 std::string("alice@example.com\x7F"), std::string(250, 'a') + "@example.com",
-                                 std::string(1000000, ' ') + "a@b.cd", std::string()})
+  for (const std::string& bad :
+       {std::string("ali\x01"
+                    "ce@example.com"),
+        std::string("alice@exam\nple.com"), std::string("alice@example.com\x7F"),
+        std::string(250, 'a') + "@example.com", std::string(1000000, ' ') + "a@b.cd", std::string()})
     EXPECT_FALSE(CheckedAddress(bad)) << bad.substr(0, 30);
   EXPECT_EQ(CheckedAddress(" a_b-c.d@x.example.info\t").value_or("?"), "a_b-c.d@x.example.info");
 }
@@ -298,13 +303,15 @@ TEST_F(WithdrawTest, AFailedExchangeIsBoldRedWithAQuestionMarkAndExplainsItself)
   EXPECT_EQ(MessageBoxText(),
             "Due to the busy sever and a large number of applicants.Please re-enter the <color=red>correct email "
             "address</color> and we will work on it soon.\nIf you have any other questions, please email "
-            "<color=red> \"" + std::string(BootOptions::kDefaultSupportEmail) + "\" </color>^.^ ");
+            "<color=red> \"" +
+                std::string(BootOptions::kDefaultSupportEmail) + "\" </color>^.^ ");
 
   EXPECT_EQ(LineText(w, 1, "txtStatus"), "Success");
   EXPECT_EQ(LineText(w, 1, "txtGift"), "2.5$");
   EXPECT_FALSE(Vuxa::SdkWindowKit::TextIn(Line(w, 1), "txtStatus")->bold);
   EXPECT_FALSE(Shown(Line(w, 1)->Find("txtStatus/imgWhat")));
-  ASSERT_TRUE(Vuxa::SdkWindowKit::TextIn(Line(w, 2), "txtStatus")->gameObject()->GetComponent<engine::Button>()->Click());
+  ASSERT_TRUE(
+      Vuxa::SdkWindowKit::TextIn(Line(w, 2), "txtStatus")->gameObject()->GetComponent<engine::Button>()->Click());
   EXPECT_EQ(MessageBoxText(), "Card out of stock");
 }
 
@@ -363,9 +370,9 @@ TEST(WithdrawTexts, EveryTextOfTheWindowsHasItsGlyphs) {
   engine::FontCache fonts(nullptr);
   ASSERT_TRUE(fonts.ok());
   for (bool bold : {false, true}) {
-    for (const std::string& text : {CodeSentText(kAddress), DefaultFailedTips(BootOptions::kDefaultSupportEmail),
-                                    std::string(kNoAddress), std::string(kReadTerms), std::string(kNetwork),
-                                    std::string(kBadAddress), std::string(kBadCode)})
+    for (const std::string& text :
+         {CodeSentText(kAddress), DefaultFailedTips(BootOptions::kDefaultSupportEmail), std::string(kNoAddress),
+          std::string(kReadTerms), std::string(kNetwork), std::string(kBadAddress), std::string(kBadCode)})
       EXPECT_TRUE(fonts.MissingGlyphs(text, bold).empty()) << text;
   }
   // The full-width colon comes from the fallback face, and the measure counts it.
@@ -403,7 +410,6 @@ class SimuDeskTest : public sdktest::SimulatorFixture {
   static int Cash() { return Vuxa::LocalSave::GetInt(Vuxa::SDKSimulator::kSaveKey, 0); }
   static int PP() { return Vuxa::LocalSave::GetInt(Vuxa::SimuExchange::kPPCoinKey, 0); }
 };
-
 
 TEST_F(SimuDeskTest, TheAddressChoosesTheCode) {
   const int cost = CostAndValue(kGoogle).first;

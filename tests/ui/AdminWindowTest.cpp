@@ -80,7 +80,8 @@ TEST_F(AdminWindowTest, TheTemplateButtonsAddGoldAndLevels) {
     double gold;
     int levels;
   };
-  const Case cases[] = {{"AddGold", 1e6, 1e6, 0}, {"AddGold", 1e9, 1e9, 0}, {"AddLevel", 1, 0, 1}, {"AddLevel", 10, 0, 10}};
+  const Case cases[] = {
+      {"AddGold", 1e6, 1e6, 0}, {"AddGold", 1e9, 1e9, 0}, {"AddLevel", 1, 0, 1}, {"AddLevel", 10, 0, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.action) + " " + std::to_string(c.value));
     engine::Button* b = BoundTo(c.action, c.value);
@@ -115,8 +116,8 @@ TEST_F(AdminWindowTest, SetGoldTakesTheTypedWholeNumber) {
 TEST_F(AdminWindowTest, TheFieldsTakeDigitsOnlyAndRefuseWhatIsNoAmount) {
   struct Case {
     const char* typed;
-    const char* kept;   // what the field holds (it drops anything but digits and a leading minus)
-    bool taken;         // gold and level become the number
+    const char* kept;  // what the field holds (it drops anything but digits and a leading minus)
+    bool taken;        // gold and level become the number
   };
   const Case cases[] = {{"12abc", "12", true}, {"1.5", "15", true}, {"-5", "-5", false}, {"-", "-", false}};
   for (const Case& c : cases) {

@@ -38,11 +38,11 @@ TEST_F(BackKeyTest, ClosesTheTopmostWindowOnlyAndNothingOnTheMainScreen) {
 }
 
 TEST_F(BackKeyTest, EveryClosableWindowClosesThroughItsButton) {
-  for (const char* name : {"SceneWindow", "OrnamentWindow", "FacilityWindow", "SettingWindow", "SignInWindow",
-                           "BankWindow"}) {
+  for (const char* name :
+       {"SceneWindow", "OrnamentWindow", "FacilityWindow", "SettingWindow", "SignInWindow", "BankWindow"}) {
     SCOPED_TRACE(name);
     WindowMgr::Instance().OpenWindow(name);
-    RunFor(5.0);  // past the delay some windows hold their close button back for
+    RunFor(5.0);                  // past the delay some windows hold their close button back for
     if (!IsOpen(name)) continue;  // some open only when the game allows
     engine::Button* b = BackKey::Target();
     ASSERT_NE(b, nullptr);

@@ -86,8 +86,8 @@ TEST_F(DoubleRewardTest, PressingPlaysTheAdAndEitherStartsTheBoostOrGivesTheButt
   RunFor(0.6);
   ASSERT_TRUE(button->GetComponent<engine::Button>()->Click());
   EXPECT_FALSE(button->GetComponent<engine::Button>()->interactable());
-  for (int i = 0; i < 120 && log->Count(SendType::GetDoubleGold) == 0 &&
-                  !button->GetComponent<engine::Button>()->interactable();
+  for (int i = 0;
+       i < 120 && log->Count(SendType::GetDoubleGold) == 0 && !button->GetComponent<engine::Button>()->interactable();
        ++i)
     Step();  // the simulated SDK answers the trigger and the ad after real-time delays
   if (log->Count(SendType::GetDoubleGold) == 1) {

@@ -23,7 +23,8 @@ class FlyRewardTest : public HudTest {
  protected:
   void SetUp() override {
     HudTest::SetUp();
-    log = std::make_unique<gamewintest::BusLog>(std::initializer_list<SendType>{SendType::HideFlyBtn, SendType::CheckAD});
+    log = std::make_unique<gamewintest::BusLog>(
+        std::initializer_list<SendType>{SendType::HideFlyBtn, SendType::CheckAD});
     balloon = win->btnFly.Get()->gameObject();
     fly = balloon->GetComponent<FlyRewardProxy>();
     ASSERT_NE(fly, nullptr);

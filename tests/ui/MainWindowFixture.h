@@ -61,10 +61,8 @@ class HudTest : public zrtest::GameTest {
   }
   static bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
   template <class C>
-    requires std::is_base_of_v<engine::Component, C>
-  static bool Shown(const C* c) {
-    return c && c->gameObject()->activeInHierarchy();
-  }
+  requires std::is_base_of_v<engine::Component, C>
+  static bool Shown(const C* c) { return c && c->gameObject()->activeInHierarchy(); }
   std::string TextAt(std::string_view path) const {
     engine::GameObject* go = Find(path);
     auto* t = go ? go->GetComponent<engine::Text>() : nullptr;

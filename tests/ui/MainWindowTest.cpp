@@ -42,19 +42,19 @@ struct BoostProbe {
 
 TEST_F(HudTest, BindsEveryControlOfTheTemplate) {
   const std::vector<std::pair<const char*, bool>> bound = {
-      {"etCtrl", win->etCtrl.Get() != nullptr},         {"btnSetting", win->btnSetting.Get() != nullptr},
-      {"btnLvUp", win->btnLvUp.Get() != nullptr},       {"btnCity", win->btnCity.Get() != nullptr},
-      {"imgCity", win->imgCity.Get() != nullptr},       {"finger", win->finger.Get() != nullptr},
-      {"btnOrn", win->btnOrn.Get() != nullptr},         {"btnFacility", win->btnFacility.Get() != nullptr},
-      {"btnSignIn", win->btnSignIn.Get() != nullptr},   {"btnBank", win->btnBank.Get() != nullptr},
-      {"imgBank", win->imgBank.Get() != nullptr},       {"txtBankCount", win->txtBankCount.Get() != nullptr},
-      {"bankTips", win->bankTips.Get() != nullptr},     {"btnFly", win->btnFly.Get() != nullptr},
-      {"txtCoin", win->txtCoin.Get() != nullptr},       {"txtLv", win->txtLv.Get() != nullptr},
-      {"imgExp", win->imgExp.Get() != nullptr},         {"level", win->level.Get() != nullptr},
-      {"doubleAD", win->doubleAD.Get() != nullptr},     {"getReward", win->getReward.Get() != nullptr},
+      {"etCtrl", win->etCtrl.Get() != nullptr},           {"btnSetting", win->btnSetting.Get() != nullptr},
+      {"btnLvUp", win->btnLvUp.Get() != nullptr},         {"btnCity", win->btnCity.Get() != nullptr},
+      {"imgCity", win->imgCity.Get() != nullptr},         {"finger", win->finger.Get() != nullptr},
+      {"btnOrn", win->btnOrn.Get() != nullptr},           {"btnFacility", win->btnFacility.Get() != nullptr},
+      {"btnSignIn", win->btnSignIn.Get() != nullptr},     {"btnBank", win->btnBank.Get() != nullptr},
+      {"imgBank", win->imgBank.Get() != nullptr},         {"txtBankCount", win->txtBankCount.Get() != nullptr},
+      {"bankTips", win->bankTips.Get() != nullptr},       {"btnFly", win->btnFly.Get() != nullptr},
+      {"txtCoin", win->txtCoin.Get() != nullptr},         {"txtLv", win->txtLv.Get() != nullptr},
+      {"imgExp", win->imgExp.Get() != nullptr},           {"level", win->level.Get() != nullptr},
+      {"doubleAD", win->doubleAD.Get() != nullptr},       {"getReward", win->getReward.Get() != nullptr},
       {"effect_Coin", win->effect_Coin.Get() != nullptr}, {"effect_Cash", win->effect_Cash.Get() != nullptr},
-      {"effect_PP", win->effect_PP.Get() != nullptr},   {"stationTip", win->stationTip.Get() != nullptr},
-      {"btnAdmin", win->btnAdmin.Get() != nullptr},     {"btnTp", win->btnTp.Get() != nullptr},
+      {"effect_PP", win->effect_PP.Get() != nullptr},     {"stationTip", win->stationTip.Get() != nullptr},
+      {"btnAdmin", win->btnAdmin.Get() != nullptr},       {"btnTp", win->btnTp.Get() != nullptr},
   };
   for (auto& [name, ok] : bound) EXPECT_TRUE(ok) << name;
   // The slots of the ad widgets and the cash entrance are there for their components.
@@ -125,8 +125,8 @@ TEST_F(RewardOnTest, RewardEffectShowsTheMaskedEffects) {
 
 TEST_F(RewardOffTest, RewardEffectKeepsOnlyTheGoldBitWithoutTheCashOutProgram) {
   ASSERT_FALSE(Vuxa::PelkoSDK::Instance()->showPPEntrance());
-  const MaskCase cases[] = {{6, false, false, false}, {7, true, false, false}, {2, false, false, false},
-                            {1, true, false, false}};
+  const MaskCase cases[] = {
+      {6, false, false, false}, {7, true, false, false}, {2, false, false, false}, {1, true, false, false}};
   for (const MaskCase& c : cases) Expect(c);
 }
 
@@ -166,11 +166,11 @@ struct AdminCase {
 
 TEST_F(HudTest, AdministratorTapsOpenTheAdminWindowOnlyWithGM) {
   const AdminCase cases[] = {
-      {true, {0, 1, 1}, true},         // three taps in two seconds
-      {true, {0, 2.4, 2.4}, true},     // the third tap at 4.8 s
-      {true, {0, 3, 3}, false},        // spread over six seconds
-      {false, {0, 0.5, 0.5}, false},   // quick, but without the GM switch
-      {true, {0, 1}, false},           // only two taps
+      {true, {0, 1, 1}, true},        // three taps in two seconds
+      {true, {0, 2.4, 2.4}, true},    // the third tap at 4.8 s
+      {true, {0, 3, 3}, false},       // spread over six seconds
+      {false, {0, 0.5, 0.5}, false},  // quick, but without the GM switch
+      {true, {0, 1}, false},          // only two taps
   };
   for (const AdminCase& c : cases) {
     Launch::Instance()->useGM = c.useGM;
@@ -291,8 +291,8 @@ TEST_F(HudTest, ButtonsOpenTheirWindows) {
   GradeMgr::Instance().canLvUp = true;
   Send::SendMsg(msg::CanLevelUp{});
   const std::vector<std::pair<engine::Button*, const char*>> cases = {
-      {win->btnSetting.Get(), "SettingWindow"}, {win->btnCity.Get(), "SceneWindow"},
-      {win->btnLvUp.Get(), "UpgradeWindow"},    {win->btnOrn.Get(), "OrnamentWindow"},
+      {win->btnSetting.Get(), "SettingWindow"},   {win->btnCity.Get(), "SceneWindow"},
+      {win->btnLvUp.Get(), "UpgradeWindow"},      {win->btnOrn.Get(), "OrnamentWindow"},
       {win->btnFacility.Get(), "FacilityWindow"}, {win->btnSignIn.Get(), "SignInWindow"},
       {win->btnBank.Get(), "BankWindow"},
   };

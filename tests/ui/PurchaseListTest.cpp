@@ -29,9 +29,7 @@ double Value(const BigNumber& n) {
   return v;
 }
 double Gold() { return Value(CurrencyMgr::Instance().CurGold()); }
-std::string ButtonSprite(const ListInfoProxy& row) {
-  return row.button.Get()->GetComponent<engine::Image>()->sprite;
-}
+std::string ButtonSprite(const ListInfoProxy& row) { return row.button.Get()->GetComponent<engine::Image>()->sprite; }
 bool CostShown(const ListInfoProxy& row) { return row.txtCost.Get()->gameObject()->activeSelf(); }
 bool ButtonTextShown(const ListInfoProxy& row) { return row.txtBtnDesc.Get()->gameObject()->activeSelf(); }
 
@@ -163,7 +161,7 @@ TEST_F(PurchaseListTest, StationRowsFollowTheGoldWhileTheWindowIsOpen) {
     EXPECT_EQ(row.txtDesc.Get()->text, row.info->GetProgress(row.upgrade));
   }
   CurrencyMgr::Instance().AddGold(int64_t{500});
-  EXPECT_EQ(win->rows[0]->state, ItemState::CanUnlock);  // BusSpeed, 500
+  EXPECT_EQ(win->rows[0]->state, ItemState::CanUnlock);      // BusSpeed, 500
   EXPECT_EQ(win->rows[1]->state, ItemState::LockAndCanBuy);  // BusPeople, 1000
   EXPECT_EQ(ButtonSprite(*win->rows[0]), "bt_green");
 

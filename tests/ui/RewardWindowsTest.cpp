@@ -122,7 +122,7 @@ TEST_F(RewardWindowsTest, AFailedAdLeavesTheWindowOpenWithTheCollectButtonUsable
                                ? static_cast<engine::Component*>(OpenLevelUp(4))
                                : static_cast<engine::Component*>(OpenOffline(1000));
     RewardPanel& panel = std::string(c.window) == "UpgradeWindow" ? static_cast<UpgradeWindow*>(w)->panel
-                                                                    : static_cast<OffLineWindow*>(w)->panel;
+                                                                  : static_cast<OffLineWindow*>(w)->panel;
     const double before = Gold();
     const size_t asked = CountOf(Triggers(), c.adEvent);
     ASSERT_TRUE(panel.btnAD.Get()->Click());

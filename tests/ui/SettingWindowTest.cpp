@@ -96,7 +96,8 @@ TEST_F(SettingWindowTest, SoundSwitchedOffStaysOffWhenReopenedAndTheMusicPlaysOn
 TEST_F(SettingWindowTest, VibrationSwitchedOffSilencesEveryVibration) {
   ASSERT_TRUE(win->GetButton(SettingType::Vibrate)->button.Get()->Click());
   haptics.clear();
-  for (VibrateType t : {VibrateType::None, VibrateType::Medium, VibrateType::GetCoin}) SettingsMgr::Instance().Vibrate(t);
+  for (VibrateType t : {VibrateType::None, VibrateType::Medium, VibrateType::GetCoin})
+    SettingsMgr::Instance().Vibrate(t);
   EXPECT_TRUE(haptics.empty());
 }
 

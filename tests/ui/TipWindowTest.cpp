@@ -144,7 +144,8 @@ TEST_F(TipWindowTest, TipsArrivingWhileOneShowsFollowInTurnWithTheirOwnClosing) 
   TipWindow* tip = Open<TipWindow>(MsgArgs::Of(TipType::OrnamentUnlock, std::string("orn_flower"), OrnType::Flower));
   ASSERT_NE(tip, nullptr);
   // A facility bought and a city unlocked before the player has read the first tip.
-  WindowMgr::Instance().OpenWindow("TipWindow", MsgArgs::Of(TipType::FacilityUnlock, std::string("fac_park"), FacType::Park));
+  WindowMgr::Instance().OpenWindow("TipWindow",
+                                   MsgArgs::Of(TipType::FacilityUnlock, std::string("fac_park"), FacType::Park));
   tip->RefreshDate(TipType::SceneUnlock, "StationPeople");
   WindowMgr::Instance().OpenWindow<TipWindow>();
   EXPECT_EQ(tip->tipType, TipType::OrnamentUnlock);  // the one showing is left as it is

@@ -119,24 +119,27 @@ extern "C" JNIEXPORT void JNICALL Java_com_zanbury_rails_SurveyWallBridge_native
   engine::JavaSide::Get().Attach(env, cls);
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_zanbury_rails_SurveyWallBridge_nativeOnPlacementReady(
-    JNIEnv* env, jclass /*cls*/, jstring id, jint code, jboolean hasSurvey) {
+extern "C" JNIEXPORT void JNICALL Java_com_zanbury_rails_SurveyWallBridge_nativeOnPlacementReady(JNIEnv* env,
+                                                                                                 jclass /*cls*/,
+                                                                                                 jstring id, jint code,
+                                                                                                 jboolean hasSurvey) {
   engine::SurveyWall::Get().PostPlacementReady(engine::Placement(env, id, code, hasSurvey));
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_zanbury_rails_SurveyWallBridge_nativeOnOpened(JNIEnv* env, jclass /*cls*/,
-                                                                                       jstring id, jint code,
-                                                                                       jboolean hasSurvey) {
+                                                                                         jstring id, jint code,
+                                                                                         jboolean hasSurvey) {
   engine::SurveyWall::Get().PostOpened(engine::Placement(env, id, code, hasSurvey));
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_zanbury_rails_SurveyWallBridge_nativeOnDismissed(JNIEnv* env, jclass /*cls*/,
-                                                                                          jstring id, jint code,
-                                                                                          jboolean hasSurvey) {
+                                                                                            jstring id, jint code,
+                                                                                            jboolean hasSurvey) {
   engine::SurveyWall::Get().PostDismissed(engine::Placement(env, id, code, hasSurvey));
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_zanbury_rails_SurveyWallBridge_nativeOnReward(JNIEnv* env, jclass /*cls*/,
-                                                                                       jint amount, jstring currency) {
+                                                                                         jint amount,
+                                                                                         jstring currency) {
   engine::SurveyWall::Get().PostReward({static_cast<int>(amount), engine::JavaSide::FromJava(env, currency)});
 }

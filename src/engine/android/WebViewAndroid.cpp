@@ -153,8 +153,9 @@ extern "C" JNIEXPORT void JNICALL Java_com_zanbury_rails_WebViewBridge_nativeAtt
   engine::g_bridge = static_cast<jclass>(env->NewGlobalRef(cls));
 }
 
-extern "C" JNIEXPORT void JNICALL Java_com_zanbury_rails_WebViewBridge_nativeOnPageFinished(JNIEnv* env, jclass, jint id,
-                                                                                          jint status, jstring url) {
+extern "C" JNIEXPORT void JNICALL Java_com_zanbury_rails_WebViewBridge_nativeOnPageFinished(JNIEnv* env, jclass,
+                                                                                            jint id, jint status,
+                                                                                            jstring url) {
   std::string u = engine::FromJava(env, url);
   engine::Registry::Get().Post([id, status, u] {
     if (auto* v = engine::Registry::Get().Find(id)) v->ReportPageFinished(status, u);
@@ -162,7 +163,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_zanbury_rails_WebViewBridge_nativeOnP
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_zanbury_rails_WebViewBridge_nativeOnPageError(JNIEnv* env, jclass, jint id,
-                                                                                       jint code, jstring message) {
+                                                                                         jint code, jstring message) {
   std::string m = engine::FromJava(env, message);
   engine::Registry::Get().Post([id, code, m] {
     if (auto* v = engine::Registry::Get().Find(id)) v->ReportPageError(code, m);
@@ -170,7 +171,7 @@ extern "C" JNIEXPORT void JNICALL Java_com_zanbury_rails_WebViewBridge_nativeOnP
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_zanbury_rails_WebViewBridge_nativeOnMessage(JNIEnv* env, jclass, jint id,
-                                                                                     jstring raw) {
+                                                                                       jstring raw) {
   std::string r = engine::FromJava(env, raw);
   engine::Registry::Get().Post([id, r] {
     if (auto* v = engine::Registry::Get().Find(id)) v->ReportMessage(r);

@@ -52,7 +52,9 @@ void Animator::Deserialize(const nlohmann::json& f) {
       Parameter par;
       par.name = p["name"].get<std::string>();
       uijson::ReadEnum(p, "type",
-                       {{"Bool", ParamType::Bool}, {"Int", ParamType::Int}, {"Float", ParamType::Float},
+                       {{"Bool", ParamType::Bool},
+                        {"Int", ParamType::Int},
+                        {"Float", ParamType::Float},
                         {"Trigger", ParamType::Trigger}},
                        par.type, "Animator");
       par.defaultValue = par.value = JsonNumber(p, "default", 0);
@@ -80,9 +82,12 @@ void Animator::Deserialize(const nlohmann::json& f) {
           Condition cond;
           uijson::ReadString(cj, "param", cond.param);
           uijson::ReadEnum(cj, "mode",
-                           {{"If", ConditionMode::If}, {"IfNot", ConditionMode::IfNot},
-                            {"Equals", ConditionMode::Equals}, {"NotEqual", ConditionMode::NotEqual},
-                            {"Greater", ConditionMode::Greater}, {"Less", ConditionMode::Less}},
+                           {{"If", ConditionMode::If},
+                            {"IfNot", ConditionMode::IfNot},
+                            {"Equals", ConditionMode::Equals},
+                            {"NotEqual", ConditionMode::NotEqual},
+                            {"Greater", ConditionMode::Greater},
+                            {"Less", ConditionMode::Less}},
                            cond.mode, "Animator");
           cond.value = JsonNumber(cj, "value", 0);
           tr.conditions.push_back(std::move(cond));
@@ -120,16 +125,20 @@ void Animator::Play(std::string_view name, int /*layer*/, float normalizedTime) 
 }
 
 void Animator::Restart() {
-  if (const State* s = FindState(current_)) Enter(*s, 0);
-  else if (const State* d = FindState(defaultState)) Enter(*d, 0);
-  else if (!states.empty()) Enter(states.front(), 0);
+  if (const State* s = FindState(current_))
+    Enter(*s, 0);
+  else if (const State* d = FindState(defaultState))
+    Enter(*d, 0);
+  else if (!states.empty())
+    Enter(states.front(), 0);
 }
 
 void Animator::Rebind() {
   for (auto& p : parameters) p.value = p.defaultValue;
   const State* d = FindState(defaultState);
   if (!d && !states.empty()) d = &states.front();
-  if (d) Enter(*d, 0);
+  if (d)
+    Enter(*d, 0);
   else {
     current_.clear();
     stateTime_ = 0;

@@ -88,9 +88,9 @@ class Animator : public Component {
   const std::string& currentState() const { return current_; }
   bool IsInState(std::string_view name) const { return current_ == name; }
   float stateTime() const { return stateTime_; }  // seconds in the current state (state speed applied)
-  float normalizedTime() const;                    // stateTime / length; grows past 1 while looping
-  bool stateFinished() const;                      // a non-looping state at its end
-  int playCount() const { return playCount_; }     // how many times a state was (re)started
+  float normalizedTime() const;                   // stateTime / length; grows past 1 while looping
+  bool stateFinished() const;                     // a non-looping state at its end
+  int playCount() const { return playCount_; }    // how many times a state was (re)started
 
   const State* FindState(std::string_view name) const;
 

@@ -102,8 +102,10 @@ void EventSystem::ProcessQueue() {
 }
 
 void EventSystem::NoteEdge(int kind) {
-  if (kind == 2) Input::PointerDown();
-  else if (kind == 3) Input::PointerUp();
+  if (kind == 2)
+    Input::PointerDown();
+  else if (kind == 3)
+    Input::PointerUp();
 }
 
 std::vector<GameObject*> EventSystem::RaycastAll(float x, float y) const {
@@ -273,8 +275,10 @@ void EventSystem::TextInput(std::string_view utf8) {
 void EventSystem::Key(int key) {
   InputField* f = FocusedField();
   if (!f) return;
-  if (key == kKeyBackspace) f->Backspace();
-  else if (key == kKeyEnter || key == kKeyEscape) f->DeactivateInputField();
+  if (key == kKeyBackspace)
+    f->Backspace();
+  else if (key == kKeyEnter || key == kKeyEscape)
+    f->DeactivateInputField();
 }
 
 }  // namespace engine

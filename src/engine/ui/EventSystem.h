@@ -89,8 +89,8 @@ class EventSystem : public Component {
   Vec2 pressWindow_;
   Vec2 lastScreen_;
   Vec2 pressScreen_;
-  Weak<GameObject> press_;   // handler object of the press
-  Weak<GameObject> drag_;    // handler object of drags
+  Weak<GameObject> press_;  // handler object of the press
+  Weak<GameObject> drag_;   // handler object of drags
   Weak<GameObject> selected_;
   Weak<Selectable> hovered_;
 };

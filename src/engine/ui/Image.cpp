@@ -11,9 +11,10 @@ void Image::Deserialize(const nlohmann::json& f) {
   Graphic::Deserialize(f);
   uijson::ReadString(f, "sprite", sprite);
   uijson::ReadString(f, "atlas", atlas);
-  uijson::ReadEnum(f, "imageType",
-                   {{"Simple", Type::Simple}, {"Sliced", Type::Sliced}, {"Tiled", Type::Tiled}, {"Filled", Type::Filled}},
-                   type, "Image");
+  uijson::ReadEnum(
+      f, "imageType",
+      {{"Simple", Type::Simple}, {"Sliced", Type::Sliced}, {"Tiled", Type::Tiled}, {"Filled", Type::Filled}}, type,
+      "Image");
   uijson::ReadEnum(f, "fillMethod",
                    {{"Horizontal", FillMethod::Horizontal},
                     {"Vertical", FillMethod::Vertical},

@@ -19,12 +19,12 @@ class Image : public Graphic {
   enum class Type { Simple, Sliced, Tiled, Filled };
   enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
-  std::string sprite;          // sprite name within the atlas; empty: a plain coloured rectangle
+  std::string sprite;  // sprite name within the atlas; empty: a plain coloured rectangle
   std::string atlas = "UI";
   std::shared_ptr<const Asset> spriteAsset;  // the loaded sprite, when someone loaded it
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
-  int fillOrigin = 0;          // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top
+  int fillOrigin = 0;  // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top
   bool fillClockwise = true;
   bool preserveAspect = false;
 

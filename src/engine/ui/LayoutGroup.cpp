@@ -13,11 +13,14 @@ namespace engine {
 ZR_REGISTER_COMPONENT(LayoutGroup)
 
 void LayoutGroup::Deserialize(const nlohmann::json& f) {
-  uijson::ReadEnum(f, "direction",
-                   {{"Vertical", Direction::Vertical}, {"Horizontal", Direction::Horizontal}, {"Grid", Direction::Grid}},
-                   direction, "LayoutGroup");
-  if (auto it = f.find("spacing"); it != f.end() && it->is_number()) spacing = {it->get<float>(), it->get<float>()};
-  else uijson::ReadVec2(f, "spacing", spacing);
+  uijson::ReadEnum(
+      f, "direction",
+      {{"Vertical", Direction::Vertical}, {"Horizontal", Direction::Horizontal}, {"Grid", Direction::Grid}}, direction,
+      "LayoutGroup");
+  if (auto it = f.find("spacing"); it != f.end() && it->is_number())
+    spacing = {it->get<float>(), it->get<float>()};
+  else
+    uijson::ReadVec2(f, "spacing", spacing);
   if (auto it = f.find("padding"); it != f.end() && it->is_array()) {
     auto at = [&](size_t i) { return i < it->size() && (*it)[i].is_number() ? (*it)[i].get<float>() : 0.0f; };
     padLeft = at(0);
@@ -71,8 +74,8 @@ void LayoutGroup::Arrange() {
     usedW = n ? usedCols * cellSize.x + (usedCols - 1) * spacing.x : 0;
     usedH = rows ? rows * cellSize.y + (rows - 1) * spacing.y : 0;
     for (int i = 0; i < n; ++i)
-      boxes.push_back({(i % cols) * (cellSize.x + spacing.x), (i / cols) * (cellSize.y + spacing.y), cellSize.x,
-                       cellSize.y});
+      boxes.push_back(
+          {(i % cols) * (cellSize.x + spacing.x), (i / cols) * (cellSize.y + spacing.y), cellSize.x, cellSize.y});
   } else {
     bool vertical = direction == Direction::Vertical;
     float cursor = 0;
@@ -113,8 +116,10 @@ void LayoutGroup::Arrange() {
     if (direction == Direction::Vertical) x = padLeft + (innerW - b.w) * alignX;
     if (direction == Direction::Horizontal) y = padTop + (innerH - b.h) * alignY;
     rt->anchorMin = rt->anchorMax = {0, 1};
-    if (direction == Direction::Grid) rt->sizeDelta = cellSize;
-    else rt->sizeDelta = {b.w, b.h};
+    if (direction == Direction::Grid)
+      rt->sizeDelta = cellSize;
+    else
+      rt->sizeDelta = {b.w, b.h};
     rt->SetAnchoredPosition({x + rt->pivot.x * b.w, -(y + (1 - rt->pivot.y) * b.h)});
   }
 }

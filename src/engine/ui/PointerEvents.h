@@ -29,12 +29,12 @@ enum class EventTriggerType {
 
 struct PointerEventData {
   EventTriggerType kind = EventTriggerType::PointerDown;
-  Vec2 position;         // screen pixels, origin bottom-left, y up
-  Vec2 delta;            // since the previous pointer event, screen pixels
-  Vec2 pressPosition;    // where the press began
-  Vec2 canvasPosition;   // `position` on the reference canvas
+  Vec2 position;        // screen pixels, origin bottom-left, y up
+  Vec2 delta;           // since the previous pointer event, screen pixels
+  Vec2 pressPosition;   // where the press began
+  Vec2 canvasPosition;  // `position` on the reference canvas
   Vec2 pressCanvasPosition;
-  Vec2 scrollDelta;      // wheel notches, y > 0 away from the user
+  Vec2 scrollDelta;  // wheel notches, y > 0 away from the user
   bool dragging = false;
   bool eligibleForClick = false;
   // Valid during the call only.

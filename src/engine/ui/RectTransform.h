@@ -45,15 +45,15 @@ struct Rect {
   // Edges included on the low side, excluded on the high side, so touching rectangles never both hit.
   constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
   constexpr bool operator==(const Rect&) const = default;
-  static Rect MinMax(Vec2 a, Vec2 b);                 // normalises swapped corners
+  static Rect MinMax(Vec2 a, Vec2 b);                   // normalises swapped corners
   static Rect Intersect(const Rect& a, const Rect& b);  // empty (zero size) when they do not meet
 };
 
 // Where an object's rectangle sits on its canvas.
 struct UIFrame {
-  Vec2 origin{0, 0};   // canvas position of the pivot
-  Vec2 scale{1, 1};    // accumulated scale from the canvas
-  Rect local;          // rectangle relative to the pivot, in the object's own units
+  Vec2 origin{0, 0};  // canvas position of the pivot
+  Vec2 scale{1, 1};   // accumulated scale from the canvas
+  Rect local;         // rectangle relative to the pivot, in the object's own units
   bool inCanvas = false;
   Rect World() const;
   Vec2 ToCanvas(Vec2 localPoint) const;

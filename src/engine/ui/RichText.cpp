@@ -100,13 +100,17 @@ std::vector<TextLine> ParseRichText(std::string_view text, Color base, bool bold
             break;
           }
           case TagKind::CloseColor:
-            if (colors.size() > 1) colors.pop_back();
-            else used = false;
+            if (colors.size() > 1)
+              colors.pop_back();
+            else
+              used = false;
             break;
           case TagKind::OpenBold: ++boldDepth; break;
           case TagKind::CloseBold:
-            if (boldDepth > 0) --boldDepth;
-            else used = false;
+            if (boldDepth > 0)
+              --boldDepth;
+            else
+              used = false;
             break;
         }
         if (used) {

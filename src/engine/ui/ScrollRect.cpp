@@ -50,8 +50,8 @@ void ScrollRect::Deserialize(const nlohmann::json& f) {
   uijson::ReadBool(f, "horizontal", horizontal);
   uijson::ReadBool(f, "vertical", vertical);
   uijson::ReadEnum(f, "movementType",
-                   {{"Unrestricted", MovementType::Unrestricted}, {"Clamped", MovementType::Clamped}},
-                   movementType, "ScrollRect");
+                   {{"Unrestricted", MovementType::Unrestricted}, {"Clamped", MovementType::Clamped}}, movementType,
+                   "ScrollRect");
   uijson::ReadFloat(f, "scrollSensitivity", scrollSensitivity);
 }
 

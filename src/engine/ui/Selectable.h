@@ -40,7 +40,11 @@ class Selectable : public Component, public PointerHandler {
   void SetHovered(bool on);
 
   Graphic* targetGraphic() const;
-  void SetTargetGraphic(Graphic* g) { target_.Reset(g); targetPath_.clear(); targetResolved_ = true; }
+  void SetTargetGraphic(Graphic* g) {
+    target_.Reset(g);
+    targetPath_.clear();
+    targetResolved_ = true;
+  }
 
   bool HandlesPointer(EventTriggerType kind) const override;
   void OnPointerEvent(EventTriggerType kind, PointerEventData& data) override;

@@ -22,12 +22,16 @@ class UIEvent {
     listeners_.push_back({id, owner, std::move(fn)});
     return id;
   }
-  void RemoveListener(int id) { Erase([&](const Listener& l) { return l.id == id; }); }
+  void RemoveListener(int id) {
+    Erase([&](const Listener& l) { return l.id == id; });
+  }
   // Removes every listener added with this owner key.
   void RemoveListeners(const void* owner) {
     if (owner) Erase([&](const Listener& l) { return l.owner == owner; });
   }
-  void RemoveAllListeners() { Erase([](const Listener&) { return true; }); }
+  void RemoveAllListeners() {
+    Erase([](const Listener&) { return true; });
+  }
   size_t Count() const { return listeners_.size(); }
   bool HasListener(int id) const {
     return std::any_of(listeners_.begin(), listeners_.end(), [&](const Listener& l) { return l.id == id; });

@@ -70,7 +70,9 @@ void WarnWrongType(const char* key, const nlohmann::json& found, std::string_vie
 }
 
 void ReadBool(const nlohmann::json& j, const char* key, bool& out) {
-  if (auto* v = Find(j, key, [](const nlohmann::json& x) { return x.is_boolean(); }, "a boolean")) out = v->get<bool>();
+  if (auto* v = Find(
+          j, key, [](const nlohmann::json& x) { return x.is_boolean(); }, "a boolean"))
+    out = v->get<bool>();
 }
 
 void ReadInt(const nlohmann::json& j, const char* key, int& out) {
@@ -80,7 +82,7 @@ void ReadInt(const nlohmann::json& j, const char* key, int& out) {
     if (v->is_number_unsigned()) {
       const auto u = v->get<uint64_t>();
       out = u > static_cast<uint64_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                                        : static_cast<int>(u);
+                                                                       : static_cast<int>(u);
     } else {
       const auto i = v->get<int64_t>();
       out = static_cast<int>(std::clamp<int64_t>(i, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
@@ -93,8 +95,9 @@ void ReadInt(const nlohmann::json& j, const char* key, int& out) {
 }
 
 void ReadFloat(const nlohmann::json& j, const char* key, float& out) {
-  auto* v = Find(j, key, [](const nlohmann::json& x) { return x.is_number() && std::isfinite(x.get<float>()); },
-                 "a number within the range of float");
+  auto* v = Find(
+      j, key, [](const nlohmann::json& x) { return x.is_number() && std::isfinite(x.get<float>()); },
+      "a number within the range of float");
   if (v) out = v->get<float>();
 }
 
@@ -103,12 +106,14 @@ void ReadDouble(const nlohmann::json& j, const char* key, double& out) {
 }
 
 void ReadString(const nlohmann::json& j, const char* key, std::string& out) {
-  if (auto* v = Find(j, key, [](const nlohmann::json& x) { return x.is_string(); }, "a string"))
+  if (auto* v = Find(
+          j, key, [](const nlohmann::json& x) { return x.is_string(); }, "a string"))
     out = v->get<std::string>();
 }
 
 void ReadStringList(const nlohmann::json& j, const char* key, std::vector<std::string>& out) {
-  auto* v = Find(j, key, [](const nlohmann::json& x) { return x.is_array(); }, "an array of strings");
+  auto* v = Find(
+      j, key, [](const nlohmann::json& x) { return x.is_array(); }, "an array of strings");
   if (!v) return;
   for (const auto& e : *v) {
     if (e.is_string())
@@ -119,23 +124,28 @@ void ReadStringList(const nlohmann::json& j, const char* key, std::vector<std::s
 }
 
 void ReadVec2(const nlohmann::json& j, const char* key, Vec2& out) {
-  auto* v = Find(j, key, [](const nlohmann::json& x) { return x.is_array(); }, "an array of numbers");
+  auto* v = Find(
+      j, key, [](const nlohmann::json& x) { return x.is_array(); }, "an array of numbers");
   if (v) out = {NumberAt(*v, 0, out.x), NumberAt(*v, 1, out.y)};
 }
 
 void ReadVec3(const nlohmann::json& j, const char* key, Vec3& out) {
-  auto* v = Find(j, key, [](const nlohmann::json& x) { return x.is_array(); }, "an array of numbers");
+  auto* v = Find(
+      j, key, [](const nlohmann::json& x) { return x.is_array(); }, "an array of numbers");
   if (v) out = {NumberAt(*v, 0, out.x), NumberAt(*v, 1, out.y), NumberAt(*v, 2, out.z)};
 }
 
 void ReadColor(const nlohmann::json& j, const char* key, Color& out) {
-  auto* v = Find(j, key, [](const nlohmann::json& x) { return x.is_string() || x.is_array(); },
-                 "a colour (\"#RRGGBB\" or [r, g, b])");
+  auto* v = Find(
+      j, key, [](const nlohmann::json& x) { return x.is_string() || x.is_array(); },
+      "a colour (\"#RRGGBB\" or [r, g, b])");
   if (!v) return;
   if (v->is_string()) {
     Color c;
-    if (ParseHexColor(v->get_ref<const std::string&>(), c)) out = c;
-    else log::Warn("template colour '" + v->get<std::string>() + "' is not #RRGGBB or #RRGGBBAA");
+    if (ParseHexColor(v->get_ref<const std::string&>(), c))
+      out = c;
+    else
+      log::Warn("template colour '" + v->get<std::string>() + "' is not #RRGGBB or #RRGGBBAA");
     return;
   }
   out = {Clamp01(NumberAt(*v, 0, out.r)), Clamp01(NumberAt(*v, 1, out.g)), Clamp01(NumberAt(*v, 2, out.b)),

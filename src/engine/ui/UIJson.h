@@ -53,13 +53,13 @@ void ReadColor(const nlohmann::json& j, const char* key, Color& out);
 
 // Reads an enumerator by name; an unknown name logs "<what>: unknown <key> '<name>'" and keeps `out`.
 template <class E>
-void ReadEnum(const nlohmann::json& j, const char* key, std::initializer_list<std::pair<const char*, E>> names,
-              E& out, std::string_view what);
+void ReadEnum(const nlohmann::json& j, const char* key, std::initializer_list<std::pair<const char*, E>> names, E& out,
+              std::string_view what);
 void WarnUnknown(std::string_view what, const char* key, const std::string& name);
 
 template <class E>
-void ReadEnum(const nlohmann::json& j, const char* key, std::initializer_list<std::pair<const char*, E>> names,
-              E& out, std::string_view what) {
+void ReadEnum(const nlohmann::json& j, const char* key, std::initializer_list<std::pair<const char*, E>> names, E& out,
+              std::string_view what) {
   auto it = j.find(key);
   if (it == j.end()) return;
   if (!it->is_string()) {

@@ -13,13 +13,13 @@ class Graphic;
 
 struct UIDrawItem {
   Graphic* graphic = nullptr;
-  Canvas* canvas = nullptr;       // the root canvas (for the screen mapping)
-  int sortOrder = 0;              // of the layer it is drawn in
-  Rect rect;                      // canvas coordinates
-  Rect clip;                      // valid when `clipped`
+  Canvas* canvas = nullptr;  // the root canvas (for the screen mapping)
+  int sortOrder = 0;         // of the layer it is drawn in
+  Rect rect;                 // canvas coordinates
+  Rect clip;                 // valid when `clipped`
   bool clipped = false;
-  float alpha = 1;                // product of the canvas groups above
-  bool raycastable = false;       // raycastTarget and no canvas group above blocks raycasts
+  float alpha = 1;           // product of the canvas groups above
+  bool raycastable = false;  // raycastTarget and no canvas group above blocks raycasts
   bool Hit(Vec2 canvasPoint) const {
     return raycastable && rect.Contains(canvasPoint) && (!clipped || clip.Contains(canvasPoint));
   }

@@ -142,7 +142,8 @@ std::string AndroidJavaExtend::XCallStaticString(JNIEnv* env, jclass javaClass, 
                                                  const std::vector<std::string>& parms) {
   engine::log::Info("CallJava function " + funcName + " start, params: " + Joined(parms));
   std::string result;
-  jmethodID m = env->GetStaticMethodID(javaClass, funcName.c_str(), Signature(parms.size(), "Ljava/lang/String;").c_str());
+  jmethodID m = env->GetStaticMethodID(javaClass, funcName.c_str(),
+                                       Signature(parms.size(), "Ljava/lang/String;").c_str());
   if (!jni::ClearException(env, "GetStaticMethodID " + funcName) && m) {
     auto args = JavaArgs(env, parms);
     auto ret = static_cast<jstring>(env->CallStaticObjectMethodA(javaClass, m, args.data()));

@@ -80,8 +80,8 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 // The Java side's answer road: GameBridge.nativeSendMessage(target, method, message), called by
 // the plug-in on any thread; the engine delivers it on the main thread.
 extern "C" JNIEXPORT void JNICALL Java_com_zanbury_rails_GameBridge_nativeSendMessage(JNIEnv* env, jclass /*cls*/,
-                                                                                    jstring target, jstring method,
-                                                                                    jstring message) {
+                                                                                      jstring target, jstring method,
+                                                                                      jstring message) {
   engine::NativeBridge::Get().Post(Vuxa::jni::FromJava(env, target), Vuxa::jni::FromJava(env, method),
                                    Vuxa::jni::FromJava(env, message));
 }

@@ -170,7 +170,8 @@ TEST_F(ClickDragTest, ListenerAddedToAnExistingEntryAndRemovedByOwner) {
   auto* et = img->gameObject()->AddComponent<engine::EventTrigger>();
   int a = 0, b = 0;
   int owner = 0;
-  et->AddListener(EventTriggerType::PointerDown, [&](PointerEventData&) { ++a; }, &owner);
+  et->AddListener(
+      EventTriggerType::PointerDown, [&](PointerEventData&) { ++a; }, &owner);
   et->AddListener(EventTriggerType::PointerDown, [&](PointerEventData&) { ++b; });
   EXPECT_EQ(et->triggers.size(), 1u);  // one entry holds both
   Tap({10, 10});

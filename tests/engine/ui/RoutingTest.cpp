@@ -61,7 +61,8 @@ const IgnoreCase kIgnored[] = {
     {"not a raycast target", [](engine::Image* t) { t->raycastTarget = false; }},
     {"canvas group does not block",
      [](engine::Image* t) { t->gameObject()->parent()->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false; }},
-    {"canvas disabled", [](engine::Image* t) { t->gameObject()->parent()->parent()->GetComponent<engine::Canvas>()->SetEnabled(false); }},
+    {"canvas disabled",
+     [](engine::Image* t) { t->gameObject()->parent()->parent()->GetComponent<engine::Canvas>()->SetEnabled(false); }},
     {"pending destroy", [](engine::Image* t) { GameObject::Destroy(t->gameObject()->parent()); }},
 };
 

@@ -48,8 +48,8 @@ class UITest : public zrtest::EngineTest {
 
   // A rectangle with fixed anchors at the centre of its parent unless given.
   static engine::RectTransform* Place(engine::GameObject* go, engine::Vec2 pos, engine::Vec2 size,
-                                     engine::Vec2 anchorMin = {0.5f, 0.5f}, engine::Vec2 anchorMax = {0.5f, 0.5f},
-                                     engine::Vec2 pivot = {0.5f, 0.5f}) {
+                                      engine::Vec2 anchorMin = {0.5f, 0.5f}, engine::Vec2 anchorMax = {0.5f, 0.5f},
+                                      engine::Vec2 pivot = {0.5f, 0.5f}) {
     auto* rt = engine::RectTransform::Ensure(go);
     rt->anchorMin = anchorMin;
     rt->anchorMax = anchorMax;
