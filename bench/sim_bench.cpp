@@ -23,6 +23,7 @@
 #include <fstream>
 #include <string>
 
+#include "BenchGame.h"
 #include "city/BattleCtrl.h"
 #include "city/LeaveMgr.h"
 #include "city/MovePointMgr.h"
@@ -42,58 +43,7 @@
 
 namespace {
 
-constexpr int64_t kStartMs = 1797940800000;  // 2026-12-23 12:00:00 UTC
-constexpr double kFrame = 1.0 / 30.0;
-
-enum Load { kOneCity = 0, kAllCities = 1, kAllCitiesMax = 2 };
-
-void Reset() {
-  GameBoot::Shutdown();
-  engine::ResetPrefs();
-  engine::Clock::SetFixedMs(kStartMs);
-}
-
-void Fund() { CurrencyMgr::Instance().AddGold(BigNumber(1, 100)); }
-
-void MaxOut(int city) {
-  if (UpgradeInfo* up = UpgradeMgr::Instance().GetUpgradeInfo(city))
-    for (UpgradeType t : kUpgradeTypes)
-      for (int guard = 0; !up->IsMax(t) && guard < 1000; ++guard) {
-        Fund();
-        up->LvUp(t);
-      }
-  auto& stations = StationMgr::Instance().infoDic;
-  if (auto it = stations.find(city); it != stations.end())
-    for (StationType t : kStationTypes)
-      for (int guard = 0; !it->second->IsMax(t) && guard < 1000; ++guard) {
-        Fund();
-        it->second->LvUp(t);
-      }
-}
-
-// Boots the game and brings it to the load; false when start-up did not finish.
-bool Prepare(Load load) {
-  Reset();
-  BootOptions o;
-  if (!GameBoot::Start(o)) return false;
-  auto& eng = engine::Engine::Get();
-  for (int i = 0; i < 600 && !(Launch::HasInstance() && Launch::Instance()->init); ++i) eng.Frame(kFrame);
-  if (!(Launch::HasInstance() && Launch::Instance()->init)) return false;
-  SceneMgr& scenes = SceneMgr::Instance();
-  if (load != kOneCity)
-    for (const auto& info : scenes.infoList)
-      if (!info->IsUnlock()) {
-        Fund();
-        info->UnLock();
-      }
-  if (load == kAllCitiesMax)
-    for (const auto& info : scenes.infoList) MaxOut(info->Index());
-  scenes.ChangeScene(1);
-  WindowMgr::Instance().CloseWindow("TipWindow");
-  // Let the stations fill and the trains settle into their rounds before measuring.
-  for (int i = 0; i < 30 * 60; ++i) eng.Frame(kFrame);
-  return true;
-}
+using namespace benchgame;
 
 long RssKb() {
   std::ifstream in("/proc/self/status");

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGame.h"
 #include "city/BattleCtrl.h"
 #include "city/SceneInfo.h"
 #include "city/SceneMgr.h"
@@ -28,15 +29,13 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "framework/BigNumber.h"
+#include "framework/Messages.h"
 #include "framework/GameBoot.h"
 #include "framework/Launch.h"
 #include "framework/Send.h"
 #include "framework/WindowMgr.h"
 
 namespace {
-
-constexpr int64_t kStartMs = 1797940800000;  // 2026-12-23 12:00:00 UTC
-constexpr double kFrame = 1.0 / 30.0;
 
 struct Digest {
   uint64_t hash = 1469598103934665603ull;
@@ -99,42 +98,24 @@ class Recorder {
 
 std::vector<std::unique_ptr<Recorder>> g_taps;
 
-// One listener per message type, so the recorder knows which type it hears.
-template <int T>
+// One listener per message record, so the recorder knows which type it hears.
+template <class M>
 struct Tap : Recorder {
   void On(const MsgArgs& a) {
-    current_ = T;
+    current_ = static_cast<int>(M::kType);
     Hear(a);
   }
 };
 
-template <int... Ts>
-void TapAll(std::integer_sequence<int, Ts...>) {
+template <class... Ms>
+void TapAll(std::tuple<Ms...>*) {
   (
       [] {
-        auto t = std::make_unique<Tap<Ts + 1>>();
-        Send::RegisterTap(static_cast<SendType>(Ts + 1), t.get(), &Tap<Ts + 1>::On);
+        auto t = std::make_unique<Tap<Ms>>();
+        Send::RegisterTap(Ms::kType, t.get(), &Tap<Ms>::On);
         g_taps.push_back(std::move(t));
       }(),
       ...);
-}
-
-void Fund() { CurrencyMgr::Instance().AddGold(BigNumber(1, 100)); }
-
-void MaxOut(int city) {
-  if (UpgradeInfo* up = UpgradeMgr::Instance().GetUpgradeInfo(city))
-    for (UpgradeType t : kUpgradeTypes)
-      for (int guard = 0; !up->IsMax(t) && guard < 1000; ++guard) {
-        Fund();
-        up->LvUp(t);
-      }
-  auto& stations = StationMgr::Instance().infoDic;
-  if (auto it = stations.find(city); it != stations.end())
-    for (StationType t : kStationTypes)
-      for (int guard = 0; !it->second->IsMax(t) && guard < 1000; ++guard) {
-        Fund();
-        it->second->LvUp(t);
-      }
 }
 
 }  // namespace
@@ -150,26 +131,11 @@ int main(int argc, char** argv) {
     else
       steps = std::strtol(argv[i], nullptr, 10);
   }
-  engine::ResetPrefs();
-  engine::Clock::SetFixedMs(kStartMs);
-  BootOptions o;
-  if (!GameBoot::Start(o)) return 1;
-  auto& eng = engine::Engine::Get();
-  for (int i = 0; i < 600 && !(Launch::HasInstance() && Launch::Instance()->init); ++i) eng.Frame(kFrame);
-  if (!(Launch::HasInstance() && Launch::Instance()->init)) return 1;
+  if (!benchgame::Prepare(benchgame::kAllCitiesMax, 30 * 20)) return 1;
   SceneMgr& scenes = SceneMgr::Instance();
-  for (const auto& info : scenes.infoList)
-    if (!info->IsUnlock()) {
-      Fund();
-      info->UnLock();
-    }
-  for (const auto& info : scenes.infoList) MaxOut(info->Index());
-  scenes.ChangeScene(1);
-  WindowMgr::Instance().CloseWindow("TipWindow");
-  for (int i = 0; i < 30 * 20; ++i) eng.Frame(kFrame);
-
+  auto& eng = engine::Engine::Get();
   CurrencyMgr::Instance().SetGold(0);  // what is left at the end is what the run earned
-  if (record) TapAll(std::make_integer_sequence<int, 71>{});
+  if (record) TapAll(static_cast<msg::All*>(nullptr));
   BattleCtrl* battle = BattleCtrl::Instance();
   if (!battle) return 1;
   const int cities = static_cast<int>(scenes.infoList.size());

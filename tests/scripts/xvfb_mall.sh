@@ -23,22 +23,9 @@ fail() {
 BIN=$(realpath "$1")
 [ -x "$BIN" ] || fail "no game binary at $1"
 
-for tool in xvfb-run xdotool python3; do
-  if ! command -v "$tool" > /dev/null 2>&1; then
-    echo "skipped: $tool is not installed (bash scripts/install-deps.sh installs it)"
-    exit 0
-  fi
-done
-
-# Runs itself again inside a virtual display whose screen is kept in a file (-fbdir).
-if [ -z "${ZR_XVFB_INNER:-}" ]; then
-  fb=$(mktemp -d)
-  rc=0
-  env ZR_XVFB_INNER=1 ZR_XVFB_FB="$fb" xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -fbdir $fb" \
-    bash "${BASH_SOURCE[0]}" "$BIN" || rc=$?
-  rm -rf "$fb"
-  exit "$rc"
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.bash"
+xvfb_need_tools
+xvfb_run_inside "${BASH_SOURCE[0]}" "$BIN"
 
 ADDRESS="player@example.com"
 CARD="vuxa-simu-newUser-1"

@@ -27,23 +27,10 @@ BIN=$(realpath "$1")
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 ASSETS=$(cd "$HERE/../../assets" && pwd)
 
-for tool in xvfb-run xdotool python3; do
-  if ! command -v "$tool" > /dev/null 2>&1; then
-    echo "skipped: $tool is not installed (bash scripts/install-deps.sh installs it)"
-    exit 0
-  fi
-done
-
+source "$HERE/lib/xvfb.bash"
+xvfb_need_tools
 # The rest runs inside the virtual display.
-# The display keeps its screen in a file (-fbdir), so that the script can look at what is shown.
-if [ -z "${ZR_XVFB_INNER:-}" ]; then
-  fb=$(mktemp -d)
-  rc=0
-  env ZR_XVFB_INNER=1 ZR_XVFB_FB="$fb" xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -fbdir $fb" \
-    bash "${BASH_SOURCE[0]}" "$BIN" || rc=$?
-  rm -rf "$fb"
-  exit "$rc"
-fi
+xvfb_run_inside "${BASH_SOURCE[0]}" "$BIN"
 
 dir=$(mktemp -d)
 game=""
