@@ -261,14 +261,16 @@ void UIRenderer::DrawImage(const UIDrawItem& item, const Image& image) {
     return;
   }
   if (sliced) {
-    const int W = static_cast<int>(std::lround(wr.width)), H = static_cast<int>(std::lround(wr.height));
+    // On whole pixels, rounded once: the parts and the texture put together cover the same pixels.
+    const float x0 = std::round(wr.x), y0 = std::round(wr.y);
+    const int W = static_cast<int>(std::round(wr.xMax()) - x0), H = static_cast<int>(std::round(wr.yMax()) - y0);
+    const SDL_FRect dst{x0, y0, static_cast<float>(W), static_cast<float>(H)};
     if (SDL_Texture* whole = Composite(*sprite, tex, tw, th, scale, W, H)) {
       // One copy of the nine parts put together earlier for this size.
       Tint(whole, c);
-      const SDL_FRect dst{std::round(wr.x), std::round(wr.y), static_cast<float>(W), static_cast<float>(H)};
       SDL_RenderCopyF(r_, whole, nullptr, &dst);
     } else {
-      NineSlice(*sprite, tex, tw, th, scale, ToSdl(wr));
+      NineSlice(*sprite, tex, tw, th, scale, dst);
     }
     return;
   }
@@ -283,39 +285,19 @@ void UIRenderer::DrawImage(const UIDrawItem& item, const Image& image) {
 
 void UIRenderer::NineSlice(const RasterSprite& sprite, SDL_Texture* tex, int tw, int th, float scale, SDL_FRect wr) {
   // Corners keep their size; edges stretch one way; the centre both ways. The stretched parts are
-  // flat colour, so the cheaper nearest-pixel scaling looks the same.
+  // flat colour, so the cheaper nearest-pixel scaling looks the same, and it takes no colour from
+  // the texels beyond a part's edge. Every part lies on whole pixels: a part given fractional
+  // pixels would be cut short by the software renderer, leaving a seam.
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
-  const float ks = static_cast<float>(tw) / sprite.width;
-  float dl = sprite.border[0] * scale, db = sprite.border[1] * scale, dr = sprite.border[2] * scale,
-        dt = sprite.border[3] * scale;
-  const float fx = std::min(1.0f, wr.w / std::max(dl + dr, 1e-3f)),
-              fy = std::min(1.0f, wr.h / std::max(db + dt, 1e-3f));
-  dl *= fx;
-  dr *= fx;
-  db *= fy;
-  dt *= fy;
-  const int sl = static_cast<int>(std::lround(sprite.border[0] * ks)),
-            sr = static_cast<int>(std::lround(sprite.border[2] * ks));
-  const int st = static_cast<int>(std::lround(sprite.border[3] * ks)),
-            sb = static_cast<int>(std::lround(sprite.border[1] * ks));
-  const int sx[4] = {0, sl, tw - sr, tw};
-  const int sy[4] = {0, st, th - sb, th};
-  // Borders that meet (a capsule) leave no centre to stretch: the middle stretches the texel row
-  // (or column) at the seam instead, so a capsule drawn taller than its sprite stays closed.
-  auto middle = [](const int(&s)[4], int size) {
-    if (s[2] > s[1]) return std::pair{s[1], s[2] - s[1]};
-    return std::pair{std::clamp(s[1], 1, size) - 1, 1};
-  };
-  const auto [mx, mw] = middle(sx, tw);
-  const auto [my, mh] = middle(sy, th);
-  const float dx[4] = {wr.x, wr.x + dl, wr.x + wr.w - dr, wr.x + wr.w};
-  const float dy[4] = {wr.y, wr.y + dt, wr.y + wr.h - db, wr.y + wr.h};
+  const float kx = static_cast<float>(tw) / sprite.width, ky = static_cast<float>(th) / sprite.height;
+  const float* b = sprite.border;  // left, bottom, right, top
+  const SliceAxis ax = CutSliceAxis(tw, b[0] * kx, b[2] * kx, wr.x, wr.x + wr.w, b[0] * scale, b[2] * scale);
+  const SliceAxis ay = CutSliceAxis(th, b[3] * ky, b[1] * ky, wr.y, wr.y + wr.h, b[3] * scale, b[1] * scale);
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
-      const SDL_Rect src{i == 1 ? mx : sx[i], j == 1 ? my : sy[j], i == 1 ? mw : sx[i + 1] - sx[i],
-                         j == 1 ? mh : sy[j + 1] - sy[j]};
-      const SDL_FRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-      if (src.w > 0 && src.h > 0 && dst.w > 0.01f && dst.h > 0.01f) SDL_RenderCopyF(r_, tex, &src, &dst);
+      const SDL_Rect src{ax.srcStart[i], ay.srcStart[j], ax.srcSize[i], ay.srcSize[j]};
+      const SDL_Rect dst{ax.edge[i], ay.edge[j], ax.edge[i + 1] - ax.edge[i], ay.edge[j + 1] - ay.edge[j]};
+      if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) SDL_RenderCopy(r_, tex, &src, &dst);
     }
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
 }

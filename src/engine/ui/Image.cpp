@@ -1,11 +1,51 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/ComponentRegistry.h"
 #include "engine/ui/UIJson.h"
 
 namespace engine {
 
 ZR_REGISTER_COMPONENT(Image)
+
+SliceAxis CutSliceAxis(int texSize, float texLow, float texHigh, float from, float to, float low, float high) {
+  SliceAxis a;
+  auto whole = [](float v) { return static_cast<int>(std::lround(v)); };
+  a.edge[0] = whole(from);
+  a.edge[3] = std::max(a.edge[0], whole(to));
+  const int span = a.edge[3] - a.edge[0];
+  low = std::max(0.0f, low);
+  high = std::max(0.0f, high);
+  if (low + high > static_cast<float>(span)) {
+    const float k = static_cast<float>(span) / (low + high);
+    low *= k;
+    high *= k;
+  }
+  a.edge[1] = std::min(a.edge[0] + whole(low), a.edge[3]);
+  a.edge[2] = std::clamp(a.edge[3] - whole(high), a.edge[1], a.edge[3]);
+  if (texSize < 1) return a;
+  const int sl = std::clamp(whole(texLow), 0, texSize), sh = std::clamp(whole(texHigh), 0, texSize);
+  a.srcStart[0] = 0;
+  a.srcSize[0] = sl;
+  a.srcStart[2] = texSize - sh;
+  a.srcSize[2] = sh;
+  if (texSize - sl - sh >= 1) {
+    a.srcStart[1] = sl;
+    a.srcSize[1] = texSize - sl - sh;
+  } else {
+    a.srcStart[1] = std::clamp(sl, 1, texSize) - 1;
+    a.srcSize[1] = 1;
+  }
+  // A border that rounds to no texels but to some pixels draws the outermost texel.
+  if (a.srcSize[0] == 0 && a.edge[1] > a.edge[0]) a.srcSize[0] = 1;
+  if (a.srcSize[2] == 0 && a.edge[3] > a.edge[2]) {
+    a.srcStart[2] = texSize - 1;
+    a.srcSize[2] = 1;
+  }
+  return a;
+}
 
 void Image::Deserialize(const nlohmann::json& f) {
   Graphic::Deserialize(f);

@@ -13,6 +13,22 @@
 
 namespace engine {
 
+// One axis of a nine-sliced image, cut into its three spans: the texels each span copies and the
+// four window-pixel edges between which the spans are drawn. Each edge is rounded to a whole pixel
+// once and shared by the spans on either side, so neighbouring spans neither leave a gap nor
+// overlap at any size.
+struct SliceAxis {
+  int srcStart[3] = {0, 0, 0};
+  int srcSize[3] = {0, 0, 0};
+  int edge[4] = {0, 0, 0, 0};
+};
+
+// Cuts one axis of a texture `texSize` texels long whose borders are `texLow` and `texHigh` texels,
+// drawn from window pixel `from` to `to` with borders `low` and `high` pixels wide. Borders wider
+// together than the rectangle shrink in proportion. Borders that meet (a capsule) leave no middle
+// texels: the middle then stretches the texel at the seam, so the shape stays closed.
+SliceAxis CutSliceAxis(int texSize, float texLow, float texHigh, float from, float to, float low, float high);
+
 class Image : public Graphic {
   ZR_COMPONENT(Image)
  public:
