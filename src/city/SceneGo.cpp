@@ -16,6 +16,10 @@ constexpr float kDropHeight = 10.0f;
 constexpr float kDropSeconds = 1.0f;
 constexpr float kGrowSeconds = 0.25f;
 const Vec3 kEffectOffset{0, 0.5f, 0};
+// The highlight of a bought piece: it swells and settles kPulses times once it has arrived.
+constexpr float kPulseScale = 1.35f;
+constexpr float kPulseHalfSeconds = 0.18f;
+constexpr int kPulses = 2;
 
 void CollectChildren(GameObject* parent, std::map<std::string, engine::Weak<GameObject>>& out) {
   if (!parent) return;
@@ -27,7 +31,29 @@ GameObject* Lookup(const std::map<std::string, engine::Weak<GameObject>>& dic, s
   return it == dic.end() ? nullptr : it->second.Get();
 }
 
+GameObject* Child(GameObject* parent, std::string_view name) {
+  if (!parent) return nullptr;
+  for (const auto& child : parent->children())
+    if (child->name == name) return child.get();
+  return nullptr;
+}
+
 }  // namespace
+
+void SceneGo::Highlight(GameObject* piece, float delay) {
+  if (!piece) return;
+  engine::Tweens::Kill(piece, true);  // a pulse still running settles first, so its rest is the true one
+  engine::Transform& t = piece->transform();
+  const Vec3 rest = t.localScale;
+  auto pulse = engine::Tweens::NewSequence();
+  pulse.AppendInterval(delay);
+  for (int i = 0; i < kPulses; ++i)
+    pulse.Append(engine::DOScale(t, rest * kPulseScale, kPulseHalfSeconds).SetEase(engine::Ease::OutQuad))
+        .Append(engine::DOScale(t, rest, kPulseHalfSeconds).SetEase(engine::Ease::InQuad));
+  pulse.SetTarget(piece);
+}
+
+float SceneGo::HighlightSeconds(float delay) { return delay + 2.0f * kPulseHalfSeconds * kPulses; }
 
 SceneGo::SceneGo(GameObject* sceneObject, int id) : scene(sceneObject), index(id) {
   if (sceneObject) {
@@ -68,6 +94,7 @@ void SceneGo::ShowOrn(OrnType type, bool showEffect) {
   for (size_t c = 0; c < children.size(); ++c) children[c]->SetActive(static_cast<int>(c) <= grade - 1);
   if (!showEffect || grade < 1 || grade > static_cast<int>(children.size())) return;
   GameObject* dropped = children[static_cast<size_t>(grade - 1)].get();
+  for (const auto& piece : dropped->children()) Highlight(piece.get(), kDropSeconds);
   const Vec3 rest = dropped->transform().localPosition;
   const Vec3 high{rest.x, kDropHeight, rest.z};
   dropped->transform().localPosition = high;
@@ -90,6 +117,16 @@ void SceneGo::ShowFac(FacType type, bool showEffect) {
       break;
     case FacType::FastFood:
     case FacType::Donut: object->SetActive(grade > 0); break;
+  }
+  if (showEffect && grade > 0) {
+    // The piece this grade brought: a variant of the stop or bridge, the park's newest piece, the
+    // stand itself (not its footpath).
+    GameObject* bought = nullptr;
+    if (type == FacType::FastFood || type == FacType::Donut)
+      bought = Child(object, "Stand");
+    else if (grade <= static_cast<int>(children.size()))
+      bought = children[static_cast<size_t>(grade - 1)].get();
+    Highlight(bought, grade == 1 ? kGrowSeconds : 0.0f);
   }
   SpawnEffect(showEffect, grade, object);
 }

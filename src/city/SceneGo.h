@@ -27,6 +27,11 @@ class SceneGo {
   void ShowOrn(OrnType type, bool showEffect);
   void ShowFac(FacType type, bool showEffect);
   void SpawnEffect(bool show, int grade, engine::GameObject* target);
+  // Shows the player where a purchase went: after `delay` seconds the piece's scale swells and
+  // settles back to the scale it had, twice, through scale tweens keyed by the piece.
+  static void Highlight(engine::GameObject* piece, float delay);
+  // When a highlight started now with `delay` has ended.
+  static float HighlightSeconds(float delay);
 
   // The facility object named after `type`, or nothing.
   engine::GameObject* GetFac(FacType type) const;

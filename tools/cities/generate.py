@@ -55,11 +55,40 @@ def screen_point(pt, y=0.0):
     return ((sx + 1) / 2, (1 - sy) / 2)
 
 
+# The part of the portrait screen (x, y from 0 to 1, y from the top) that no HUD control covers in
+# either framing the game shows the city in: portrait 9:16 and landscape 16:9 share the camera's
+# vertical field of view, so a point's height on screen is the same in both and the portrait view is
+# the middle of the landscape one. The landscape top bar and purchase panel bound it above and
+# below; the portrait buttons over the panel (left) and an optional button on the right, and the ad
+# buttons under the top bar on the left, take corners out of it.
+VIEW_TOP, VIEW_BOTTOM = 0.235, 0.695
+VIEW_SIDES = (0.04, 0.96)
+HUD_CORNERS = ((0.0, 0.575, 0.585, 1.0), (0.79, 0.575, 1.0, 1.0), (0.0, 0.0, 0.44, 0.28))  # x0, y0, x1, y1
+
+
+def clear_of_hud(sx, sy):
+    if not (VIEW_SIDES[0] < sx < VIEW_SIDES[1] and VIEW_TOP < sy < VIEW_BOTTOM):
+        return False
+    return not any(x0 <= sx <= x1 and y0 <= sy <= y1 for x0, y0, x1, y1 in HUD_CORNERS)
+
+
+def piece_in_view(centre, half, height):
+    """True when a piece standing on `centre` (half extents `half` = (x, z) on the ground, `height`
+    tall) shows whole between the HUD controls."""
+    hx, hz = half
+    for dx in (-hx, hx):
+        for dz in (-hz, hz):
+            for y in (0.0, height):
+                if not clear_of_hud(*screen_point((centre[0] + dx, centre[1] + dz), y)):
+                    return False
+    return True
+
+
 def in_view_score(pt, want=(0.62, 0.5)):
-    """Lower for spots the player sees well: clear of the HUD bars and the buttons on the left."""
+    """Lower for spots the player sees well: near the middle of the view, clear of the HUD."""
     sx, sy = screen_point(pt)
     score = abs(sx - want[0]) * 1.5 + abs(sy - want[1])
-    if not (0.15 < sx < 0.95 and 0.2 < sy < 0.7):
+    if not clear_of_hud(sx, sy):
         score += 5
     return score
 
@@ -188,34 +217,42 @@ class City:
         if "bridge" in self.lay:
             bp = self.lay["bridge"]["plot"]
             st.take_box((bp["position"][0], bp["position"][2]), (bp["width"] + 1.0, bp["length"] + 2.0), bp["yaw"], 0.2)
-        by_level = {lv["level"]: lv for lv in self.lay["levels"]}
-        for lv in range(1, LEVELS + 1):
-            grid = g.Grid(half=ISLAND + 2)
-            for poly in self.loops.get(lv, []):
-                grid.take_polyline(poly, 1.7, closed=True)
-            for _, poly, _ in self.walks.get(lv, []):
-                grid.take_polyline(poly, 0.75)
-            for s in by_level.get(lv, {}).get("stations", []):
-                c = s["platform"]["center"]
-                grid.take_box((c[0], c[2]), (s["platform"]["size"][0], s["platform"]["size"][2]), s["platform"]["yaw"], 0.7)
-            self.level_grids[lv] = grid
+        self.level_grids = {lv: self.level_grid(lv, 1.7, 0.75, 0.7) for lv in range(1, LEVELS + 1)}
         self.grid = g.Grid.union(st, *self.level_grids.values())
+        # Small pieces that must show between the HUD bars may stand closer to the rails and paths:
+        # the rail bands of the road levels leave little ground in view otherwise.
+        self.near_grid = g.Grid.union(st, *(self.level_grid(lv, 1.3, 0.45, 0.4) for lv in range(1, LEVELS + 1)))
+
+    def level_grid(self, lv, rails, walks, platforms):
+        """The ground a road level's rails, walking paths and platforms need, with those clearances."""
+        by_level = {level["level"]: level for level in self.lay["levels"]}
+        grid = g.Grid(half=ISLAND + 2)
+        for poly in self.loops.get(lv, []):
+            grid.take_polyline(poly, rails, closed=True)
+        for _, poly, _ in self.walks.get(lv, []):
+            grid.take_polyline(poly, walks)
+        for s in by_level.get(lv, {}).get("stations", []):
+            c = s["platform"]["center"]
+            grid.take_box((c[0], c[2]), (s["platform"]["size"][0], s["platform"]["size"][2]), s["platform"]["yaw"],
+                          platforms)
+        return grid
 
     def take_box(self, centre, size, yaw=0.0, margin=0.0):
         """Takes a footprint for good: no piece and no building of any level may use it."""
-        self.grid.take_box(centre, size, yaw, margin)
-        self.static.take_box(centre, size, yaw, margin)
+        for grid in (self.grid, self.static, self.near_grid):
+            grid.take_box(centre, size, yaw, margin)
 
     def take_disc(self, centre, radius):
-        self.grid.take_disc(centre, radius)
-        self.static.take_disc(centre, radius)
+        for grid in (self.grid, self.static, self.near_grid):
+            grid.take_disc(centre, radius)
 
-    def find_plot(self, size, score, margin=0.4, step=0.5, limit=TOWN):
+    def find_plot(self, size, score, margin=0.4, step=0.5, limit=TOWN, grid=None):
         """The best-scoring free spot for a footprint, or None."""
+        grid = grid or self.grid
         n = int(limit / step)
         cands = sorted(((ix * step, iz * step) for iz in range(-n, n + 1) for ix in range(-n, n + 1)), key=score)
         for c in cands:
-            if self.grid.free_box(c, size, 0, margin):
+            if grid.free_box(c, size, 0, margin):
                 return c
         return None
 
@@ -316,72 +353,104 @@ class City:
                     out += [(g.add(q, g.mul(g.left(d), s * offset)), g.mul(g.left(d), -s)) for s in (1, -1)]
         return out
 
-    def take_spots(self, spots, count, radius, key):
+    def take_spots(self, spots, count, radius, key, look=None):
+        """Up to `count` free spots, best `key` first. With `look` ((half x, half z), height) each
+        spot shows such a piece whole between the HUD controls, may stand nearer the rails and paths,
+        and the ground of the view is the fallback when the given spots run out."""
+        grid = self.grid
+        ranked = sorted(spots, key=key)
+        if look:
+            grid = self.near_grid
+            view = [((x * 0.5, z * 0.5), (0, 1)) for x in range(-44, 45) for z in range(-44, 45)]
+            ranked += sorted(view, key=lambda s: in_view_score(s[0]))
         chosen = []
-        for spot in sorted(spots, key=key):
+        for spot in ranked:
             if len(chosen) == count:
                 break
-            if self.grid.free_disc(spot[0], radius):
+            if grid.free_disc(spot[0], radius) and (not look or piece_in_view(spot[0], *look)):
                 self.take_disc(spot[0], radius + 0.25)
+                if look:
+                    self.keep_sight(spot[0], look[1])
                 chosen.append(spot)
         return chosen
 
+    def keep_sight(self, pt, height):
+        """Keeps buildings off the ground between a piece and the camera, where they would hide it."""
+        cam = (CAMERA[0][0], CAMERA[0][2])
+        d = g.unit(g.sub(cam, pt))
+        self.static.take_polyline([g.add(pt, g.mul(d, 0.6)), g.add(pt, g.mul(d, 2.0 + height))], 0.7)
+
     def ornaments(self):
-        """One child per ornament kind, holding one piece per grade. The kinds with the fewest
-        places to go are placed first."""
+        """One child per ornament kind, holding one piece per grade. The first piece of every grade
+        stands where the player sees it between the HUD bars, so each purchase shows; those are
+        placed first, the biggest first, then the other pieces where each kind belongs."""
         rng = self.rng
         near = lambda s: g.dist(s[0], VIEW_CENTRE) + 0.2 * abs(farness(s[0]))  # noqa: E731
-        groups = {}
+        in_view = lambda s: in_view_score(s[0])  # noqa: E731
         bs = self.lay["busStop"]["plot"]
         bpos = (bs["position"][0], bs["position"][2])
+        term = self.lay["terminus"]["building"]["center"]
+        n = {kind: self.orn_max.get(kind, d) for kind, d in (("Tree", 5), ("Flower", 4), ("PottedPlant", 10),
+                                                               ("StreetLight", 5))}
+        by_bus = [(g.add(bpos, g.rotate_local((x, z), bs["yaw"])), (0, 1))
+                  for z in (-1.8, 1.6) for x in (-2.0, 2.0, -3.5, 3.5, -4.3, 4.3)]
+        # One piece of every grade in view.
+        lead = {
+            "Flower": self.take_spots(by_bus + self.path_spots(1.3, 2.5, 5) + self.street_spots(2.4, 2.5),
+                                      n["Flower"], 0.75, in_view, ((0.75, 0.35), 0.4)),
+            "Tree": self.take_spots(self.street_spots(2.6, 2.2) + self.path_spots(1.4, 2.0, 5), n["Tree"], 0.6,
+                                    in_view, ((0.65, 0.65), 2.5)),
+            "StreetLight": self.take_spots(self.street_spots(1.75, 3.0) + self.path_spots(0.8, 3.0, 5),
+                                           n["StreetLight"], 0.25, in_view, ((0.45, 0.45), 2.05)),
+            "PottedPlant": self.take_spots(by_bus + self.path_spots(0.9, 1.5, 5), n["PottedPlant"], 0.3,
+                                           lambda s: g.dist(s[0], bpos), ((0.35, 0.35), 0.95)),
+        }
         # Flower beds by the platforms of the main line, on the forecourt and by the bus stop.
-        n = self.orn_max.get("Flower", 4)
         fore = [((x, -12.5), (0, 1)) for x in (-5.5, 5.5, -7.5, 7.5, -9.5, 9.5, -11.5, 11.5, -13.5, 13.5, -15.5, 15.5,
                                                  -17.5, 17.5)]
         fore += [((x, z), (0, 1)) for z in (-16.4, -18.3) for x in (-4.5, -3.0, 3.0, 4.5)]
-        fore += [(g.add(bpos, g.rotate_local((x, -1.8), bs["yaw"])), (0, 1)) for x in (-2.0, 2.0, -3.5, 3.5)]
         fore += self.path_spots(1.3, 2.5, 5) + self.street_spots(2.4, 2.5)
-        beds = self.take_spots(fore, 2 * n, 0.75, lambda s: abs(s[0][0]) + (0 if s[0][1] > -13 else 1))
-        groups["Flower"] = [[p.flower_bed("Bed", s[0], 0, rng) for s in beds[2 * i:2 * i + 2]] for i in range(n)]
+        beds = self.take_spots(fore, n["Flower"], 0.75, lambda s: abs(s[0][0]) + (0 if s[0][1] > -13 else 1))
         # Potted plants around the terminus and the bus stop.
-        n = self.orn_max.get("PottedPlant", 10)
-        term = self.lay["terminus"]["building"]["center"]
         ring = [((term[0] + x, term[2] - 1.55), (0, 1)) for x in (-3.6, -2.6, -1.6, 1.6, 2.6, 3.6)]
         for zz in (-0.6, 0.4):
             ring += [((term[0] - 3.55, term[2] + zz), (1, 0)), ((term[0] + 3.55, term[2] + zz), (-1, 0))]
-        ring += [(g.add(bpos, g.rotate_local((x, -1.2), bs["yaw"])), (0, 1)) for x in (-2.9, 2.9, -3.6, 3.6)]
         ring += [((x, -11.1), (0, 1)) for x in (-4.0, -3.2, 3.2, 4.0)]
         ring += [((x * 0.9, z), (0, 1)) for x in range(-16, 17) for z in (-13.2, -18.8)]
-        pots = self.take_spots(ring, 2 * n, 0.25, lambda s: g.dist(s[0], (term[0], term[2])))
-        groups["PottedPlant"] = [[p.potted_plant("Pot", s[0], rng) for s in pots[2 * i:2 * i + 2]] for i in range(n)]
+        pots = self.take_spots(ring, n["PottedPlant"], 0.25, lambda s: g.dist(s[0], (term[0], term[2])))
         # Street lights at the kerb and by the footpaths.
-        n = self.orn_max.get("StreetLight", 5)
         spots = self.street_spots(1.75, 3.0) + self.path_spots(0.8, 3.0, 3)
         for poly in self.exits.values():
             for q, d in g.resample(poly, 2.5):
                 spots += [(g.add(q, g.mul(g.left(d), s * 0.9)), g.mul(g.left(d), -s)) for s in (1, -1)]
         spots += [((x * 1.5, -12.1), (0, 1)) for x in range(-12, 13)]
         spots += self.path_spots(0.8, 3.0, 5)
-        lights = self.take_spots(spots, 2 * n, 0.25, near)
-        groups["StreetLight"] = [[p.street_light("Light", s[0], g.yaw_of(s[1])) for s in lights[2 * i:2 * i + 2]]
-                                 for i in range(n)]
+        lights = self.take_spots(spots, n["StreetLight"], 0.25, near)
         # Trees along the streets, the exit paths and the footpaths.
-        n = self.orn_max.get("Tree", 5)
         spots = self.street_spots(2.6, 2.2)
         for poly in self.exits.values():
             for q, d in g.resample(poly, 1.8):
                 spots += [(g.add(q, g.mul(g.left(d), s * 1.5)), d) for s in (1, -1)]
         spots += self.path_spots(1.4, 2.0, 5) + self.street_spots(3.6, 2.2)
         spots += [((x * 1.2, z), (0, 1)) for x in range(-16, 17) for z in (-12.9, -19.5)]
-        trees = self.take_spots(spots, 4 * n, 0.6, near)
-        groups["Tree"] = [[p.tree("Tree", s[0], rng) for s in trees[4 * i:4 * i + 4]] for i in range(n)]
+        trees = self.take_spots(spots, 3 * n["Tree"], 0.6, near)
+        make = {
+            "Flower": lambda s: p.flower_bed("Bed", s[0], 0, rng),
+            "PottedPlant": lambda s: p.potted_plant("Pot", s[0], rng),
+            "StreetLight": lambda s: p.street_light("Light", s[0], g.yaw_of(s[1])),
+            "Tree": lambda s: p.tree("Tree", s[0], rng),
+        }
+        more = {"Flower": (beds, 1), "PottedPlant": (pots, 1), "StreetLight": (lights, 1), "Tree": (trees, 3)}
         kids = []
         for kind in ORN_TYPES:
             grade_nodes = []
-            for i, items in enumerate(groups.get(kind, [])):
-                if not items:
-                    self.problems.append("%s: no room for %s grade %d" % (self.scene, kind, i + 1))
-                grade_nodes.append(p.node(str(i + 1), active=False, children=items))
+            rest, per = more[kind]
+            for i in range(n[kind]):
+                if i >= len(lead[kind]):
+                    self.problems.append("%s: no room in view for %s grade %d" % (self.scene, kind, i + 1))
+                    continue
+                spots = [lead[kind][i]] + rest[per * i:per * i + per]
+                grade_nodes.append(p.node(str(i + 1), active=False, children=[make[kind](s) for s in spots]))
             kids.append(p.node(kind, children=grade_nodes))
         return p.node("ornaments", children=kids)
 
@@ -407,9 +476,12 @@ class City:
                            ([p.node("Path", shapes=[dn])] if dn else [])))
         # The park goes where the player sees it; a smaller park in view beats a big one out of it.
         best = None
-        for size, penalty in (((7.0, 5.5), 0.0), ((6.0, 5.0), 0.08), ((5.5, 4.5), 0.16), ((5.0, 4.0), 0.3)):
-            centre = self.find_plot(size, in_view_score, margin=0.3)
-            if centre is not None:
+        for size, penalty in (((7.0, 5.5), 0.0), ((6.0, 5.0), 0.08), ((5.5, 4.5), 0.16), ((5.0, 4.0), 0.3),
+                              ((4.6, 3.8), 0.4), ((4.2, 3.4), 0.5), ((3.6, 3.0), 0.6)):
+            half = (size[0] / 2, size[1] / 2)
+            centre = self.find_plot(size, lambda c: in_view_score(c) + (0 if piece_in_view(c, half, 2.0) else 9),
+                                    margin=0.3, grid=self.near_grid)
+            if centre is not None and piece_in_view(centre, half, 2.0):
                 score = in_view_score(centre) + penalty
                 if best is None or score < best[0]:
                     best = (score, centre, size)

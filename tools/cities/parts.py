@@ -259,10 +259,10 @@ def tree(name, pos, rng, scale=1.0, kind=None):
 
 def street_light(name, pos, yaw):
     return node(name, pos=at(pos), yaw=yaw, shapes=[
-        shape("cylinder", (0.22, 0.1, 0.22), (0, 0.05, 0), DARK, segments=6),
-        shape("cylinder", (0.07, 2.0, 0.07), (0, 1.0, 0), DARK, segments=6),
-        shape("box", (0.06, 0.06, 0.45), (0, 1.98, 0.2), DARK),
-        shape("sphere", (0.22, 0.16, 0.22), (0, 1.9, 0.42), "#FFE9A3", segments=8),
+        shape("cylinder", (0.3, 0.16, 0.3), (0, 0.08, 0), DARK, segments=6),
+        shape("cylinder", (0.13, 2.0, 0.13), (0, 1.0, 0), DARK, segments=6),
+        shape("box", (0.1, 0.1, 0.5), (0, 1.98, 0.2), DARK),
+        shape("sphere", (0.4, 0.3, 0.4), (0, 1.86, 0.45), "#FFE9A3", segments=8),
     ])
 
 
@@ -282,8 +282,8 @@ def flower_bed(name, pos, yaw, rng, size=(1.4, 0.6)):
 def potted_plant(name, pos, rng):
     leaf = rng.choice(LEAF)
     return node(name, pos=at(pos), shapes=[
-        shape("cylinder", (0.36, 0.36, 0.36), (0, 0.18, 0), "#C8693E", taper=0.8, segments=8),
-        shape("sphere", (0.46, 0.5, 0.46), (0, 0.56, 0), leaf, segments=8),
+        shape("cylinder", (0.48, 0.46, 0.48), (0, 0.23, 0), "#C8693E", taper=0.8, segments=8),
+        shape("sphere", (0.62, 0.64, 0.62), (0, 0.72, 0), leaf, segments=8),
     ])
 
 

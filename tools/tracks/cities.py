@@ -64,7 +64,7 @@ CITIES = {
         "title": "Westport",
         "character": {"roofs": "#5E8C31", "train": "#3CB371", "landmark": "windmill"},
         "water": [{"rect": [-13.5, -25, -11.0, 25]}],
-        "bus": {"road": [(-21, -6.5), (1, -6.5), (21, -6.5)], "stop": 1},
+        "bus": {"road": [(21, -6.5), (1, -6.5), (-21, -6.5)], "stop": 1},
         "bridge": {"station": 4, "from": (-10.6, -2), "to": (-13.9, -2)},
         "levels": [
             {"w": 8, "e": 8, "n": 2, "r": 2, "cut": 2,
