@@ -12,10 +12,12 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "framework/BackKey.h"
+#include "framework/KeyFocus.h"
 #include "framework/Launch.h"
 #include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/Singleton.h"
+#include "framework/WindowFit.h"
 #include "sdk/WebAd.h"
 
 namespace {
@@ -53,6 +55,8 @@ bool GameBoot::Start(const BootOptions& options) {
   // however fast a headless run goes.
   eng.AddSystem(engine::FrameStage::EndOfFrame, [] { engine::Prefs().Tick(WallSeconds()); });
   BackKey::Install();
+  KeyFocus::Install();
+  WindowFit::Install();
   // Going to the background may be the last moment before the system ends the process, so the
   // last good copy is refreshed then too.
   eng.AddAppListener([](engine::AppEvent e) {
