@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Template.h"
@@ -253,8 +252,6 @@ void Engine::Reset() {
   quitRequested_ = false;
   inBackground_ = false;
   Time::Reset();
-  // The frame numbers start again: a key kept for a frame of the last run would count again.
-  Input::Reset();
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Http.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
@@ -51,6 +52,9 @@ bool GameBoot::Start(const BootOptions& options) {
   }
   engine::Prefs().SetDiskFullListener([] { Send::SendMsg(msg::SaveFailed{}); });
   engine::Random::Seed(options.seed);
+  // The frame numbers start again with the run: a key kept for a frame of an earlier run must not
+  // count in this one.
+  engine::Input::Reset();
   // Write-behind runs on the wall clock: a change reaches the file within a second of real time,
   // however fast a headless run goes.
   eng.AddSystem(engine::FrameStage::EndOfFrame, [] { engine::Prefs().Tick(WallSeconds()); });

@@ -29,12 +29,11 @@ struct Bounds {
   bool AnyY() const { return y0 <= y1; }
 };
 
-// The frame of a child drawn without its press / hover scale (a hovered button at the edge must
-// not change the fit).
+// The frame of a child as laid out, without its own scale: what animates a part (a close button
+// growing in, a pulse, the hover on a button at the edge) must not make the card breathe.
 UIFrame Plain(const UIFrame& parent, const GameObject* go) {
   UIFrame f = engine::RectTransform::ChildFrame(parent, go);
-  if (auto* rt = go->GetComponent<engine::RectTransform>(); rt && rt->visualScale > 0)
-    f.scale = {f.scale.x / rt->visualScale, f.scale.y / rt->visualScale};
+  f.scale = parent.scale;
   return f;
 }
 
@@ -55,14 +54,12 @@ bool SpansHeight(const Rect& r, const Rect& window) {
 
 void Walk(const GameObject* go, const UIFrame& frame, const Rect& window, Bounds& b) {
   for (const auto& child : go->children()) {
-    if (!child->activeSelf()) continue;
     const UIFrame f = Plain(frame, child.get());
     const Rect r = f.World();
     const bool wide = SpansWidth(r, window), tall = SpansHeight(r, window);
     if (wide && tall) continue;
-    auto* g = child->GetComponent<engine::Graphic>();
     const bool clips = child->GetComponent<engine::RectMask2D>() != nullptr;
-    if ((g && g->isActiveAndEnabled()) || clips) {
+    if (child->GetComponent<engine::Graphic>() || clips) {
       if (!wide) {
         b.x0 = std::min(b.x0, r.xMin());
         b.x1 = std::max(b.x1, r.xMax());

@@ -8,10 +8,12 @@
 // again) and leaves the parts that cover the whole window (a backdrop, the close-on-empty catcher)
 // covering it.
 //
-// The content is every graphic that shows at the window's own scale, except what covers the whole
-// window (and what lies inside it) and what a clipping rectangle hides; a part that spans the whole
-// width (a title bar across the top) counts with its height only, one spanning the whole height
-// with its width only.
+// The content is every graphic of the window as laid out (the scales of its parts, which their
+// animations change, left out), shown or hidden for now (a close button held back for a few seconds
+// must not make the card jump when it appears), except
+// what covers the whole window (and what lies inside it) and what a clipping rectangle hides; a
+// part that spans the whole width (a title bar across the top) counts with its height only, one
+// spanning the whole height with its width only.
 namespace engine {
 class GameObject;
 struct Rect;

@@ -169,14 +169,18 @@ GRAPHICS = ("Image", "Text", "RichText")
 def fit(template):
     """The scale the game draws a window at so that it fits the canvas (round the canvas's middle):
     1 when its content fits already, else small enough to leave 24 units clear round it. Content:
-    every shown graphic, leaving out what covers the whole window and what a clipping mask hides; a
-    part as wide (tall) as the window counts with its height (width) only."""
+    every graphic, shown or hidden for now, leaving out what covers the whole window and what a
+    clipping mask hides; a part as wide (tall) as the window counts with its height (width) only."""
     whole = (0.0, 0.0) + CANVAS
     b = [float("inf"), float("inf"), float("-inf"), float("-inf")]
 
     def walk(node, area):
-        kids = [k for k in node.get("children", []) if k.get("active", True)]
-        areas = arrange(node, area, kids) if comp(node, "LayoutGroup") else [place(k, area) for k in kids]
+        kids = node.get("children", [])
+        if comp(node, "LayoutGroup"):
+            shown = [k for k in kids if k.get("active", True)]
+            kids, areas = shown, arrange(node, area, shown)
+        else:
+            areas = [place(k, area) for k in kids]
         for k, r in zip(kids, areas):
             wide = r[0] <= whole[0] + 0.5 and r[2] >= whole[2] - 0.5
             tall = r[1] <= whole[1] + 0.5 and r[3] >= whole[3] - 0.5
