@@ -27,7 +27,7 @@ engine::Weak<GameObject> ring;
 // white cards as well as on the dimmed city.
 constexpr engine::Color kRingDark{0.18f, 0.227f, 0.349f, 1};
 constexpr engine::Color kRingLight = engine::Color::White();
-constexpr float kRingGap = 6;    // canvas units between the button and the ring
+constexpr float kRingGap = 6;  // canvas units between the button and the ring
 constexpr float kRingDarkWidth = 6;
 constexpr float kRingLightWidth = 4;
 
@@ -166,8 +166,7 @@ void Install() {
       const auto items = engine::CollectUI(engine::Engine::Get().scene());
       const GameObject* top = BackKey::TopWindow(items);
       const auto order = Placements(items, top);
-      const bool shown =
-          std::any_of(order.begin(), order.end(), [](const Placed& p) { return p.button == Focused(); });
+      const bool shown = std::any_of(order.begin(), order.end(), [](const Placed& p) { return p.button == Focused(); });
       if (top != scope.Get() || !shown) Clear();
     } else if (ring.Get()) {
       Clear();  // its button was destroyed

@@ -80,7 +80,9 @@ TEST_F(KeyFocusTest, TabWalksTheTopmostWindowInReadingOrder) {
   };
   const Case cases[] = {
       {"a column, listed bottom first", {{"low", 0, -300}, {"mid", 0, 0}, {"top", 0, 300}}, {"top", "mid", "low"}},
-      {"a row, listed right first", {{"right", 300, 0}, {"left", -300, 0}, {"centre", 0, 0}}, {"left", "centre", "right"}},
+      {"a row, listed right first",
+       {{"right", 300, 0}, {"left", -300, 0}, {"centre", 0, 0}},
+       {"left", "centre", "right"}},
       {"a row of unequal heights, then a button below",
        {{"below", -300, -200}, {"tall", 200, 10, 160, 160}, {"short", -200, 0, 160, 80}},
        {"short", "tall", "below"}},
