@@ -23,13 +23,13 @@ engine::Weak<engine::Button> focused;
 engine::Weak<GameObject> scope;  // the topmost window when the focus was given
 engine::Weak<GameObject> ring;
 
-// The ring: a dark band (the cards' header colour) with a white edge outside it, so it reads on the
-// white cards as well as on the dimmed city.
+// The ring: a dark band (the cards' header colour) with a yellow one (the buttons' yellow) outside
+// it, so it reads on the white cards as well as on the dark top bar and the dimmed city.
 constexpr engine::Color kRingDark{0.18f, 0.227f, 0.349f, 1};
-constexpr engine::Color kRingLight = engine::Color::White();
+constexpr engine::Color kRingLight{1.0f, 0.784f, 0.239f, 1};
 constexpr float kRingGap = 6;  // canvas units between the button and the ring
 constexpr float kRingDarkWidth = 6;
-constexpr float kRingLightWidth = 4;
+constexpr float kRingLightWidth = 6;
 
 struct Placed {
   engine::Button* button;
