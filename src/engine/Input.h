@@ -8,6 +8,10 @@ namespace engine {
 
 class Input {
  public:
+  static constexpr int kKeyTab = 9;
+  // Shift+Tab: a code of its own, above every code the platform uses (it reports Tab with Shift
+  // held as this one, as it reports Android's Back as Escape).
+  static constexpr int kKeyShiftTab = (1 << 29) | kKeyTab;
   // Takes the platform's key hook when nobody holds it (safe to call again).
   static void Attach();
   // A key went down (the platform hook, tests and tools).

@@ -5,10 +5,26 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
+
+namespace {
+
+// The game's code for a pressed key: Android's Back is Escape, the keypad's Enter is Enter, and
+// Shift+Tab has a code of its own.
+int GameKey(const SDL_Keysym& k) {
+  switch (k.sym) {
+    case SDLK_AC_BACK: return SDLK_ESCAPE;
+    case SDLK_KP_ENTER: return SDLK_RETURN;
+    case SDLK_TAB: return (k.mod & KMOD_SHIFT) != 0 ? Input::kKeyShiftTab : Input::kKeyTab;
+    default: return k.sym;
+  }
+}
+
+}  // namespace
 
 PlatformWindow::PlatformWindow() = default;
 
@@ -118,8 +134,7 @@ bool PlatformWindow::PumpEvents() {
           open = false;
           break;
         }
-        // Android's Back key is Escape for the game.
-        if (onKey) onKey(e.key.keysym.sym == SDLK_AC_BACK ? SDLK_ESCAPE : e.key.keysym.sym);
+        if (onKey) onKey(GameKey(e.key.keysym));
         break;
       case SDL_MOUSEWHEEL:
         if (onWheel) {

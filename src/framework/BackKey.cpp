@@ -25,19 +25,29 @@ const engine::GameObject* WindowOf(const engine::GameObject* go) {
   return nullptr;
 }
 
+}  // namespace
+
 bool Below(const engine::GameObject* go, const engine::GameObject* root) {
   for (; go; go = go->parent())
     if (go == root) return true;
   return false;
 }
 
-}  // namespace
+const engine::GameObject* TopWindow(const std::vector<engine::UIDrawItem>& items) {
+  for (auto it = items.rbegin(); it != items.rend(); ++it)
+    if (it->alpha > 0)
+      if (const engine::GameObject* w = WindowOf(it->graphic->gameObject())) return w;
+  return nullptr;
+}
+
+bool FieldHasKey(int key) {
+  auto* es = engine::EventSystem::current();
+  return es && (es->FocusedField() || es->FieldTookKey(key));
+}
 
 engine::Button* Target() {
   const auto items = engine::CollectUI(engine::Engine::Get().scene());
-  const engine::GameObject* top = nullptr;
-  for (auto it = items.rbegin(); it != items.rend() && !top; ++it)
-    if (it->alpha > 0) top = WindowOf(it->graphic->gameObject());
+  const engine::GameObject* top = TopWindow(items);
   if (!top) return nullptr;
   // The topmost close button drawn in that window.
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
@@ -59,8 +69,7 @@ bool Press() {
 
 void Install() {
   engine::Engine::Get().AddSystem(engine::FrameStage::PostUpdate, [] {
-    if (!engine::Input::GetKeyDown(kKey)) return;
-    if (auto* es = engine::EventSystem::current(); es && es->FocusedField()) return;
+    if (!engine::Input::GetKeyDown(kKey) || FieldHasKey(kKey)) return;
     Press();
   });
 }

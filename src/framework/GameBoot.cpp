@@ -7,15 +7,18 @@
 
 #include "engine/Engine.h"
 #include "engine/Http.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "framework/BackKey.h"
+#include "framework/KeyFocus.h"
 #include "framework/Launch.h"
 #include "framework/Messages.h"
 #include "framework/Send.h"
 #include "framework/Singleton.h"
+#include "framework/WindowFit.h"
 #include "sdk/WebAd.h"
 
 namespace {
@@ -49,10 +52,15 @@ bool GameBoot::Start(const BootOptions& options) {
   }
   engine::Prefs().SetDiskFullListener([] { Send::SendMsg(msg::SaveFailed{}); });
   engine::Random::Seed(options.seed);
+  // The frame numbers start again with the run: a key kept for a frame of an earlier run must not
+  // count in this one.
+  engine::Input::Reset();
   // Write-behind runs on the wall clock: a change reaches the file within a second of real time,
   // however fast a headless run goes.
   eng.AddSystem(engine::FrameStage::EndOfFrame, [] { engine::Prefs().Tick(WallSeconds()); });
   BackKey::Install();
+  KeyFocus::Install();
+  WindowFit::Install();
   // Going to the background may be the last moment before the system ends the process, so the
   // last good copy is refreshed then too.
   eng.AddAppListener([](engine::AppEvent e) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the game for real in a 1280 x 720 landscape window on a virtual X display: a 10-ms press on
 # the city far right of the middle (where a portrait column once left a bar) ends the welcome card
-# and speeds the city up, two more taps there, the city list opens and Escape closes it; the window
+# and speeds the city up, two more taps there, the city list opens and Escape closes it, it opens
+# again and Tab then Enter close it (the keyboard focus on its close button); the window
 # is squeezed to 1 x 1, stretched to 8000 x 200 and dragged through a storm of 1 000 sizes, and once
 # back at 1280 x 720 it must draw as before; the administrator window opens (three quick taps on
 # the top-right corner, --gm), adds gold there and closes, the first city's TRAIN upgrade is bought,
@@ -162,7 +163,63 @@ def arrange(node, area, items):
     return out
 
 
+GRAPHICS = ("Image", "Text", "RichText")
+
+
+def fit(template):
+    """The scale the game draws a window at so that it fits the canvas (round the canvas's middle):
+    1 when its content fits already, else small enough to leave 24 units clear round it. Content:
+    every graphic, shown or hidden for now, leaving out what covers the whole window and what a
+    clipping mask hides; a part as wide (tall) as the window counts with its height (width) only."""
+    whole = (0.0, 0.0) + CANVAS
+    b = [float("inf"), float("inf"), float("-inf"), float("-inf")]
+
+    def walk(node, area):
+        kids = node.get("children", [])
+        if comp(node, "LayoutGroup"):
+            shown = [k for k in kids if k.get("active", True)]
+            kids, areas = shown, arrange(node, area, shown)
+        else:
+            areas = [place(k, area) for k in kids]
+        for k, r in zip(kids, areas):
+            wide = r[0] <= whole[0] + 0.5 and r[2] >= whole[2] - 0.5
+            tall = r[1] <= whole[1] + 0.5 and r[3] >= whole[3] - 0.5
+            if wide and tall:
+                continue
+            clips = comp(k, "RectMask2D") is not None
+            if clips or any(comp(k, g) for g in GRAPHICS):
+                if not wide:
+                    b[0], b[2] = min(b[0], r[0]), max(b[2], r[2])
+                if not tall:
+                    b[1], b[3] = min(b[1], r[1]), max(b[3], r[3])
+            if not clips:
+                walk(k, r)
+
+    walk(load(template), whole)
+    o = (CANVAS[0] / 2, CANVAS[1] / 2)
+
+    def room(m):
+        s = float("inf")
+        for lo, hi, c, size in ((b[0], b[2], o[0], CANVAS[0]), (b[1], b[3], o[1], CANVAS[1])):
+            if lo > hi:
+                continue
+            if hi > c + 0.5:
+                s = min(s, (size - m - c) / (hi - c))
+            if lo < c - 0.5:
+                s = min(s, (c - m) / (c - lo))
+        return s
+
+    return 1.0 if room(0) >= 1 else max(0.1, min(1.0, room(24)))
+
+
 def rect_of(template, path, copies=None):
+    """The drawn rectangle: as laid out (`laid_out`), then scaled by the window's fit."""
+    r, s = laid_out(template, path, copies), fit(template)
+    o = (CANVAS[0] / 2, CANVAS[1] / 2)
+    return (o[0] + (r[0] - o[0]) * s, o[1] + (r[1] - o[1]) * s, o[0] + (r[2] - o[0]) * s, o[1] + (r[3] - o[1]) * s)
+
+
+def laid_out(template, path, copies=None):
     """Canvas rectangle of the object at `path` in a window template. `copies` = (layout path, template
     child, count, index): that layout shows `count` copies of an inactive template child made at run
     time, and the path's last step means copy number `index`."""
@@ -281,6 +338,16 @@ for _ in 1 2; do tap "$P_CITY" 0.3; done
 tap "$P_CITIES" 1.0
 xdotool key --window "$win" Escape
 sleep 0.8
+# Again, closed from the keyboard this time: Tab focuses its close button (the first button in
+# reading order, top right) and Enter presses it.
+closes=$(grep -c "closeWindow" "$dir/out.txt" || true)
+tap "$P_CITIES" 1.0
+xdotool key --window "$win" Tab
+sleep 0.3
+xdotool key --window "$win" Return
+sleep 0.8
+[ "$(grep -c "closeWindow" "$dir/out.txt" || true)" -gt "$closes" ] ||
+  { show_log; fail "Tab and Enter did not close the city list through its close button"; }
 
 # Bad sizes: one pixel, a band, and a storm of 1 000 resizes; then back, drawing as before.
 snap "$dir/sized-before.xwd"

@@ -1,12 +1,11 @@
 #include "engine/ui/EventSystem.h"
 
-#include "engine/Input.h"
-
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -275,10 +274,29 @@ void EventSystem::TextInput(std::string_view utf8) {
 void EventSystem::Key(int key) {
   InputField* f = FocusedField();
   if (!f) return;
+  fieldKeys_[key] = Time::frameCount + 1;
   if (key == kKeyBackspace)
     f->Backspace();
   else if (key == kKeyEnter || key == kKeyEscape)
     f->DeactivateInputField();
+}
+
+bool EventSystem::FieldTookKey(int key) const {
+  auto it = fieldKeys_.find(key);
+  return it != fieldKeys_.end() && it->second == Time::frameCount;
+}
+
+bool EventSystem::Submit(GameObject* go) {
+  GameObject* target = HandlerObject(go, EventTriggerType::PointerClick);
+  if (!target || !target->activeInHierarchy()) return false;
+  PointerEventData d;
+  Fill(d, Screen::ToWindow(lastScreen_), target);
+  d.pointerPress = target;
+  d.eligibleForClick = true;
+  Deliver(target, EventTriggerType::PointerDown, d);
+  Deliver(target, EventTriggerType::PointerUp, d);
+  Deliver(target, EventTriggerType::PointerClick, d);
+  return true;
 }
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 // scene loads). When awake it takes PlatformWindow::onPointer if nobody has, queues those events and
 // handles them in the PreUpdate stage of each frame. Tests and tools call Pointer() directly. Either
 // way the press and release edges reach Input at once, for the next frame.
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +49,13 @@ class EventSystem : public Component {
   // Typed text (UTF-8) and keys for the focused input field.
   void TextInput(std::string_view utf8);
   void Key(int key);
+  // The key went down for the current frame while a text field had the focus: the field keeps it
+  // (Enter and Escape end the field's focus before the frame runs).
+  bool FieldTookKey(int key) const;
+  // A press from the keyboard: the object gets the press, release and click a tap on it would give,
+  // so its own logic decides (a widget that is not interactable refuses). False when nothing on
+  // the object takes a click.
+  bool Submit(GameObject* go);
   // Queued for the next PreUpdate (the platform hook uses this).
   void QueuePointer(int kind, float x, float y);
   void ProcessQueue();
@@ -93,6 +102,8 @@ class EventSystem : public Component {
   Weak<GameObject> drag_;   // handler object of drags
   Weak<GameObject> selected_;
   Weak<Selectable> hovered_;
+  // Key -> the frame it counts for, for the keys a focused field took.
+  std::map<int, uint64_t> fieldKeys_;
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@ void Selectable::Update() { ApplyVisual(); }
 void Selectable::OnDisable() {
   pressed_ = false;
   hovered_ = false;
+  focused_ = false;
   if (auto* rt = GetComponent<RectTransform>(); rt && transition == Transition::Scale) rt->visualScale = 1;
 }
 
@@ -74,9 +75,15 @@ void Selectable::SetHovered(bool on) {
   ApplyVisual();
 }
 
+void Selectable::SetFocused(bool on) {
+  if (focused_ == on) return;
+  focused_ = on;
+  ApplyVisual();
+}
+
 void Selectable::ApplyVisual() {
   bool usable = IsInteractable();
-  const bool hover = usable && hovered_ && !pressed_;
+  const bool hover = usable && (hovered_ || focused_) && !pressed_;
   switch (transition) {
     case Transition::None: break;
     case Transition::ColorTint:

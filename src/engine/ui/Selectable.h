@@ -5,7 +5,8 @@
 // Template fields: "interactable" (true), "transition" ("ColorTint" default, "Scale", "None"),
 // "normalColor", "pressedColor", "disabledColor", "pressedScale" (0.95), "targetGraphic" (child
 // path; empty: the Graphic on the same object). Under a mouse pointer that is not pressed the widget
-// shows it can be pressed: "hoverColor" (ColorTint) or "hoverScale" (1.04, Scale).
+// shows it can be pressed: "hoverColor" (ColorTint) or "hoverScale" (1.04, Scale); a widget with the
+// keyboard focus shows the same.
 #include <string>
 
 #include "engine/Object.h"
@@ -38,6 +39,9 @@ class Selectable : public Component, public PointerHandler {
   bool isHovered() const { return hovered_; }
   // The event system moves the hover from widget to widget.
   void SetHovered(bool on);
+  bool isFocused() const { return focused_; }
+  // The keyboard focus (KeyFocus moves it).
+  void SetFocused(bool on);
 
   Graphic* targetGraphic() const;
   void SetTargetGraphic(Graphic* g) {
@@ -59,6 +63,7 @@ class Selectable : public Component, public PointerHandler {
   bool interactable_ = true;
   bool pressed_ = false;
   bool hovered_ = false;
+  bool focused_ = false;
   std::string targetPath_;
   mutable bool targetResolved_ = false;
   mutable Weak<Graphic> target_;

@@ -1,0 +1,145 @@
+#include "framework/WindowFit.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/WindowMgr.h"
+
+namespace WindowFit {
+
+namespace {
+
+using engine::GameObject;
+using engine::Rect;
+using engine::UIFrame;
+
+constexpr float kEdge = 0.5f;  // canvas units of rounding allowed when comparing edges
+
+constexpr float kNone = std::numeric_limits<float>::max();
+
+struct Bounds {
+  float x0 = kNone, y0 = kNone;
+  float x1 = -kNone, y1 = -kNone;
+  bool AnyX() const { return x0 <= x1; }
+  bool AnyY() const { return y0 <= y1; }
+};
+
+// The frame of a child as laid out, without its own scale: what animates a part (a close button
+// growing in, a pulse, the hover on a button at the edge) must not make the card breathe.
+UIFrame Plain(const UIFrame& parent, const GameObject* go) {
+  UIFrame f = engine::RectTransform::ChildFrame(parent, go);
+  f.scale = parent.scale;
+  return f;
+}
+
+// The window's frame at its own scale of 1.
+UIFrame WindowFrame(const GameObject* window) {
+  const UIFrame parent = engine::RectTransform::FrameOf(window->parent());
+  UIFrame f = engine::RectTransform::ChildFrame(parent, window);
+  f.scale = parent.scale;
+  return f;
+}
+
+bool SpansWidth(const Rect& r, const Rect& window) {
+  return r.xMin() <= window.xMin() + kEdge && r.xMax() >= window.xMax() - kEdge;
+}
+bool SpansHeight(const Rect& r, const Rect& window) {
+  return r.yMin() <= window.yMin() + kEdge && r.yMax() >= window.yMax() - kEdge;
+}
+
+void Walk(const GameObject* go, const UIFrame& frame, const Rect& window, Bounds& b) {
+  for (const auto& child : go->children()) {
+    const UIFrame f = Plain(frame, child.get());
+    const Rect r = f.World();
+    const bool wide = SpansWidth(r, window), tall = SpansHeight(r, window);
+    if (wide && tall) continue;
+    const bool clips = child->GetComponent<engine::RectMask2D>() != nullptr;
+    if (child->GetComponent<engine::Graphic>() || clips) {
+      if (!wide) {
+        b.x0 = std::min(b.x0, r.xMin());
+        b.x1 = std::max(b.x1, r.xMax());
+      }
+      if (!tall) {
+        b.y0 = std::min(b.y0, r.yMin());
+        b.y1 = std::max(b.y1, r.yMax());
+      }
+    }
+    if (!clips) Walk(child.get(), f, window, b);
+  }
+}
+
+// The largest scale round `origin` that keeps [lo, hi] inside [min, max].
+float Room(float origin, float lo, float hi, float min, float max) {
+  float s = std::numeric_limits<float>::max();
+  if (hi > origin + kEdge) s = std::min(s, (max - origin) / (hi - origin));
+  if (lo < origin - kEdge) s = std::min(s, (origin - min) / (origin - lo));
+  return s;
+}
+
+template <class Mgr>
+void FitAll() {
+  if (!Mgr::HasInstance()) return;
+  for (auto& [name, entry] : Mgr::Instance().allList)
+    if (auto* w = entry.window.Get(); w && w->gameObject()->activeInHierarchy()) Fit(w->gameObject());
+}
+
+}  // namespace
+
+bool Content(const GameObject* window, Rect& out) {
+  if (!window) return false;
+  const UIFrame f = WindowFrame(window);
+  Bounds b;
+  Walk(window, f, f.World(), b);
+  if (!b.AnyX() && !b.AnyY()) return false;
+  const Rect w = f.World();
+  // A part that spans one way stands for the window's own extent that way.
+  out = Rect::MinMax({b.AnyX() ? b.x0 : w.center().x, b.AnyY() ? b.y0 : w.center().y},
+                     {b.AnyX() ? b.x1 : w.center().x, b.AnyY() ? b.y1 : w.center().y});
+  return true;
+}
+
+float ScaleFor(const GameObject* window) {
+  Rect c;
+  auto* rt = window ? window->GetComponent<engine::RectTransform>() : nullptr;
+  engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
+  if (!canvas || !Content(window, c)) return 1;
+  const engine::Vec2 size = canvas->rootCanvas()->size();
+  const engine::Vec2 o = WindowFrame(window).origin;
+  const auto room = [&](float margin) {
+    return std::min(Room(o.x, c.xMin(), c.xMax(), margin, size.x - margin),
+                    Room(o.y, c.yMin(), c.yMax(), margin, size.y - margin));
+  };
+  if (room(0) >= 1) return 1;
+  // A window too small to see is no better than one cut off.
+  return std::clamp(room(kMargin), 0.1f, 1.0f);
+}
+
+void Fit(GameObject* window) {
+  auto* rt = engine::RectTransform::Ensure(window);
+  const float s = ScaleFor(window);
+  if (rt->visualScale == s) return;
+  rt->visualScale = s;
+  // What covers the whole window keeps covering it.
+  const UIFrame f = WindowFrame(window);
+  const Rect whole = f.World();
+  for (const auto& child : window->children()) {
+    auto* crt = child->GetComponent<engine::RectTransform>();
+    if (!crt) continue;
+    const Rect r = Plain(f, child.get()).World();
+    if (SpansWidth(r, whole) && SpansHeight(r, whole)) crt->visualScale = 1 / s;
+  }
+}
+
+void Install() {
+  engine::Engine::Get().AddSystem(engine::FrameStage::PostUpdate, [] {
+    FitAll<WindowMgr>();
+    FitAll<Vuxa::WindowMgr>();
+  });
+}
+
+}  // namespace WindowFit
