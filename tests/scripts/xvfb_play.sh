@@ -305,9 +305,10 @@ sleep 0.8
 tap "$P_ADD_GOLD" 0.4
 tap "$P_ADMIN_CLOSE" 1.5
 # The TRAIN card buys the first city's next train car, which ends the tutorial.
-tap "$P_TRAIN" 0.8
-# Then the first-tap hint has its turn, and a tap on the city right of the middle dismisses it.
-tap "$P_CITY" 0.8
+tap "$P_TRAIN" 1.5
+# Then the first-tap hint has its turn, and a tap on the city right of the middle dismisses it (a
+# second one in case a slow frame took the first with the purchase, before the hint showed).
+for _ in 1 2; do tap "$P_CITY" 0.8; done
 
 kill -TERM "$game"
 rc=0
