@@ -3,7 +3,8 @@
 // teaching elements are the tutorial's cards (welcome, upgrade hint with its finger), the bubble
 // over the city (first-tap or station hint), the fingers on the bank, the city button and the cash
 // entrance, and the reward balloon. Walked idle (nobody touches the screen) and pressed through
-// (the tutorial, the hints and a balloon in turn), in portrait and on a landscape window.
+// (the tutorial, the hints and a balloon in turn), in portrait and on a landscape window. The cards
+// and the bubble cover no button either (the upgrade hint's finger points at the upgrade cards).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -118,10 +119,20 @@ class FirstMinutesTest : public HudTest, public ::testing::WithParamInterface<Sh
         if (auto r = WindowRect(g->gameObject()))
           for (const Rect& c : counter)
             if (Overlap(*r, c)) Report(name + " (" + g->gameObject()->name + ") covers the gold counter");
-      if (name != "balloon") continue;
-      if (auto r = WindowRect(go))
-        for (const auto& [button, br] : Buttons())
-          if (Overlap(*r, br)) Report("the balloon covers the button " + button);
+      if (name == "balloon") {
+        if (auto r = WindowRect(go))
+          for (const auto& [button, br] : Buttons())
+            if (Overlap(*r, br)) Report("the balloon covers the button " + button);
+      } else if (name == "welcome card" || name == "upgrade hint" || name == "bubble over the city") {
+        // A card or bubble covers no button; the upgrade hint's finger points at the upgrade cards.
+        for (engine::Graphic* g : parts) {
+          auto r = WindowRect(g->gameObject());
+          if (!r) continue;
+          for (const auto& [button, br] : Buttons())
+            if (Overlap(*r, br) && !(g->gameObject()->name == "finger" && button.starts_with("btnUpgrade")))
+              Report(name + " (" + g->gameObject()->name + ") covers the button " + button);
+        }
+      }
     }
     if (shown.size() > 1) {
       std::string all;
