@@ -45,6 +45,13 @@ void GuideMgr::Init() {
 
 bool GuideMgr::IsFinishGuide() const { return m_curStep >= static_cast<int>(guideList.size()); }
 
+bool GuideMgr::HasHintToCome() const {
+  if (IsFinishGuide()) return false;
+  if (m_curStep < 0) return !guideList.empty();
+  if (!Hint(m_curStep)) return false;
+  return LocalSave::GetIntIn(PRE_KEY + std::to_string(m_curStep), 0, kHintDone, 0) < kHintDone;
+}
+
 engine::GameObject* GuideMgr::Hint(int index) const {
   if (index < 0 || index >= static_cast<int>(guideList.size())) return nullptr;
   return guideList[static_cast<size_t>(index)].Get();

@@ -33,6 +33,10 @@ class GuideMgr : public SingletonMonoBehavior<GuideMgr> {
   // Starts the tutorial at step 0 when it never started.
   void Init();
   bool IsFinishGuide() const;
+  // Whether a card of the tutorial shows or is still to come: the tutorial has not started yet, or
+  // the card of its current step is there and not yet done. The main screen's other hints wait
+  // while it is.
+  bool HasHintToCome() const;
   // Shows the hint of step `index` once, if that is the current step.
   bool CheckAndShowGuide(int index);
   // Finishes the shown step `index`; `callback` runs 0.1 s later.

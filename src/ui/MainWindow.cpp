@@ -30,6 +30,7 @@
 #include "framework/WindowMgr.h"
 #include "sdk/PelkoSDK.h"
 #include "sdk/SDKRecords.h"
+#include "ui/HintOrder.h"
 #include "ui/IMainWindowServices.h"
 #include "ui/TipWindow.h"
 
@@ -55,6 +56,13 @@ GameObject* Child(engine::Component* c, std::string_view path) { return c ? c->g
 void PlayClick() { SoundMgr::Instance()->PlaySound("click"); }
 
 void Open(const std::string& window, const MsgArgs& parms = {}) { WindowMgr::Instance().OpenWindow(window, parms); }
+
+// A teaching element that is one object, shown and hidden as it is.
+HintOrder::Element Toggled(GameObject* go, std::function<bool()> done = {}) {
+  return {[w = Weak<GameObject>(go)](bool on) { SetActive(w.Get(), on); }, std::move(done)};
+}
+
+HintOrder& Hints() { return HintOrder::Instance(); }
 
 constexpr EventTriggerType kPointerKinds[] = {EventTriggerType::PointerDown, EventTriggerType::Drag,
                                               EventTriggerType::PointerUp};
@@ -97,6 +105,8 @@ void MainWindow::InitCtrl() {
       EngineExt::NeedChildControl<engine::Button>(root, "ingame/top_container/btnAdmin", "MainWindow", "Button"));
   btnTp.Reset(EngineExt::NeedChildControl<engine::Button>(root, "ingame/bt_tpr", "MainWindow", "Button"));
 
+  // The teaching elements of an earlier main screen went with it.
+  Hints().Clear();
   SetActive(finger.Get(), false);
   SetActive(btnFly.Get(), false);
   SetActive(stationTip.Get(), false);
@@ -124,7 +134,8 @@ void MainWindow::OnOpen() {
   }
   if (!BattleMgr::Instance().Tutorial()) {
     Util::SetText(EngineExt::GetChildControl<engine::Text>(stationTip.Get(), "Text"), "Click to accelerate");
-    SetActive(stationTip.Get(), true);
+    stationTipIsFirstTap_ = true;
+    Hints().Want(HintKind::StationTip, Toggled(stationTip.Get()));
   }
 }
 
@@ -141,6 +152,7 @@ void MainWindow::InitMsg() {
   subs.Listen<msg::CanLevelUp>(this, &MainWindow::CanLevelUp);
   subs.Listen<msg::GoldChange>(this, &MainWindow::GoldChange);
   subs.Listen<msg::ShowFlyBtn>(this, &MainWindow::ShowFlyBtn);
+  subs.Listen<msg::HideFlyBtn>(this, &MainWindow::HideFlyBtn);
   subs.Listen<msg::ShowCoin>(this, &MainWindow::ShowCoin);
   subs.Listen<msg::NewSceneCanBuy>(this, &MainWindow::NewSceneCanBuy);
   subs.Listen<msg::CheckSceneCanUp>(this, &MainWindow::CheckSceneCanUp);
@@ -184,6 +196,7 @@ void MainWindow::ClearMsg() {
 }
 
 void MainWindow::Update() {
+  Hints().Refresh(engine::Time::deltaTime);
   if (clickCount <= 0) return;
   curTime += engine::Time::deltaTime;
   if (curTime >= kAdminWindow) {
@@ -201,7 +214,7 @@ void MainWindow::OnSettingClick() {
 
 void MainWindow::OnCityClick() {
   PlayClick();
-  SetActive(finger.Get(), false);
+  Hints().Drop(HintKind::CityFinger);
   Open("SceneWindow");
 }
 
@@ -226,11 +239,15 @@ void MainWindow::OnSignInClick() {
 }
 
 void MainWindow::OnBankClick() {
-  GameObject* tips = bankTips.Get();
-  if (!LocalSave::GetBool(BANK_TIP_KEY, false) && tips && tips->activeSelf()) {
+  // A bank hint still waiting its turn has done its work too once the player found the bank.
+  if (!LocalSave::GetBool(BANK_TIP_KEY, false) && Hints().Wanted(HintKind::BankFinger)) {
     LocalSave::SetInt(BANK_TIP_KEY, 1);
-    tips->SetActive(false);
-    MainWindowServices::Get().CashEntranceShowTips(gameObject()->Find("ingame/CashEntrance"), true);
+    Hints().Drop(HintKind::BankFinger);
+    Weak<GameObject> entrance(gameObject()->Find("ingame/CashEntrance"));
+    // The cash entrance hides its own finger when it is pressed.
+    Hints().Want(HintKind::CashFinger,
+                 {[entrance](bool on) { MainWindowServices::Get().CashEntranceShowTips(entrance.Get(), on); },
+                  [] { return LocalSave::GetBool(CASH_TIPS_KEY, false); }});
   }
   PlayClick();
   Open("BankWindow");
@@ -283,9 +300,12 @@ void MainWindow::PointerDown(engine::PointerEventData& eventData) {
   Send::SendMsg(msg::TrainAcc{});
   Send::SendMsg(msg::PeopleAcc{});
   SettingsMgr::Instance().Vibrate(VibrateType::Medium);
-  if (!BattleMgr::Instance().Tutorial()) {
+  // Only a tap while the hint shows dismisses it: one that ends the tutorial's welcome card leaves
+  // the waiting hint for later.
+  if (!BattleMgr::Instance().Tutorial() && stationTipIsFirstTap_ && Hints().Showing(HintKind::StationTip)) {
     BattleMgr::Instance().Tutorial(true);
-    SetActive(stationTip.Get(), false);
+    stationTipIsFirstTap_ = false;
+    Hints().Drop(HintKind::StationTip);
   }
 }
 
@@ -331,8 +351,12 @@ void MainWindow::ShowFlyBtn(const msg::ShowFlyBtn& m) {
     SetActive(go->Find("imgAD2"), l.ad2);
     SetActive(go->Find("imgAD3"), l.ad3);
   }
-  go->SetActive(true);
+  // A balloon shown again while it flies starts its flight anew, as a fresh showing does.
+  if (Hints().Showing(HintKind::Balloon)) go->SetActive(false);
+  Hints().Want(HintKind::Balloon, Toggled(go));
 }
+
+void MainWindow::HideFlyBtn(const msg::HideFlyBtn&) { Hints().Drop(HintKind::Balloon); }
 
 void MainWindow::ShowCoin(const msg::ShowCoin& m) { PlayRewardEffect(m.mask); }
 
@@ -376,7 +400,7 @@ void MainWindow::SaveFailed(const msg::SaveFailed&) {
   }
 }
 
-void MainWindow::NewSceneCanBuy(const msg::NewSceneCanBuy&) { SetActive(finger.Get(), true); }
+void MainWindow::NewSceneCanBuy(const msg::NewSceneCanBuy&) { Hints().Want(HintKind::CityFinger, Toggled(finger.Get())); }
 
 void MainWindow::ShowCanUpTip(engine::Button* button, int count) { SetActive(Child(button, "imgTip"), count > 0); }
 
@@ -386,8 +410,24 @@ void MainWindow::CheckFaclityCanUp(const msg::CheckFaclityCanUp& m) { ShowCanUpT
 
 void MainWindow::ShowStationTip(const msg::ShowStationTip&) {
   GameObject* tip = stationTip.Get();
-  if (!tip || tip->activeSelf()) return;
+  // The bubble already shows, or waits to show, a hint of its own.
+  if (!tip || Hints().Wanted(HintKind::StationTip)) return;
   Util::SetText(EngineExt::GetChildControl<engine::Text>(tip, "Text"), "Upgrade Station");
+  stationTipIsFirstTap_ = false;
+  // Placed when its turn comes, where the bus stop is then.
+  Weak<MainWindow> self(this);
+  Hints().Want(HintKind::StationTip, {[self](bool on) {
+                 MainWindow* w = self.Get();
+                 if (!w) return;
+                 if (on) w->PlaceStationTip();
+                 SetActive(w->stationTip.Get(), on);
+               },
+               {}});
+}
+
+void MainWindow::PlaceStationTip() {
+  GameObject* tip = stationTip.Get();
+  if (!tip) return;
   GameObject* busStop = SceneCtrl::HasInstance() ? SceneCtrl::Instance()->GetFac(FacType::BusStop) : nullptr;
   const engine::Camera* cam = CameraProxy::HasInstance() ? CameraProxy::Instance()->m_camera.Get() : nullptr;
   if (!cam) cam = engine::Camera::main();
@@ -399,14 +439,13 @@ void MainWindow::ShowStationTip(const msg::ShowStationTip&) {
     if (screen.z > 0 && parentRect->ScreenToLocal({screen.x, screen.y}, local))
       tip->transform().localPosition = {local.x, local.y, 0};
   }
-  tip->SetActive(true);
 }
 
 void MainWindow::HideStationTip(const msg::HideStationTip&) {
-  GameObject* tip = stationTip.Get();
-  if (!tip || !tip->activeSelf()) return;
-  tip->SetActive(false);
-  SetActive(bankTips.Get(), true);
+  if (!Hints().Wanted(HintKind::StationTip)) return;
+  // The first-tap hint keeps the bubble until a tap while it shows.
+  if (!stationTipIsFirstTap_) Hints().Drop(HintKind::StationTip);
+  Hints().Want(HintKind::BankFinger, Toggled(bankTips.Get(), [] { return LocalSave::GetBool(BANK_TIP_KEY, false); }));
 }
 
 void MainWindow::RewardADAdapt(const msg::RewardADAdapt& m) {

@@ -96,6 +96,8 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
   void CanLevelUp(const msg::CanLevelUp&);
   void GoldChange(const msg::GoldChange&);
   void ShowFlyBtn(const msg::ShowFlyBtn&);
+  // The balloon has left: the next teaching element may show.
+  void HideFlyBtn(const msg::HideFlyBtn&);
   void ShowCoin(const msg::ShowCoin&);
   void NewSceneCanBuy(const msg::NewSceneCanBuy&);
   void CheckSceneCanUp(const msg::CheckSceneCanUp&);
@@ -117,6 +119,8 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
 
  private:
   void RefreshCity();
+  // Over the current city's bus stop.
+  void PlaceStationTip();
   void RefreshLvUp();
   // The first tap effect that has switched itself off, or a new one from the pool.
   engine::GameObject* TakeTapEffect();
@@ -127,5 +131,7 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
   void Unhook(engine::Button* button);
 
   bool sdkAnswered_ = false;
+  // The bubble over the city holds the first-tap hint (not the station hint).
+  bool stationTipIsFirstTap_ = false;
   Subscriptions subs;
 };

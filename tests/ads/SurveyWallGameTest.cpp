@@ -132,7 +132,7 @@ TEST_F(SurveyGameTest, AnAnsweredAndSubmittedSurveyOpensTheRewardWindowWithItsAm
 
   // The panel covers the whole screen: the city and the HUD around its card are out of reach.
   TapCity();
-  EXPECT_FALSE(BattleMgr::Instance().Tutorial());  // the first tap on the city would set it
+  EXPECT_TRUE(win->effectPool.empty());  // a tap on the city would have played a tap effect
   TapOn(win->btnSetting.Get()->gameObject());
   EXPECT_FALSE(IsOpen("SettingWindow"));
   engine::GameObject* submit = panel->submitButton()->gameObject();

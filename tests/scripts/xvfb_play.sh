@@ -371,8 +371,11 @@ for _ in 1 2 3; do tap "$P_ADMIN" 0.25; done
 sleep 0.8
 tap "$P_ADD_GOLD" 0.4
 tap "$P_ADMIN_CLOSE" 1.5
-# The TRAIN card buys the first city's next train car.
-tap "$P_TRAIN" 0.8
+# The TRAIN card buys the first city's next train car, which ends the tutorial.
+tap "$P_TRAIN" 1.5
+# Then the first-tap hint has its turn, and a tap on the city right of the middle dismisses it (a
+# second one in case a slow frame took the first with the purchase, before the hint showed).
+for _ in 1 2; do tap "$P_CITY" 0.8; done
 
 kill -TERM "$game"
 rc=0
@@ -409,7 +412,7 @@ if not (added - cost - 1 <= gold < added):
 db = sqlite3.connect(sys.argv[2])
 row = db.execute("SELECT ival FROM prefs WHERE key = 'Tutorial'").fetchone()
 if not row or row[0] != 1:
-    problems.append("the taps on the city right of the middle did not reach it (the first tap sets 'Tutorial')")
+    problems.append("the tap on the city right of the middle after the tutorial did not reach it (a tap while the first-tap hint shows sets 'Tutorial')")
 row = db.execute("SELECT ival FROM prefs WHERE key = 'guide_0'").fetchone()
 if not row or row[0] != 2:
     problems.append("the 10-ms press did not end the welcome card ('guide_0' is not 2)")

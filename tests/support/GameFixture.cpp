@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "engine/Input.h"
 #include "framework/Launch.h"
 #include "framework/Singleton.h"
 
@@ -10,6 +11,9 @@ namespace zrtest {
 void ResetProcessState() {
   GameBoot::Shutdown();
   engine::ResetPrefs();
+  // Presses are kept by frame number, and the frame count starts again with the next engine: a
+  // press left from an earlier test would land in this one's frame of the same number.
+  engine::Input::Reset();
   engine::Clock::SetFixedMs(kTestNowMs);
 }
 

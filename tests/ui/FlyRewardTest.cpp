@@ -55,11 +55,14 @@ TEST_F(FlyRewardTest, ItClimbsSwayingFromSideToSideAndLeavesAtTheTop) {
   EXPECT_EQ(fly->flyType, FlyType::Money);
   const float side = Pos().x;
   EXPECT_FLOAT_EQ(std::fabs(side), fly->width);
-  EXPECT_FLOAT_EQ(Pos().y, -fly->height);
+  // It climbs through the band between the bottom buttons and the top bar.
+  EXPECT_GT(fly->climb, 100.0f);
+  EXPECT_LE(fly->climb, fly->height);
+  EXPECT_FLOAT_EQ(Pos().y, fly->laneY - fly->climb);
   RunFor(5.05);
   EXPECT_NEAR(Pos().x, -side, 1.0f);  // one sway across
   EXPECT_NEAR(balloon->transform().localEulerAngles.z, side > 0 ? -fly->rotZ : fly->rotZ, 0.5f);
-  EXPECT_NEAR(Pos().y, -fly->height + 2 * fly->height * 5.05f / fly->flyTime, 10.0f);  // a steady climb
+  EXPECT_NEAR(Pos().y, fly->laneY - fly->climb + 2 * fly->climb * 5.05f / fly->flyTime, 10.0f);  // a steady climb
   RunFor(5.0);
   EXPECT_NEAR(Pos().x, side, 1.0f);  // and back
   EXPECT_EQ(log->Count(SendType::HideFlyBtn), 0u);

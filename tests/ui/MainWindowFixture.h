@@ -2,6 +2,8 @@
 // The booted game with its main window open, after the simulated SDK has answered its start.
 //   HudTest        — the cash-out program switched on (the simulator's normal answer).
 //   HudOffTest     — the same game with the cash-out program left off (the SDK bridge's displaySDK).
+// Both start as a player past the tutorial and the first-tap hint, so that the hint, finger or
+// balloon a test shows is not waiting behind them (FirstRun() gives the very first run instead).
 // Helpers tap the city and the buttons the way a player does, through the event system.
 #include <gtest/gtest.h>
 
@@ -11,12 +13,15 @@
 #include <type_traits>
 
 #include "ads/AdRewardMgr.h"
+#include "city/GuideMgr.h"
+#include "economy/BattleMgr.h"
 #include "engine/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
+#include "framework/LocalSave.h"
 #include "framework/SoundMgr.h"
 #include "framework/WindowMgr.h"
 #include "sdk/PelkoSDK.h"
@@ -28,9 +33,17 @@ namespace uitest {
 class HudTest : public zrtest::GameTest {
  protected:
   virtual bool CashOut() const { return true; }
+  // The player's very first run: the tutorial and the first-tap hint are still to come.
+  virtual bool FirstRun() const { return false; }
+  // The shipped tutorial's steps (the welcome card and the upgrade hint).
+  static constexpr int kTutorialSteps = 2;
 
   void SetUp() override {
     zrtest::EngineTest::SetUp();
+    if (!FirstRun()) {
+      LocalSave::SetInt(GuideMgr::CUR_STEP_KEY, kTutorialSteps);
+      LocalSave::SetInt(BattleMgr::TUTORIAL_KEY, 1);
+    }
     Boot();
   }
 

@@ -8,6 +8,7 @@
 #include "economy/BattleMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
+#include "economy/UpgradeMgr.h"
 #include "engine/Haptics.h"
 #include "engine/Log.h"
 #include "engine/ui/Animator.h"
@@ -17,6 +18,7 @@
 #include "framework/Send.h"
 #include "sdk/SDKRecords.h"
 #include "support/FakeServices.h"
+#include "ui/HintOrder.h"
 #include "ui/MainWindowFixture.h"
 #include "ui/TipWindow.h"
 
@@ -219,8 +221,21 @@ TEST_F(HudTest, TapEffectAppearsAtTheTapAndIsReused) {
   EXPECT_EQ(win->effectPool.size(), 2u);
 }
 
-TEST_F(HudTest, FirstTapHidesTheHintForGood) {
+class FirstRunHudTest : public HudTest {
+ protected:
+  bool FirstRun() const override { return true; }
+};
+
+TEST_F(FirstRunHudTest, FirstTapHintWaitsForTheTutorialThenGoesForGoodWithATapWhileItShows) {
   ASSERT_FALSE(BattleMgr::Instance().Tutorial());
+  EXPECT_FALSE(Shown(win->stationTip.Get()));  // the welcome card has the screen
+  TapCity();                                   // ends the welcome card, not the waiting hint
+  RunFor(0.2);
+  EXPECT_FALSE(BattleMgr::Instance().Tutorial());
+  EXPECT_FALSE(Shown(win->stationTip.Get()));  // the upgrade hint has the screen now
+  CurrencyMgr::Instance().AddGold(1000000);
+  UpgradeMgr::Instance().GetUpgradeInfo(SceneMgr::Instance().CurSceneID())->LvUp(UpgradeType::Price);
+  Step();
   EXPECT_TRUE(Shown(win->stationTip.Get()));
   EXPECT_EQ(TextAt("StationTip/Text"), "Tap to speed up");
   TapCity();
@@ -285,6 +300,39 @@ TEST_F(HudTest, StationTipShowsOverTheBusStopAndGivesWayToTheBankHint) {
   Send::SendMsg(msg::HideStationTip{});
   EXPECT_FALSE(Shown(win->stationTip.Get()));
   EXPECT_TRUE(Shown(win->bankTips.Get()));
+}
+
+// One teaching element at a time: a later one waits, wanted, and shows when the one before it is
+// done; a balloon waits for an unanswered hint only so long, and the hint comes back after it.
+TEST_F(HudTest, TeachingElementsTakeTurns) {
+  GameObject* balloon = win->btnFly.Get()->gameObject();
+  Send::SendMsg(msg::ShowStationTip{});
+  Send::SendMsg(msg::NewSceneCanBuy{});
+  Send::SendMsg(msg::ShowFlyBtn{FlyType::Money});
+  EXPECT_TRUE(Shown(win->stationTip.Get()));
+  EXPECT_FALSE(Shown(win->finger.Get()));
+  EXPECT_FALSE(Shown(balloon));
+  RunFor(HintOrder::kHintSeconds - 1);
+  EXPECT_FALSE(Shown(balloon));
+  RunFor(1.1);
+  EXPECT_TRUE(Shown(balloon));  // the bubble was left unanswered long enough
+  EXPECT_FALSE(Shown(win->stationTip.Get()));
+  Send::SendMsg(msg::CheckAD{});  // another reward sends the balloon away
+  Step();
+  EXPECT_FALSE(Shown(balloon));
+  EXPECT_TRUE(Shown(win->stationTip.Get()));
+  EXPECT_EQ(TextAt("StationTip/Text"), "Upgrade Station");
+  Send::SendMsg(msg::HideStationTip{});  // the player found the station
+  EXPECT_FALSE(Shown(win->stationTip.Get()));
+  EXPECT_TRUE(Shown(win->bankTips.Get()));
+  EXPECT_FALSE(Shown(win->finger.Get()));
+  win->btnBank.Get()->Click();
+  Close("BankWindow");
+  EXPECT_TRUE(Shown(win->finger.Get()));  // the city finger waited its turn
+  win->btnCity.Get()->Click();
+  Close("SceneWindow");
+  EXPECT_FALSE(Shown(win->finger.Get()));
+  EXPECT_TRUE(Shown("ingame/CashEntrance/btnCash/Finger"));
 }
 
 TEST_F(HudTest, ButtonsOpenTheirWindows) {
