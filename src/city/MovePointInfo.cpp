@@ -53,7 +53,7 @@ bool MovePointInfo::ClearOfPlatforms(const PeopleGroup* people) const {
 
 void MovePointInfo::MeasureClearance(const PeopleGroup* people) {
   float nearest = INFINITY;
-  for (const auto& [id, station] : people->stationDic) {
+  for (const auto& [id, station] : people->StationList()) {
     const float dx = pos.x - station->finalPos.x, dz = pos.z - station->finalPos.z;
     nearest = std::min(nearest, std::sqrt(dx * dx + dz * dz));
   }
@@ -73,7 +73,10 @@ void MovePointInfo::CheckAt(bool posKnown) {
     if (people) {
       if (!posKnown) CountPos(false);
       MeasureClearance(people);
-      for (const auto& [id, station] : people->stationDic) {
+      // By place, asking for the list each time: a boarding's messages may add stations, which go
+      // after the ones already there, as in the map.
+      for (size_t k = 0; k < people->StationList().size(); ++k) {
+        const auto [id, station] = people->StationList()[k];
         if (id == curStationID) continue;
         const float dx = pos.x - station->finalPos.x, dz = pos.z - station->finalPos.z;
         // Squared, which decides exactly as the distance itself would (the reach squares exactly).

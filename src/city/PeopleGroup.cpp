@@ -158,3 +158,12 @@ int PeopleGroup::WaitingCount() const {
   for (const auto& [id, station] : stationDic) n += station->GetWaittingPeople();
   return n;
 }
+
+const std::vector<std::pair<int, Station*>>& PeopleGroup::StationList() const {
+  if (stationListLayout_ != layoutVersion || stationList_.size() != stationDic.size()) {
+    stationList_.clear();
+    for (const auto& [id, station] : stationDic) stationList_.emplace_back(id, station.get());
+    stationListLayout_ = layoutVersion;
+  }
+  return stationList_;
+}
