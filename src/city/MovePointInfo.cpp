@@ -73,10 +73,11 @@ void MovePointInfo::CheckAt(bool posKnown) {
     if (people) {
       if (!posKnown) CountPos(false);
       MeasureClearance(people);
-      // By place, asking for the list each time: a boarding's messages may add stations, which go
-      // after the ones already there, as in the map.
-      for (size_t k = 0; k < people->StationList().size(); ++k) {
-        const auto [id, station] = people->StationList()[k];
+      // By place: should a boarding's messages add stations, the list is made again in place, the
+      // new ones after the ones already there, as in the map.
+      const auto& stations = people->StationList();
+      for (size_t k = 0; k < stations.size(); ++k) {
+        const auto [id, station] = stations[k];
         if (id == curStationID) continue;
         const float dx = pos.x - station->finalPos.x, dz = pos.z - station->finalPos.z;
         // Squared, which decides exactly as the distance itself would (the reach squares exactly).

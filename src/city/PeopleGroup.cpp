@@ -159,11 +159,8 @@ int PeopleGroup::WaitingCount() const {
   return n;
 }
 
-const std::vector<std::pair<int, Station*>>& PeopleGroup::StationList() const {
-  if (stationListLayout_ != layoutVersion || stationList_.size() != stationDic.size()) {
-    stationList_.clear();
-    for (const auto& [id, station] : stationDic) stationList_.emplace_back(id, station.get());
-    stationListLayout_ = layoutVersion;
-  }
-  return stationList_;
+void PeopleGroup::MakeStationList() const {
+  stationList_.clear();
+  for (const auto& [id, station] : stationDic) stationList_.emplace_back(id, station.get());
+  stationListLayout_ = layoutVersion;
 }

@@ -54,9 +54,13 @@ class PeopleGroup : public PointGroup {
   int WaitingCount() const;
   // The stations of stationDic in its order, as a flat list for the cars' platform check of every
   // step; made again when the layout or the number of stations changed.
-  const std::vector<std::pair<int, Station*>>& StationList() const;
+  const std::vector<std::pair<int, Station*>>& StationList() const {
+    if (stationListLayout_ != layoutVersion || stationList_.size() != stationDic.size()) MakeStationList();
+    return stationList_;
+  }
 
  private:
+  void MakeStationList() const;
   mutable std::vector<std::pair<int, Station*>> stationList_;
   mutable int stationListLayout_ = -1;
 };
