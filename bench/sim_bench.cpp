@@ -1,7 +1,9 @@
 // The city simulation at full load, on the whole booted game (in-memory store, headless).
 //
 //   BM_SimStep/<load>   one fixed step of the simulation alone (trains, passengers, departures,
-//                       ad timers), the current city sending its display messages to the scene
+//                       ad timers), the current city sending its display messages to the scene;
+//                       once a game second the step runs inside a whole frame, untimed, so that
+//                       pooled effects return to their pool and routines go on as in the game
 //   BM_SimFrame/<load>  whole headless frames of 1/30 s, as `--headless` runs them (fixed steps,
 //                       every component's frame update, windows, routines)
 //   BM_SimMemory24h     24 simulated hours at full load; resident memory after the first hour and
@@ -13,7 +15,9 @@
 //
 // Loads: 0 = city 1 alone at its start-up upgrades, 1 = all 8 cities at their start-up upgrades,
 // 2 = all 8 cities at maximum train and station upgrades (11 cars, largest bus loads and stations).
-// The counter `game_x` is simulated game seconds per wall second (50 fixed steps per game second).
+// The counter `game_x` is simulated game seconds per wall second (50 fixed steps per game second);
+// `instr_per_step` / `instr_per_frame` are the user-space instructions of the timed work (they vary
+// far less than times on a shared machine), or absent where the kernel gives no counter.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +28,7 @@
 #include <string>
 
 #include "BenchGame.h"
+#include "InstructionCounter.h"
 #include "city/BattleCtrl.h"
 #include "city/LeaveMgr.h"
 #include "city/MovePointMgr.h"
@@ -78,6 +83,18 @@ void Label(benchmark::State& state) {
   state.counters["points_shown"] = static_cast<double>(shown);
 }
 
+// The instructions of the timed work per unit, beside the time; said once when there is no counter.
+void ReportInstructions(benchmark::State& state, const InstructionCounter& counter, const char* name,
+                        uint64_t instructions, long units) {
+  if (!counter.available()) {
+    static bool said = false;
+    if (!said) std::fprintf(stderr, "no instruction counts: %s\n", counter.reason().c_str());
+    said = true;
+    return;
+  }
+  if (units > 0) state.counters[name] = static_cast<double>(instructions) / static_cast<double>(units);
+}
+
 void BM_SimStep(benchmark::State& state) {
   if (!Prepare(static_cast<Load>(state.range(0)))) {
     state.SkipWithError("start-up did not finish");
@@ -88,13 +105,32 @@ void BM_SimStep(benchmark::State& state) {
     state.SkipWithError("no BattleCtrl in the scene");
     return;
   }
-  engine::Time::inFixedStep = true;
-  engine::Time::deltaTime = engine::Time::fixedDeltaTime;
-  for (auto _ : state) battle->FixedUpdate();
-  engine::Time::inFixedStep = false;
+  auto& eng = engine::Engine::Get();
+  const long stepsPerFrame = std::lround(1.0 / engine::Time::fixedDeltaTime);
+  InstructionCounter counter;
+  uint64_t instructions = 0;
+  long timedSteps = 0, step = 0;
+  counter.start();
+  for (auto _ : state) {
+    if (++step % stepsPerFrame == 0) {
+      instructions += counter.stop();
+      state.PauseTiming();
+      eng.Frame(engine::Time::fixedDeltaTime);  // one fixed step and the frame's work
+      state.ResumeTiming();
+      counter.start();
+      continue;
+    }
+    engine::Time::inFixedStep = true;
+    engine::Time::deltaTime = engine::Time::fixedDeltaTime;
+    battle->FixedUpdate();
+    engine::Time::inFixedStep = false;
+    ++timedSteps;
+  }
+  instructions += counter.stop();
   const double perStep = engine::Time::fixedDeltaTime;
-  state.counters["game_x"] = benchmark::Counter(perStep * static_cast<double>(state.iterations()),
-                                                benchmark::Counter::kIsRate);
+  state.counters["game_x"] =
+      benchmark::Counter(perStep * static_cast<double>(timedSteps), benchmark::Counter::kIsRate);
+  ReportInstructions(state, counter, "instr_per_step", instructions, timedSteps);
   Label(state);
   Reset();
 }
@@ -106,8 +142,16 @@ void BM_SimFrame(benchmark::State& state) {
   }
   auto& eng = engine::Engine::Get();
   const double start = engine::Time::time;
-  for (auto _ : state) eng.Frame(kFrame);
+  InstructionCounter counter;
+  long frames = 0;
+  counter.start();
+  for (auto _ : state) {
+    eng.Frame(kFrame);
+    ++frames;
+  }
+  const uint64_t instructions = counter.stop();
   state.counters["game_x"] = benchmark::Counter(engine::Time::time - start, benchmark::Counter::kIsRate);
+  ReportInstructions(state, counter, "instr_per_frame", instructions, frames);
   Label(state);
   Reset();
 }

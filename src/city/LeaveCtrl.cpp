@@ -51,6 +51,10 @@ void LeaveCtrl::InitMsg() {
 
 void LeaveCtrl::ClearMsg() { subs.Clear(); }
 
+void LeaveCtrl::Update() {
+  for (auto& p : leaveList) p->ApplyPlace();
+}
+
 PathPtr LeaveCtrl::FindPath(const std::string& name) const {
   auto it = pathDic.find(name);
   return it == pathDic.end() ? nullptr : it->second;

@@ -20,6 +20,8 @@ class LeaveCtrl : public SingletonMonoBehavior<LeaveCtrl> {
 
   void Awake() override;
   void OnDestroy() override;
+  // Places the figures where the steps of this frame left them.
+  void Update() override;
 
   // One exit in three: the plain exit, or a food stand's path once the current city has bought it.
   PathPtr GetPath() const;

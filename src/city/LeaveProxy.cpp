@@ -27,11 +27,20 @@ void LeaveProxy::Move(engine::Vec3 pos, engine::Vec3 euler, float speed, bool id
       a->SetInteger("WalkType", ToolMgr::RangeWithMax(0, 3));
     }
   }
-  PlaceFigure(go.Get(), m_rig.Get(), pos, euler.y);
+  placePending_ = true;
+  placePos_ = pos;
+  placeYaw_ = euler.y;
   if (a) a->speed = speed;
 }
 
+void LeaveProxy::ApplyPlace() {
+  if (!placePending_) return;
+  placePending_ = false;
+  PlaceFigure(go.Get(), m_rig.Get(), placePos_, placeYaw_);
+}
+
 void LeaveProxy::Recycle() {
+  ApplyPlace();
   engine::GameObject* g = go.Get();
   if (!g) return;
   g->SetActive(false);

@@ -14,6 +14,13 @@ class LeaveProxy {
   engine::Weak<engine::Rigidbody> m_rig;
   engine::Weak<engine::Animator> anim;
 
+  // The animation follows at once; the figure is placed by ApplyPlace, once a frame.
   void Move(engine::Vec3 pos, engine::Vec3 euler, float speed, bool idle);
+  void ApplyPlace();
   void Recycle();
+
+ private:
+  bool placePending_ = false;
+  engine::Vec3 placePos_{};
+  float placeYaw_ = 0;
 };

@@ -53,7 +53,7 @@ bool MovePointInfo::ClearOfPlatforms(const PeopleGroup* people) const {
 
 void MovePointInfo::MeasureClearance(const PeopleGroup* people) {
   float nearest = INFINITY;
-  for (const auto& [id, station] : people->stationDic) {
+  for (const auto& [id, station] : people->StationList()) {
     const float dx = pos.x - station->finalPos.x, dz = pos.z - station->finalPos.z;
     nearest = std::min(nearest, std::sqrt(dx * dx + dz * dz));
   }
@@ -73,7 +73,11 @@ void MovePointInfo::CheckAt(bool posKnown) {
     if (people) {
       if (!posKnown) CountPos(false);
       MeasureClearance(people);
-      for (const auto& [id, station] : people->stationDic) {
+      // By place: should a boarding's messages add stations, the list is made again in place, the
+      // new ones after the ones already there, as in the map.
+      const auto& stations = people->StationList();
+      for (size_t k = 0; k < stations.size(); ++k) {
+        const auto [id, station] = stations[k];
         if (id == curStationID) continue;
         const float dx = pos.x - station->finalPos.x, dz = pos.z - station->finalPos.z;
         // Squared, which decides exactly as the distance itself would (the reach squares exactly).

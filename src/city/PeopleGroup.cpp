@@ -158,3 +158,9 @@ int PeopleGroup::WaitingCount() const {
   for (const auto& [id, station] : stationDic) n += station->GetWaittingPeople();
   return n;
 }
+
+void PeopleGroup::MakeStationList() const {
+  stationList_.clear();
+  for (const auto& [id, station] : stationDic) stationList_.emplace_back(id, station.get());
+  stationListLayout_ = layoutVersion;
+}

@@ -2,6 +2,8 @@
 // The arriving passengers of one city, its stations and its bus timer.
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "city/PeopleInfo.h"
 #include "city/PointGroup.h"
@@ -50,4 +52,15 @@ class PeopleGroup : public PointGroup {
   int UsableStationCount() const;
   // Passengers standing at their stations, ready to board.
   int WaitingCount() const;
+  // The stations of stationDic in its order, as a flat list for the cars' platform check of every
+  // step; made again when the layout or the number of stations changed.
+  const std::vector<std::pair<int, Station*>>& StationList() const {
+    if (stationListLayout_ != layoutVersion || stationList_.size() != stationDic.size()) MakeStationList();
+    return stationList_;
+  }
+
+ private:
+  void MakeStationList() const;
+  mutable std::vector<std::pair<int, Station*>> stationList_;
+  mutable int stationListLayout_ = -1;
 };

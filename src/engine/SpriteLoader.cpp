@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <regex>
+#include <string_view>
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -24,10 +26,19 @@ std::string RootTag(const std::string& svg) {
   return svg.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// Sprites are read by the hundred at start-up and making a pattern costs far more than using it:
+// each attribute's pattern is made once (per thread).
+const std::regex& AttributePattern(const char* name) {
+  thread_local std::map<std::string, std::regex, std::less<>> made;
+  auto it = made.find(std::string_view(name));
+  if (it == made.end())
+    it = made.emplace(name, std::regex(std::string("\\s") + name + "\\s*=\\s*[\"']([^\"']*)[\"']")).first;
+  return it->second;
+}
+
 bool Attribute(const std::string& tag, const char* name, std::string& out) {
-  const std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
   std::smatch m;
-  if (!std::regex_search(tag, m, re)) return false;
+  if (!std::regex_search(tag, m, AttributePattern(name))) return false;
   out = m[1].str();
   return true;
 }

@@ -27,6 +27,11 @@ class SurveyWallPanel : public Component {
   std::function<void(const SurveyReward&)> onSubmitted;
   std::function<void()> onClosed;
 
+  SurveyWallPanel() { ++alive_; }
+  ~SurveyWallPanel() override { --alive_; }
+  // Panels that exist, shown or not: while there are none, no search of the scene can find one.
+  static int Alive() { return alive_; }
+
   void Deserialize(const nlohmann::json& fields) override;
   void Awake() override;
 
@@ -52,6 +57,7 @@ class SurveyWallPanel : public Component {
   Weak<Button> submit_;
   Weak<Button> close_;
   bool finished_ = false;
+  static inline int alive_ = 0;
 };
 
 }  // namespace engine

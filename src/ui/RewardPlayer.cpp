@@ -182,7 +182,10 @@ bool RewardPlayer::TakeSurvey() {
     return button && button->Click();
   };
   WindowMgr& windows = WindowMgr::Instance();
-  auto* panel = engine::Engine::Get().scene().FindObjectOfType<engine::SurveyWallPanel>();
+  // Asked every frame: the walk over the whole scene only while a panel exists at all.
+  auto* panel = engine::SurveyWallPanel::Alive() > 0
+                    ? engine::Engine::Get().scene().FindObjectOfType<engine::SurveyWallPanel>()
+                    : nullptr;
   if (panel && panel->gameObject()->pendingDestroy()) panel = nullptr;
   const bool rewardShown = windows.IsOpen("CashWindow");
   if (!rewardShown) surveyGetPressed = false;

@@ -123,7 +123,12 @@ TEST_F(LeaveTest, AGoldPassengerLeavesWithTheGoldBody) {
       << plain->name;
   EXPECT_EQ(gold->Find("model")->GetComponent<engine::MeshRenderer>()->materialName(), "Race_4");
   EXPECT_EQ(plain->Find("model")->GetComponent<engine::MeshRenderer>()->materialName(), "Race_2");
-  EXPECT_NEAR(plain->transform().position().x, 2.0f, 1e-5f);
+  // A figure is put where the last move of the frame sent it, once, by the frame's update.
+  const float unplaced = plain->transform().position().x;
+  ctrl.LeaveMove(msg::LeaveMove{1, engine::Vec3{3, 0, 1}, engine::Vec3{0, 90, 0}, 1.0f, false, 2});
+  EXPECT_EQ(plain->transform().position().x, unplaced);
+  ctrl.Update();
+  EXPECT_NEAR(plain->transform().position().x, 3.0f, 1e-5f);
   EXPECT_NEAR(plain->transform().eulerAngles().y, 90.0f, 1e-3f);
   auto* anim = gold->GetComponent<engine::Animator>();
   ASSERT_NE(anim, nullptr);

@@ -23,6 +23,7 @@ void ForGroups(const GameObject* go, F&& f) {
   for (const GameObject* g = go; g; g = g->parent()) {
     if (!g->carriesSubtreeComponent()) continue;
     for (auto& c : g->components()) {
+      if (!c || !c->ActsOnSubtree()) continue;  // far cheaper than the cast, and true of every group
       auto* cg = dynamic_cast<CanvasGroup*>(c.get());
       if (!cg || !cg->enabled()) continue;
       if (!f(*cg)) return;
