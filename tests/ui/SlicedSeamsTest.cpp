@@ -85,15 +85,19 @@ struct Line {
   std::vector<Pixel> shown, behind;
 };
 
+// A pixel unlike both its neighbours, which are alike.
+bool Lone(const std::vector<Pixel>& v, size_t i) {
+  return i > 0 && i + 1 < v.size() && v[i] != v[i - 1] && v[i] != v[i + 1] && v[i - 1] == v[i + 1];
+}
+
 // Where along the line the panel is missing (its pixel is the city's) or crossed by a one-pixel
-// seam (a pixel unlike both neighbours, which are alike); empty when it is whole.
+// seam; empty when it is whole. A lone pixel over a lone pixel of the city is the city seen
+// through a translucent panel (a lamp post behind the top bar), not a seam.
 std::string Faults(const Line& l) {
   std::string out;
   for (size_t i = 0; i < l.shown.size(); ++i) {
     if (l.shown[i] == l.behind[i]) out += " see-through at " + std::to_string(i) + ";";
-    if (i > 0 && i + 1 < l.shown.size() && l.shown[i] != l.shown[i - 1] && l.shown[i] != l.shown[i + 1] &&
-        l.shown[i - 1] == l.shown[i + 1])
-      out += " seam at " + std::to_string(i) + ";";
+    if (Lone(l.shown, i) && !Lone(l.behind, i)) out += " seam at " + std::to_string(i) + ";";
   }
   return out;
 }
