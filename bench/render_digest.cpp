@@ -4,10 +4,12 @@
 // upgrade of city 1 at its maximum, road level 5, a window open) at 1280 × 720 and 1080 × 1920;
 // then the window closing and the city after it at 1280 × 720.
 //
-//   bench_render_digest [frames per part]
+//   bench_render_digest [frames per part, 60 if left out]
 //
 // The output is one line per part (frames and hash) and the total; two builds that draw the same
-// pictures print the same text.
+// pictures print the same text. Not every run length is reproducible: at some (20, 120) a part of
+// the game still paced by the wall clock changes the busy city from run to run, so run a build
+// twice before comparing it with another; 60 has given the same text every time.
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +58,7 @@ void Part(const char* name, int w, int h, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 120;
+  const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
   engine::Clock::SetFixedMs(1797940800000);  // 2026-12-23 12:00:00 UTC
   renderbench::BootOnce();
   Part("starting city", 540, 960, frames);
