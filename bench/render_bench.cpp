@@ -30,7 +30,7 @@ void BM_Frame(benchmark::State& state) {
   renderbench::BootOnce();
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   engine::SurfaceTarget target(w, h);
-  engine::Renderer r(target.renderer());
+  engine::Renderer r(target);
   r.DrawFrame();  // rasterises the sprites and texts once
   bench::InstructionCounter ins;
   bench::Samples perFrame;
@@ -76,7 +76,7 @@ void BM_FrameRoadLevel5(benchmark::State& state) {
   renderbench::BootOnce();
   renderbench::SetRoadLevel(5);
   engine::SurfaceTarget target(540, 960);
-  engine::Renderer r(target.renderer());
+  engine::Renderer r(target);
   r.DrawFrame();
   bench::InstructionCounter ins;
   bench::Samples perFrame;
@@ -100,7 +100,7 @@ void BM_FrameBusyCity(benchmark::State& state) {
     state.SkipWithError("no software renderer");
     return;
   }
-  engine::Renderer r(target.renderer());
+  engine::Renderer r(target);
   r.DrawFrame();
   bench::InstructionCounter ins;
   bench::Samples frameMs, perFrame;

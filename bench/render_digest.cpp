@@ -41,7 +41,7 @@ void Part(const char* name, int w, int h, int frames) {
     std::printf("%s: no software renderer\n", name);
     std::exit(1);
   }
-  engine::Renderer r(target.renderer());
+  engine::Renderer r(target);
   Digest d;
   SDL_Surface* s = target.surface();
   for (int i = 0; i < frames; ++i) {

@@ -138,6 +138,7 @@ void UIRenderer::FillRect(const Rect& wr, Color c) {
     // A see-through black (the dimming behind a window) only darkens: multiplying by the grey of
     // its transparency gives the very same pixels as blending, in less time.
     const uint8_t keep = static_cast<uint8_t>(255 - a);
+    if (DarkenPixels(ToSdl(wr), keep)) return;
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_MOD);
     SDL_SetRenderDrawColor(r_, keep, keep, keep, 255);
   } else {
@@ -146,6 +147,44 @@ void UIRenderer::FillRect(const Rect& wr, Color c) {
   }
   const SDL_FRect fr = ToSdl(wr);
   SDL_RenderFillRectF(r_, &fr);
+}
+
+bool UIRenderer::DarkenPixels(const SDL_FRect& fr, uint8_t keep) {
+  // Only straight into a 32-bit surface without scale or viewport offset, where SDL's fill comes
+  // down to: the rectangle cut to whole pixels (at least one), clipped, each colour channel times
+  // keep ÷ 255 rounded down, alpha kept.
+  if (!pixels_ || pixels_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetRenderTarget(r_) != nullptr)
+    return false;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(r_, &sx, &sy);
+  SDL_Rect view;
+  SDL_RenderGetViewport(r_, &view);
+  if (sx != 1 || sy != 1 || view.x != 0 || view.y != 0) return false;
+  SDL_Rect area{static_cast<int>(fr.x), static_cast<int>(fr.y), std::max(static_cast<int>(fr.w), 1),
+                std::max(static_cast<int>(fr.h), 1)};
+  SDL_Rect bounds = view;
+  if (SDL_RenderIsClipEnabled(r_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(r_, &clip);
+    if (!SDL_IntersectRect(&view, &clip, &bounds)) return true;
+  }
+  const SDL_Rect whole{0, 0, pixels_->w, pixels_->h};
+  if (!SDL_IntersectRect(&bounds, &whole, &bounds) || !SDL_IntersectRect(&area, &bounds, &area)) return true;
+  SDL_RenderFlush(r_);  // what was drawn before is in the pixels
+  if (SDL_MUSTLOCK(pixels_) && SDL_LockSurface(pixels_) != 0) return false;
+  uint32_t times[256];
+  for (uint32_t v = 0; v < 256; ++v) times[v] = v * keep / 255;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels_->pixels) +
+                                            static_cast<ptrdiff_t>(y) * pixels_->pitch) +
+                area.x;
+    for (int x = 0; x < area.w; ++x) {
+      const uint32_t p = row[x];
+      row[x] = (p & 0xFF000000u) | (times[(p >> 16) & 0xFF] << 16) | (times[(p >> 8) & 0xFF] << 8) | times[p & 0xFF];
+    }
+  }
+  if (SDL_MUSTLOCK(pixels_)) SDL_UnlockSurface(pixels_);
+  return true;
 }
 
 const std::vector<TextPiece>& UIRenderer::Layout(const Text& text, int px, float boxW, float boxH) {
