@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/FontCache.h"
@@ -172,15 +173,31 @@ bool UIRenderer::DarkenPixels(const SDL_FRect& fr, uint8_t keep) {
   if (!SDL_IntersectRect(&bounds, &whole, &bounds) || !SDL_IntersectRect(&area, &bounds, &area)) return true;
   SDL_RenderFlush(r_);  // what was drawn before is in the pixels
   if (SDL_MUSTLOCK(pixels_) && SDL_LockSurface(pixels_) != 0) return false;
-  uint32_t times[256];
-  for (uint32_t v = 0; v < 256; ++v) times[v] = v * keep / 255;
+  // Two pixels at a time, each channel in a lane of its own: v × keep ÷ 255 rounded down is
+  // (x + 1 + x ÷ 256) ÷ 256 for x = v × keep, exactly, for every x up to 255 × 255.
+  constexpr uint64_t kRB = 0x00FF00FF00FF00FFull, kG = 0x000000FF000000FFull, kA = 0xFF000000FF000000ull;
+  auto darken = [keep](uint64_t q) {
+    uint64_t rb = (q & kRB) * keep;
+    rb = ((rb + 0x0001000100010001ull + ((rb >> 8) & kRB)) >> 8) & kRB;
+    uint64_t g = ((q >> 8) & kG) * keep;
+    g = ((g + 0x0000000100000001ull + ((g >> 8) & kG)) >> 8) & kG;
+    return (q & kA) | rb | (g << 8);
+  };
   for (int y = area.y; y < area.y + area.h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels_->pixels) +
-                                            static_cast<ptrdiff_t>(y) * pixels_->pitch) +
-                area.x;
-    for (int x = 0; x < area.w; ++x) {
-      const uint32_t p = row[x];
-      row[x] = (p & 0xFF000000u) | (times[(p >> 16) & 0xFF] << 16) | (times[(p >> 8) & 0xFF] << 8) | times[p & 0xFF];
+    auto* row = static_cast<uint8_t*>(pixels_->pixels) + static_cast<ptrdiff_t>(y) * pixels_->pitch +
+                static_cast<ptrdiff_t>(area.x) * 4;
+    int x = 0;
+    for (; x + 2 <= area.w; x += 2, row += 8) {
+      uint64_t q;
+      std::memcpy(&q, row, 8);
+      q = darken(q);
+      std::memcpy(row, &q, 8);
+    }
+    if (x < area.w) {
+      uint32_t p;
+      std::memcpy(&p, row, 4);
+      p = static_cast<uint32_t>(darken(p));
+      std::memcpy(row, &p, 4);
     }
   }
   if (SDL_MUSTLOCK(pixels_)) SDL_UnlockSurface(pixels_);
