@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -187,6 +191,20 @@ bool UIRenderer::DarkenPixels(const SDL_FRect& fr, uint8_t keep) {
     auto* row = static_cast<uint8_t*>(pixels_->pixels) + static_cast<ptrdiff_t>(y) * pixels_->pitch +
                 static_cast<ptrdiff_t>(area.x) * 4;
     int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes; alpha is multiplied by 255, which keeps it.
+    const __m128i times = _mm_setr_epi16(keep, keep, keep, 255, keep, keep, keep, 255);
+    const __m128i one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
+    auto div255 = [one](__m128i v) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    for (; x + 4 <= area.w; x += 4, row += 16) {
+      const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+      const __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), times));
+      const __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), times));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm_packus_epi16(lo, hi));
+    }
+#endif
     for (; x + 2 <= area.w; x += 2, row += 8) {
       uint64_t q;
       std::memcpy(&q, row, 8);
