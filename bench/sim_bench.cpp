@@ -84,11 +84,11 @@ void Label(benchmark::State& state) {
 }
 
 // The instructions of the timed work per unit, beside the time; said once when there is no counter.
-void ReportInstructions(benchmark::State& state, const InstructionCounter& counter, const char* name,
+void ReportInstructions(benchmark::State& state, const bench::InstructionCounter& counter, const char* name,
                         uint64_t instructions, long units) {
   if (!counter.available()) {
     static bool said = false;
-    if (!said) std::fprintf(stderr, "no instruction counts: %s\n", counter.reason().c_str());
+    if (!said) std::fprintf(stderr, "no instruction counts: %s\n", counter.why().c_str());
     said = true;
     return;
   }
@@ -107,17 +107,17 @@ void BM_SimStep(benchmark::State& state) {
   }
   auto& eng = engine::Engine::Get();
   const long stepsPerFrame = std::lround(1.0 / engine::Time::fixedDeltaTime);
-  InstructionCounter counter;
+  bench::InstructionCounter counter;
   uint64_t instructions = 0;
   long timedSteps = 0, step = 0;
-  counter.start();
+  uint64_t mark = counter.Read();
   for (auto _ : state) {
     if (++step % stepsPerFrame == 0) {
-      instructions += counter.stop();
+      instructions += counter.Read() - mark;
       state.PauseTiming();
       eng.Frame(engine::Time::fixedDeltaTime);  // one fixed step and the frame's work
       state.ResumeTiming();
-      counter.start();
+      mark = counter.Read();
       continue;
     }
     engine::Time::inFixedStep = true;
@@ -126,7 +126,7 @@ void BM_SimStep(benchmark::State& state) {
     engine::Time::inFixedStep = false;
     ++timedSteps;
   }
-  instructions += counter.stop();
+  instructions += counter.Read() - mark;
   const double perStep = engine::Time::fixedDeltaTime;
   state.counters["game_x"] =
       benchmark::Counter(perStep * static_cast<double>(timedSteps), benchmark::Counter::kIsRate);
@@ -142,14 +142,14 @@ void BM_SimFrame(benchmark::State& state) {
   }
   auto& eng = engine::Engine::Get();
   const double start = engine::Time::time;
-  InstructionCounter counter;
+  bench::InstructionCounter counter;
   long frames = 0;
-  counter.start();
+  const uint64_t mark = counter.Read();
   for (auto _ : state) {
     eng.Frame(kFrame);
     ++frames;
   }
-  const uint64_t instructions = counter.stop();
+  const uint64_t instructions = counter.Read() - mark;
   state.counters["game_x"] = benchmark::Counter(engine::Time::time - start, benchmark::Counter::kIsRate);
   ReportInstructions(state, counter, "instr_per_frame", instructions, frames);
   Label(state);

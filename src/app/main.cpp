@@ -344,7 +344,7 @@ int main(int argc, char** argv) {
       renderer = std::make_unique<engine::Renderer>(shotWindow.renderer());
     } else {
       shotSurface = std::make_unique<engine::SurfaceTarget>(shotW, shotH);
-      if (shotSurface->ok()) renderer = std::make_unique<engine::Renderer>(shotSurface->renderer());
+      if (shotSurface->ok()) renderer = std::make_unique<engine::Renderer>(*shotSurface);
     }
   }
   bool shotTaken = o.screenshot.empty();

@@ -1,6 +1,7 @@
 #include "engine/Camera.h"
 
 #include <cmath>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "engine/ComponentRegistry.h"
@@ -12,6 +13,17 @@
 namespace engine {
 
 ZR_REGISTER_COMPONENT(Camera)
+
+namespace {
+std::vector<Camera*>& Existing() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+}  // namespace
+
+Camera::Camera() { Existing().push_back(this); }
+
+Camera::~Camera() { std::erase(Existing(), this); }
 
 void Camera::Deserialize(const nlohmann::json& fields) {
   uijson::ReadBool(fields, "orthographic", orthographic);
@@ -66,6 +78,21 @@ void Camera::ScreenPointToRay(float x, float y, Vec3& origin, Vec3& direction) c
 }
 
 Camera* Camera::main() {
+  Camera* inUse = nullptr;
+  int count = 0;
+  for (Camera* c : Existing())
+    if (c->enabled() && !c->pendingDestroy() && c->gameObject()->activeInHierarchy()) {
+      inUse = c;
+      ++count;
+    }
+  if (count == 0) return nullptr;
+  if (count == 1) {
+    // Only one that could be found: it is the one when its object is in the scene.
+    const GameObject* root = inUse->gameObject()->root();
+    for (const auto& r : Engine::Get().scene().roots())
+      if (r.get() == root) return inUse;
+    return nullptr;
+  }
   for (const auto& root : Engine::Get().scene().roots()) {
     std::vector<Camera*> found;
     root->GetComponentsInChildren(found, false);

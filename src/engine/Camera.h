@@ -29,6 +29,9 @@ class Camera : public Component {
   int pixelHeight = 0;
   Color background{0.486f, 0.765f, 0.42f, 1};
 
+  Camera();
+  ~Camera() override;
+
   void Deserialize(const nlohmann::json& fields) override;
 
   int width() const;
@@ -43,7 +46,8 @@ class Camera : public Component {
   // Where a ray for the screen point starts and the unit direction it goes.
   void ScreenPointToRay(float x, float y, Vec3& origin, Vec3& direction) const;
 
-  // The first enabled camera on an active object of the scene, or nothing.
+  // The first enabled camera on an active object of the scene, or nothing. Every camera in
+  // existence is known, so that the usual case, one camera in use, needs no walk of the scene.
   static Camera* main();
 
  private:

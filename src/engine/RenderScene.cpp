@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -304,6 +305,23 @@ void SceneRenderer::Polygon(SceneDrawList& out, const Projector& proj, std::vect
     Spans(out, std::max(y0, 0.0f), std::min(y1, H), W, MakeVertex({0, 0}, c), blend);
     return;
   }
+  const DrawVertex colour = MakeVertex({0, 0}, c);
+  const size_t first = out.vertices.size();
+  for (const Vec2& px : screen_) {
+    DrawVertex v = colour;
+    v.x = px.x;
+    v.y = px.y;
+    out.vertices.push_back(v);
+  }
+  Fan(out, first, blend);
+  if (recording_) {
+    recording_->vertices.insert(recording_->vertices.end(), out.vertices.begin() + static_cast<std::ptrdiff_t>(first),
+                                out.vertices.end());
+    recording_->polygons.push_back({false, blend, static_cast<uint32_t>(screen_.size()), colour});
+  }
+}
+
+void SceneRenderer::Fan(SceneDrawList& out, size_t first, bool blend) {
   DrawBatch* batch = out.OpenTriangleBatch(blend);
   if (!batch) {
     DrawBatch b;
@@ -312,15 +330,9 @@ void SceneRenderer::Polygon(SceneDrawList& out, const Projector& proj, std::vect
     out.batches.push_back(b);
     batch = &out.batches.back();
   }
-  const int base = static_cast<int>(out.vertices.size());
-  const DrawVertex colour = MakeVertex({0, 0}, c);
-  for (const Vec2& px : screen_) {
-    DrawVertex v = colour;
-    v.x = px.x;
-    v.y = px.y;
-    out.vertices.push_back(v);
-  }
-  for (size_t i = 1; i + 1 < screen_.size(); ++i) {
+  const int base = static_cast<int>(first);
+  const size_t n = out.vertices.size() - first;
+  for (size_t i = 1; i + 1 < n; ++i) {
     out.indices.push_back(base);
     out.indices.push_back(base + static_cast<int>(i));
     out.indices.push_back(base + static_cast<int>(i) + 1);
@@ -366,6 +378,10 @@ void SceneRenderer::Spans(SceneDrawList& out, float y0, float y1, float width, c
   if (b.count == 0) return;
   out.batches.push_back(b);
   ++out.stats.spanPolygons;
+  if (recording_) {
+    recording_->spans.insert(recording_->spans.end(), out.spans.begin() + b.first, out.spans.end());
+    recording_->polygons.push_back({true, blend, b.count, colour});
+  }
 }
 
 void SceneRenderer::Triangle(SceneDrawList& out, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c,
@@ -385,7 +401,72 @@ void SceneRenderer::Triangle(SceneDrawList& out, const DrawVertex& a, const Draw
   ++out.stats.triangles;
 }
 
+bool SceneRenderer::Kept::Holds(const PieceKey& k) const { return std::memcmp(&key, &k, sizeof k) == 0; }
+
+SceneRenderer::PieceKey SceneRenderer::KeyOf(const Piece& p) const {
+  static_assert(sizeof(PieceKey) == 3 * 8 + 30 * 4);
+  PieceKey k;
+  k.mesh = &p.shape->mesh();
+  k.fingerprint = k.mesh->fingerprint;
+  k.view = view_;
+  const float v[] = {p.position.x,      p.position.y,      p.position.z,      p.rotation.x,      p.rotation.y,
+                     p.rotation.z,      p.rotation.w,      p.scale.x,         p.scale.y,         p.scale.z,
+                     p.localRotation.x, p.localRotation.y, p.localRotation.z, p.localRotation.w, p.localOffset.x,
+                     p.localOffset.y,   p.localOffset.z,   p.localScale,      p.spin.x,          p.spin.y,
+                     p.spin.z,          p.spin.w,          p.bob.x,           p.bob.y,           p.bob.z,
+                     p.color.r,         p.color.g,         p.color.b,         p.color.a};
+  static_assert(sizeof v + sizeof(float) == sizeof k.values);
+  std::memcpy(k.values, v, sizeof v);
+  return k;
+}
+
+void SceneRenderer::Replay(const Kept& kept, SceneDrawList& out) {
+  size_t vertex = 0, span = 0;
+  for (const KeptPolygon& poly : kept.polygons) {
+    if (poly.spans) {
+      DrawBatch b;
+      b.spans = true;
+      b.blend = poly.blend;
+      b.first = static_cast<uint32_t>(out.spans.size());
+      b.count = poly.count;
+      b.r = poly.colour.r;
+      b.g = poly.colour.g;
+      b.b = poly.colour.b;
+      b.a = poly.colour.a;
+      out.spans.insert(out.spans.end(), kept.spans.begin() + static_cast<std::ptrdiff_t>(span),
+                       kept.spans.begin() + static_cast<std::ptrdiff_t>(span + poly.count));
+      span += poly.count;
+      out.batches.push_back(b);
+      ++out.stats.spanPolygons;
+    } else {
+      const size_t first = out.vertices.size();
+      out.vertices.insert(out.vertices.end(), kept.vertices.begin() + static_cast<std::ptrdiff_t>(vertex),
+                          kept.vertices.begin() + static_cast<std::ptrdiff_t>(vertex + poly.count));
+      vertex += poly.count;
+      Fan(out, first, poly.blend);
+    }
+  }
+}
+
 void SceneRenderer::EmitPiece(const Piece& p, const Projector& proj, SceneDrawList& out) {
+  // A piece placed, coloured and seen as in the previous frame draws what it drew then.
+  const PieceKey key = KeyOf(p);
+  Kept& kept = kept_[p.shape];
+  kept.lastUsed = builds_;
+  if (kept.Holds(key)) {
+    Replay(kept, out);
+    return;
+  }
+  kept.key = key;
+  kept.vertices.clear();
+  kept.spans.clear();
+  kept.polygons.clear();
+  recording_ = &kept;
+  EmitPieceAnew(p, proj, out);
+  recording_ = nullptr;
+}
+
+void SceneRenderer::EmitPieceAnew(const Piece& p, const Projector& proj, SceneDrawList& out) {
   const MeshData& mesh = p.shape->mesh();
   cam_.resize(mesh.vertices.size());
   for (size_t i = 0; i < mesh.vertices.size(); ++i) cam_[i] = proj.ToCamera(p.Apply(mesh.vertices[i]));
@@ -513,6 +594,31 @@ void SceneRenderer::Build(const Scene& scene, const Camera& camera, int width, i
   units_.clear();
   trails_.clear();
   const Projector proj(camera, width, height);
+  ++builds_;
+  {
+    const Vec3 eye = camera.transform().position();
+    const Quat look = camera.transform().rotation();
+    const float v[] = {eye.x,
+                       eye.y,
+                       eye.z,
+                       look.x,
+                       look.y,
+                       look.z,
+                       look.w,
+                       camera.fieldOfView,
+                       camera.orthographicSize,
+                       camera.nearClipPlane,
+                       camera.orthographic ? 1.0f : 0.0f,
+                       static_cast<float>(width),
+                       static_cast<float>(height)};
+    static_assert(sizeof v == sizeof viewValues_);
+    if (std::memcmp(v, viewValues_, sizeof v) != 0) {
+      std::memcpy(viewValues_, v, sizeof v);
+      ++view_;  // everything kept was projected for another view
+    }
+  }
+  if (builds_ % 60 == 0)
+    std::erase_if(kept_, [this](const auto& kv) { return builds_ - kv.second.lastUsed > 60; });
   int order = 0;
   for (const auto& root : const_cast<Scene&>(scene).roots()) Collect(*root, proj, now, order, -1, out);
 

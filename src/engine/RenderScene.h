@@ -17,6 +17,7 @@
 // pixels (top-left origin).
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -26,6 +27,7 @@ namespace engine {
 class Camera;
 class Scene;
 class GameObject;
+struct MeshData;
 
 // World points to window pixels for one camera, computed once per frame.
 class Projector {
@@ -169,10 +171,43 @@ class SceneRenderer {
   void Collect(const GameObject& go, const Projector& proj, double now, int& order, int parentUnit, SceneDrawList& out);
   void EmitUnit(const Unit& u, const Projector& proj, SceneDrawList& out);
   void EmitPiece(const Piece& p, const Projector& proj, SceneDrawList& out);
+  void EmitPieceAnew(const Piece& p, const Projector& proj, SceneDrawList& out);
   void EmitShadow(const Piece& p, const Projector& proj, SceneDrawList& out);
   void EmitTrails(const Projector& proj, double now, SceneDrawList& out);
   void Polygon(SceneDrawList& out, const Projector& proj, std::vector<Vec3>& cam, Color c, bool blend);
   void Triangle(SceneDrawList& out, const DrawVertex& a, const DrawVertex& b, const DrawVertex& c, bool blend);
+  // Joins the vertices from `first` to the end of the list into a fan of triangles.
+  void Fan(SceneDrawList& out, size_t first, bool blend);
+
+  // What a piece drew in the last frame it was drawn, with what it was drawn from: the mesh, every
+  // value of its placement and colour, and the view (camera and window size). Drawn again from the
+  // same, it draws the same, and the kept polygons are copied instead.
+  struct PieceKey {
+    const MeshData* mesh = nullptr;
+    uint64_t fingerprint = 0;
+    uint64_t view = 0;
+    float values[30] = {};  // the last one stays 0: no padding, as keys are compared byte by byte
+  };
+  struct KeptPolygon {
+    bool spans = false;
+    bool blend = false;
+    uint32_t count = 0;  // vertices of a fan, or rows
+    DrawVertex colour;   // of a span batch
+  };
+  struct Kept {
+    PieceKey key;
+    uint64_t lastUsed = 0;
+    std::vector<DrawVertex> vertices;
+    std::vector<DrawSpan> spans;
+    std::vector<KeptPolygon> polygons;
+    bool Holds(const PieceKey& k) const;
+  };
+  PieceKey KeyOf(const Piece& p) const;
+  void Replay(const Kept& kept, SceneDrawList& out);
+  std::unordered_map<const Shape*, Kept> kept_;
+  Kept* recording_ = nullptr;
+  float viewValues_[13] = {};
+  uint64_t view_ = 0, builds_ = 0;
   void Spans(SceneDrawList& out, float y0, float y1, float width, const DrawVertex& colour, bool blend);
 
   std::vector<Piece> pieces_;

@@ -2,8 +2,13 @@
 
 #include <SDL2/SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "engine/FontCache.h"
@@ -138,6 +143,7 @@ void UIRenderer::FillRect(const Rect& wr, Color c) {
     // A see-through black (the dimming behind a window) only darkens: multiplying by the grey of
     // its transparency gives the very same pixels as blending, in less time.
     const uint8_t keep = static_cast<uint8_t>(255 - a);
+    if (DarkenPixels(ToSdl(wr), keep)) return;
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_MOD);
     SDL_SetRenderDrawColor(r_, keep, keep, keep, 255);
   } else {
@@ -146,6 +152,74 @@ void UIRenderer::FillRect(const Rect& wr, Color c) {
   }
   const SDL_FRect fr = ToSdl(wr);
   SDL_RenderFillRectF(r_, &fr);
+}
+
+bool UIRenderer::DarkenPixels(const SDL_FRect& fr, uint8_t keep) {
+  // Only straight into a 32-bit surface without scale or viewport offset, where SDL's fill comes
+  // down to: the rectangle cut to whole pixels (at least one), clipped, each colour channel times
+  // keep ÷ 255 rounded down, alpha kept.
+  if (!pixels_ || pixels_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetRenderTarget(r_) != nullptr)
+    return false;
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(r_, &sx, &sy);
+  SDL_Rect view;
+  SDL_RenderGetViewport(r_, &view);
+  if (sx != 1 || sy != 1 || view.x != 0 || view.y != 0) return false;
+  SDL_Rect area{static_cast<int>(fr.x), static_cast<int>(fr.y), std::max(static_cast<int>(fr.w), 1),
+                std::max(static_cast<int>(fr.h), 1)};
+  SDL_Rect bounds = view;
+  if (SDL_RenderIsClipEnabled(r_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(r_, &clip);
+    if (!SDL_IntersectRect(&view, &clip, &bounds)) return true;
+  }
+  const SDL_Rect whole{0, 0, pixels_->w, pixels_->h};
+  if (!SDL_IntersectRect(&bounds, &whole, &bounds) || !SDL_IntersectRect(&area, &bounds, &area)) return true;
+  SDL_RenderFlush(r_);  // what was drawn before is in the pixels
+  if (SDL_MUSTLOCK(pixels_) && SDL_LockSurface(pixels_) != 0) return false;
+  // Two pixels at a time, each channel in a lane of its own: v × keep ÷ 255 rounded down is
+  // (x + 1 + x ÷ 256) ÷ 256 for x = v × keep, exactly, for every x up to 255 × 255.
+  constexpr uint64_t kRB = 0x00FF00FF00FF00FFull, kG = 0x000000FF000000FFull, kA = 0xFF000000FF000000ull;
+  auto darken = [keep](uint64_t q) {
+    uint64_t rb = (q & kRB) * keep;
+    rb = ((rb + 0x0001000100010001ull + ((rb >> 8) & kRB)) >> 8) & kRB;
+    uint64_t g = ((q >> 8) & kG) * keep;
+    g = ((g + 0x0000000100000001ull + ((g >> 8) & kG)) >> 8) & kG;
+    return (q & kA) | rb | (g << 8);
+  };
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    auto* row = static_cast<uint8_t*>(pixels_->pixels) + static_cast<ptrdiff_t>(y) * pixels_->pitch +
+                static_cast<ptrdiff_t>(area.x) * 4;
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes; alpha is multiplied by 255, which keeps it.
+    const __m128i times = _mm_setr_epi16(keep, keep, keep, 255, keep, keep, keep, 255);
+    const __m128i one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
+    auto div255 = [one](__m128i v) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    for (; x + 4 <= area.w; x += 4, row += 16) {
+      const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+      const __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), times));
+      const __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), times));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x + 2 <= area.w; x += 2, row += 8) {
+      uint64_t q;
+      std::memcpy(&q, row, 8);
+      q = darken(q);
+      std::memcpy(row, &q, 8);
+    }
+    if (x < area.w) {
+      uint32_t p;
+      std::memcpy(&p, row, 4);
+      p = static_cast<uint32_t>(darken(p));
+      std::memcpy(row, &p, 4);
+    }
+  }
+  if (SDL_MUSTLOCK(pixels_)) SDL_UnlockSurface(pixels_);
+  return true;
 }
 
 const std::vector<TextPiece>& UIRenderer::Layout(const Text& text, int px, float boxW, float boxH) {

@@ -22,6 +22,7 @@
 #include "engine/ui/RichText.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_FRect;
 
@@ -62,6 +63,9 @@ class UIRenderer {
   UIRenderer(const UIRenderer&) = delete;
   UIRenderer& operator=(const UIRenderer&) = delete;
   void Draw(const std::vector<UIDrawItem>& items);
+  // The surface the SDL renderer draws into, when it is a software renderer over a known surface
+  // (nullptr: not known). Dimming is then done on its pixels directly, to the same bytes.
+  void SetPixels(SDL_Surface* pixels) { pixels_ = pixels; }
   // World-space texts (floating coin amounts) over the city: bold, with a dark rim.
   void DrawLabels(const std::vector<WorldLabel>& labels);
   const UIStats& stats() const { return stats_; }
@@ -70,6 +74,9 @@ class UIRenderer {
   void DrawImage(const UIDrawItem& item, const Image& image);
   void DrawText(const UIDrawItem& item, const Text& text);
   void FillRect(const Rect& windowRect, Color c);
+  // Multiplies the pixels under the rectangle by keep ÷ 255, as SDL's multiplying fill does; false
+  // when it cannot be done here (then SDL fills).
+  bool DarkenPixels(const SDL_FRect& rect, uint8_t keep);
   void DrawRadial(const UIDrawItem& item, const Image& image, void* texture, Color c);
   void NineSlice(const RasterSprite& sprite, SDL_Texture* tex, int tw, int th, float scale, SDL_FRect dst);
   // The nine parts put together once at a size that has stayed for a few frames (drawing them
@@ -88,6 +95,7 @@ class UIRenderer {
     uint64_t lastUsed = 0;
   };
   SDL_Renderer* r_;
+  SDL_Surface* pixels_ = nullptr;
   FontCache& fonts_;
   SpriteTextures& sprites_;
   UIStats stats_;

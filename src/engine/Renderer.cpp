@@ -49,6 +49,8 @@ Renderer::Renderer(SDL_Renderer* target)
   RegisterSpriteLoader();
 }
 
+Renderer::Renderer(const SurfaceTarget& target) : Renderer(target.renderer()) { ui_->SetPixels(target.surface()); }
+
 Renderer::~Renderer() { Detach(); }
 
 void Renderer::Attach() {

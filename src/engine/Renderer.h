@@ -50,6 +50,8 @@ class Renderer {
  public:
   // Does not own the SDL renderer; it must outlive this object.
   explicit Renderer(SDL_Renderer* target);
+  // Draws into the surface of an off-screen target; some fills work on its pixels directly.
+  explicit Renderer(const SurfaceTarget& target);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;

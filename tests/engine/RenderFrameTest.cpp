@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -20,6 +21,7 @@
 #include "engine/Visuals.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -409,6 +411,45 @@ TEST(RenderSpriteLoading, APassingSizeIsServedByTheNearestTextureUntilItSettles)
   }
   EXPECT_EQ(w, 48);  // it stayed: its own texture now
   EXPECT_EQ(textures.textureCount(), 2u);
+}
+
+
+// The dimming behind windows, done on the pixels of an off-screen target, gives the bytes SDL's
+// multiplying fill gives: over many colours, at fractional positions, for several strengths, and
+// cut by a mask.
+TEST_F(RenderFrameTest, DimmingOnThePixelsIsTheDimmingSDLDraws) {
+  for (int i = 0; i < 24; ++i) {
+    auto* tile = Widget<engine::Image>("Tile", {90.0f + 45.0f * static_cast<float>(i % 20), 200.0f + 61.0f * static_cast<float>(i)},
+                                       {300, 170});
+    tile->color = {static_cast<float>(i % 5) / 4.0f, static_cast<float>((i * 7) % 11) / 10.0f,
+                   static_cast<float>((i * 3) % 13) / 12.0f, i % 4 == 0 ? 0.6f : 1.0f};
+  }
+  auto* dim = Widget<engine::Image>("Dim", {540.3f, 960.7f}, {1080.4f, 1920});
+  dim->color = {0, 0, 0, 0.55f};
+  auto* band = Widget<engine::Image>("Band", {333.6f, 1211.2f}, {517.3f, 300.9f});
+  band->color = {0, 0, 0, 0.2f};
+  engine::GameObject* mask = engine::GameObject::Create("Mask", Canvas());
+  auto* mrt = engine::RectTransform::Ensure(mask);
+  mrt->sizeDelta = {400, 250};
+  mrt->SetAnchoredPosition({-120.5f, 300.25f});
+  mask->AddComponent<engine::RectMask2D>();
+  engine::GameObject* inside = engine::GameObject::Create("Inside", mask);
+  engine::RectTransform::Ensure(inside)->sizeDelta = {900, 900};
+  inside->AddComponent<engine::Image>()->color = {0, 0, 0, 0.9f};
+
+  engine::SurfaceTarget direct(kW, kH), bySdl(kW, kH);
+  engine::Renderer onPixels(direct);
+  engine::Renderer throughSdl(bySdl.renderer());
+  for (int frame = 0; frame < 2; ++frame) {
+    Draw(onPixels, direct);
+    Draw(throughSdl, bySdl);
+    const SDL_Surface* a = direct.surface();
+    const SDL_Surface* b = bySdl.surface();
+    ASSERT_EQ(a->pitch, b->pitch);
+    EXPECT_EQ(0, std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->pitch) * static_cast<size_t>(a->h)))
+        << "frame " << frame;
+    dim->color.a = 0.3f;
+  }
 }
 
 }  // namespace

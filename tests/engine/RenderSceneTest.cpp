@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <vector>
 
 #include "engine/Log.h"
@@ -357,6 +359,108 @@ TEST_F(RenderSceneList, GrowFadeBobAndSpinFollowTheTimeSinceShown) {
   auto* still = AddShape(engine::GameObject::Create("Still"), R"({"kind": "box"})");
   EXPECT_FALSE(still->animated());
   EXPECT_FLOAT_EQ(still->LocalScale(t0 + 3), 1.0f);
+}
+
+
+// ------------------------------------------------------------------------------------------------
+// Pieces kept from the previous frame
+
+// A renderer that has drawn the scene before copies what did not change; the list must be the one
+// a fresh renderer builds, after every kind of change a piece or the view can go through.
+TEST_F(RenderSceneList, AListBuiltFromKeptPiecesIsTheListBuiltAnew) {
+  engine::Camera* cam = MakeCamera();
+  engine::GameObject* house =
+      ShapeObject("House", R"({"kind": "box", "size": [2, 3, 2], "center": [0, 1.5, 0], "color": "#CC8844"})", {2, 0, 1});
+  engine::Shape* roof = AddShape(house, R"({"kind": "cone", "size": [2.4, 1, 2.4], "center": [0, 3.5, 0]})");
+  ShapeObject("Lawn", R"({"kind": "quad", "size": [30, 1, 30], "color": "#55AA44"})");
+  engine::GameObject* wheel = ShapeObject(
+      "Wheel", R"({"kind": "cylinder", "size": [1, 0.4, 1], "center": [0, 1, 0], "spin": [0, 45, 0]})", {-3, 0, 2});
+  engine::GameObject* chimney = ShapeObject(
+      "Chimney", R"({"kind": "box", "size": [0.3, 0.8, 0.3], "center": [0.5, 0.4, 0]})", {0, 3, 0}, house);
+  int w = kW, h = kH;
+  double now = 0;
+  const struct {
+    const char* change;
+    std::function<void()> apply;
+  } changes[] = {
+      {"nothing", [] {}},
+      {"time passes (the wheel spins)", [&] { now += 0.25; }},
+      {"the house moves", [&] { house->transform().localPosition.x += 0.5f; }},
+      {"the parent turns (the chimney follows)", [&] { house->transform().localEulerAngles.y += 20; }},
+      {"the child grows", [&] { chimney->transform().localScale = {1, 1.5f, 1}; }},
+      {"the roof is recoloured", [&] { roof->color = {0.2f, 0.3f, 0.9f, 1}, roof->hasColor = true; }},
+      {"the roof turns see-through", [&] { roof->color.a = 0.5f; }},
+      {"the roof's mesh is rebuilt", [&] {
+         roof->params.segments = 5;
+         roof->Rebuild();
+       }},
+      {"the wheel is hidden", [&] { wheel->SetActive(false); }},
+      {"the wheel is shown", [&] { wheel->SetActive(true); }},
+      {"the camera moves", [&] { cam->transform().localPosition.z += 3; }},
+      {"the camera zooms", [&] { cam->fieldOfView = 30; }},
+      {"the window is resized", [&] { w = kW + 40; }},
+      {"nothing after all that", [] {}},
+  };
+  engine::SceneRenderer kept;
+  engine::SceneDrawList keptList;
+  kept.Build(engine::Engine::Get().scene(), *cam, w, h, now, keptList);
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.change);
+    c.apply();
+    kept.Build(engine::Engine::Get().scene(), *cam, w, h, now, keptList);
+    engine::SceneRenderer fresh;
+    engine::SceneDrawList freshList;
+    fresh.Build(engine::Engine::Get().scene(), *cam, w, h, now, freshList);
+    ASSERT_EQ(keptList.vertices.size(), freshList.vertices.size());
+    EXPECT_EQ(0, std::memcmp(keptList.vertices.data(), freshList.vertices.data(),
+                             keptList.vertices.size() * sizeof(engine::DrawVertex)));
+    EXPECT_EQ(keptList.indices, freshList.indices);
+    ASSERT_EQ(keptList.spans.size(), freshList.spans.size());
+    EXPECT_EQ(0, std::memcmp(keptList.spans.data(), freshList.spans.data(),
+                             keptList.spans.size() * sizeof(engine::DrawSpan)));
+    ASSERT_EQ(keptList.batches.size(), freshList.batches.size());
+    for (size_t i = 0; i < keptList.batches.size(); ++i) {
+      const auto &a = keptList.batches[i], &b = freshList.batches[i];
+      EXPECT_TRUE(a.spans == b.spans && a.blend == b.blend && a.first == b.first && a.count == b.count &&
+                  a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a)
+          << "batch " << i;
+    }
+    EXPECT_EQ(keptList.stats.triangles, freshList.stats.triangles);
+    EXPECT_EQ(keptList.stats.spanPolygons, freshList.stats.spanPolygons);
+  }
+  ASSERT_GT(keptList.stats.triangles, 0);
+}
+
+// ------------------------------------------------------------------------------------------------
+// The main camera
+
+TEST_F(RenderSceneList, TheMainCameraIsTheFirstEnabledOneOnAnActiveObjectOfTheScene) {
+  EXPECT_EQ(engine::Camera::main(), nullptr);
+  engine::Camera* first = MakeCamera();
+  EXPECT_EQ(engine::Camera::main(), first);
+  engine::Camera* second = MakeCamera({0, 10, -10});
+  EXPECT_EQ(engine::Camera::main(), first);  // two in use: the first in scene order
+  first->SetEnabled(false);
+  EXPECT_EQ(engine::Camera::main(), second);
+  second->gameObject()->SetActive(false);
+  EXPECT_EQ(engine::Camera::main(), nullptr);
+  first->SetEnabled(true);
+  EXPECT_EQ(engine::Camera::main(), first);
+  engine::GameObject::Destroy(first->gameObject());  // gone for the rest of the frame already
+  EXPECT_EQ(engine::Camera::main(), nullptr);
+  second->gameObject()->SetActive(true);
+  EXPECT_EQ(engine::Camera::main(), second);
+  {
+    // A camera on an object that is not in the scene is never the main one.
+    engine::GameObject loose("Loose");
+    auto* outside = loose.AddComponent<engine::Camera>();
+    second->SetEnabled(false);
+    EXPECT_EQ(engine::Camera::main(), nullptr);
+    second->SetEnabled(true);
+    EXPECT_EQ(engine::Camera::main(), second);
+    EXPECT_NE(outside, second);
+  }
+  EXPECT_EQ(engine::Camera::main(), second);
 }
 
 }  // namespace
