@@ -372,7 +372,16 @@ sleep 0.8
 tap "$P_ADD_GOLD" 0.4
 tap "$P_ADMIN_CLOSE" 1.5
 # The TRAIN card buys the first city's next train car, which ends the tutorial.
+popups=$(grep -c "RewardCollect open" "$dir/out.txt" || true)
 tap "$P_TRAIN" 1.5
+# The simulated SDK may answer the purchase with a PayPal-card reward offer over the city; the
+# player closes it with Escape once its close button shows (Escape does nothing on the main screen).
+if [ "$(grep -c "RewardCollect open" "$dir/out.txt" || true)" -gt "$popups" ]; then
+  for _ in $(seq 1 8); do
+    xdotool key --window "$win" Escape
+    sleep 0.5
+  done
+fi
 # Then the first-tap hint has its turn, and a tap on the city right of the middle dismisses it (a
 # second one in case a slow frame took the first with the purchase, before the hint showed).
 for _ in 1 2; do tap "$P_CITY" 0.8; done
