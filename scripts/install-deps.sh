@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git python3
+  build-essential cmake ninja-build lld pkg-config git python3
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-droid-fallback
   libsqlite3-dev sqlite3
   nlohmann-json3-dev libfmt-dev libspdlog-dev libcpp-httplib-dev libssl-dev
