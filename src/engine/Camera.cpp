@@ -15,9 +15,11 @@ namespace engine {
 ZR_REGISTER_COMPONENT(Camera)
 
 namespace {
+// Never destroyed: the engine is a static of its own, and the cameras of the scene it tears down at
+// exit unregister after every other static may be gone.
 std::vector<Camera*>& Existing() {
-  static std::vector<Camera*> cameras;
-  return cameras;
+  static auto* cameras = new std::vector<Camera*>;
+  return *cameras;
 }
 }  // namespace
 
