@@ -16,10 +16,14 @@ echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== build (address + undefined-behaviour sanitizers)"
-bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF -DZR_UNITY=ON
+# Each suite but the whole-game one runs as a few processes rather than one per test: a sanitized
+# process is slow to start.
+bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DZR_SANITIZE=ON -DZR_BUILD_BENCH=OFF -DZR_UNITY=ON \
+  -DZR_TEST_SHARDS=4
 echo "== tests under the sanitizers"
 # The tests that open SDL's off-screen video driver run without the leak check: the driver's
 # graphics libraries keep a few kilobytes they never free, in modules unloaded before the report.
+# (The first three are ZR_DISPLAY_TESTS in CMakeLists.txt; the last two an e2e test and a script.)
 display_tests='RenderScreenshotFlag|RenderFrameTest|AWindowsFrameFromTheKeptGround|DesktopBackgroundTest|xvfb_play'
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
