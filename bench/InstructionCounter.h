@@ -97,15 +97,25 @@ class Samples {
   std::vector<double> values_;
 };
 
-// Sets the counters "instructions" (mean per sample), "instr_median" and "instr_p99"; without a
-// counter sets none of them and says so once on stderr.
+// Whether there are counts to report; without a counter says so once on stderr.
+inline bool Counting(const InstructionCounter& counter) {
+  if (counter.available()) return true;
+  static bool said = false;
+  if (!said) std::fprintf(stderr, "instruction counts not reported: no hardware counter (%s)\n", counter.why().c_str());
+  said = true;
+  return false;
+}
+
+// Sets the counter `name` to the instructions of the timed work per unit (step, frame).
+inline void ReportInstructionsPer(benchmark::State& state, const InstructionCounter& counter, const char* name,
+                                  uint64_t instructions, long units) {
+  if (Counting(counter) && units > 0)
+    state.counters[name] = static_cast<double>(instructions) / static_cast<double>(units);
+}
+
+// Sets the counters "instructions" (mean per sample), "instr_median" and "instr_p99".
 inline void ReportInstructions(benchmark::State& state, const InstructionCounter& counter, const Samples& perSample) {
-  if (!counter.available()) {
-    static bool said = false;
-    if (!said) std::fprintf(stderr, "instruction counts not reported: no hardware counter (%s)\n", counter.why().c_str());
-    said = true;
-    return;
-  }
+  if (!Counting(counter)) return;
   state.counters["instructions"] = perSample.Mean();
   state.counters["instr_median"] = perSample.Percentile(0.5);
   state.counters["instr_p99"] = perSample.Percentile(0.99);

@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -83,18 +82,6 @@ void Label(benchmark::State& state) {
   state.counters["points_shown"] = static_cast<double>(shown);
 }
 
-// The instructions of the timed work per unit, beside the time; said once when there is no counter.
-void ReportInstructions(benchmark::State& state, const bench::InstructionCounter& counter, const char* name,
-                        uint64_t instructions, long units) {
-  if (!counter.available()) {
-    static bool said = false;
-    if (!said) std::fprintf(stderr, "no instruction counts: %s\n", counter.why().c_str());
-    said = true;
-    return;
-  }
-  if (units > 0) state.counters[name] = static_cast<double>(instructions) / static_cast<double>(units);
-}
-
 void BM_SimStep(benchmark::State& state) {
   if (!Prepare(static_cast<Load>(state.range(0)))) {
     state.SkipWithError("start-up did not finish");
@@ -130,7 +117,7 @@ void BM_SimStep(benchmark::State& state) {
   const double perStep = engine::Time::fixedDeltaTime;
   state.counters["game_x"] =
       benchmark::Counter(perStep * static_cast<double>(timedSteps), benchmark::Counter::kIsRate);
-  ReportInstructions(state, counter, "instr_per_step", instructions, timedSteps);
+  bench::ReportInstructionsPer(state, counter, "instr_per_step", instructions, timedSteps);
   Label(state);
   Reset();
 }
@@ -151,7 +138,7 @@ void BM_SimFrame(benchmark::State& state) {
   }
   const uint64_t instructions = counter.Read() - mark;
   state.counters["game_x"] = benchmark::Counter(engine::Time::time - start, benchmark::Counter::kIsRate);
-  ReportInstructions(state, counter, "instr_per_frame", instructions, frames);
+  bench::ReportInstructionsPer(state, counter, "instr_per_frame", instructions, frames);
   Label(state);
   Reset();
 }

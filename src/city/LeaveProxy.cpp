@@ -27,17 +27,11 @@ void LeaveProxy::Move(engine::Vec3 pos, engine::Vec3 euler, float speed, bool id
       a->SetInteger("WalkType", ToolMgr::RangeWithMax(0, 3));
     }
   }
-  placePending_ = true;
-  placePos_ = pos;
-  placeYaw_ = euler.y;
+  place_.Set(pos, euler.y);
   if (a) a->speed = speed;
 }
 
-void LeaveProxy::ApplyPlace() {
-  if (!placePending_) return;
-  placePending_ = false;
-  PlaceFigure(go.Get(), m_rig.Get(), placePos_, placeYaw_);
-}
+void LeaveProxy::ApplyPlace() { place_.ApplyTo(go.Get(), m_rig.Get()); }
 
 void LeaveProxy::Recycle() {
   ApplyPlace();

@@ -1,5 +1,6 @@
 #pragma once
 // The display of one departing passenger.
+#include "city/PeopleProxy.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
@@ -20,7 +21,5 @@ class LeaveProxy {
   void Recycle();
 
  private:
-  bool placePending_ = false;
-  engine::Vec3 placePos_{};
-  float placeYaw_ = 0;
+  PendingPlace place_;
 };

@@ -36,16 +36,13 @@ void PeopleProxy::Move(engine::Vec3 pos, engine::Vec3 euler, bool waiting, float
   if (waiting) {
     if (auto* a = anim.Get(); a && !a->GetBool("Idle")) RefreshAnim(true, speed);
   } else {
-    placePending_ = true;
-    placePos_ = pos;
-    placeYaw_ = euler.y;
+    place_.Set(pos, euler.y);
   }
 }
 
 void PeopleProxy::ApplyPlace() {
-  if (!placePending_) return;
-  placePending_ = false;
-  if (engine::GameObject* g = go.Get()) PlaceFigure(g, m_rig.Get(), placePos_, placeYaw_);
+  engine::GameObject* g = go.Get();
+  place_.ApplyTo(g, g ? m_rig.Get() : nullptr);
 }
 
 void PeopleProxy::RefreshAnim(bool idle, float speed) {

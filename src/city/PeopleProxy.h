@@ -5,6 +5,30 @@
 #include "engine/Physics.h"
 #include "engine/ui/Animator.h"
 
+// Places a figure through its physics body (or its transform when it has none), turned to `yaw`.
+void PlaceFigure(engine::GameObject* go, engine::Rigidbody* rig, engine::Vec3 pos, float yaw);
+
+// Where a figure's last move sent it, put in place once a frame (a frame may hold several steps).
+class PendingPlace {
+ public:
+  void Set(engine::Vec3 pos, float yaw) {
+    pending_ = true;
+    pos_ = pos;
+    yaw_ = yaw;
+  }
+  // Places the figure if a move is still to be shown.
+  void ApplyTo(engine::GameObject* go, engine::Rigidbody* rig) {
+    if (!pending_) return;
+    pending_ = false;
+    PlaceFigure(go, rig, pos_, yaw_);
+  }
+
+ private:
+  bool pending_ = false;
+  engine::Vec3 pos_{};
+  float yaw_ = 0;
+};
+
 class PeopleProxy {
  public:
   static constexpr float kRemoveTime = 0.25f;
@@ -34,10 +58,5 @@ class PeopleProxy {
   void Recycle();
 
  private:
-  bool placePending_ = false;
-  engine::Vec3 placePos_;
-  float placeYaw_ = 0;
+  PendingPlace place_;
 };
-
-// Places a figure through its physics body (or its transform when it has none), turned to `yaw`.
-void PlaceFigure(engine::GameObject* go, engine::Rigidbody* rig, engine::Vec3 pos, float yaw);

@@ -31,13 +31,6 @@ GameObject* Lookup(const std::map<std::string, engine::Weak<GameObject>>& dic, s
   return it == dic.end() ? nullptr : it->second.Get();
 }
 
-GameObject* Child(GameObject* parent, std::string_view name) {
-  if (!parent) return nullptr;
-  for (const auto& child : parent->children())
-    if (child->name == name) return child.get();
-  return nullptr;
-}
-
 }  // namespace
 
 void SceneGo::Highlight(GameObject* piece, float delay) {
@@ -123,7 +116,7 @@ void SceneGo::ShowFac(FacType type, bool showEffect) {
     // stand itself (not its footpath).
     GameObject* bought = nullptr;
     if (type == FacType::FastFood || type == FacType::Donut)
-      bought = Child(object, "Stand");
+      bought = object ? object->Find("Stand") : nullptr;
     else if (grade <= static_cast<int>(children.size()))
       bought = children[static_cast<size_t>(grade - 1)].get();
     Highlight(bought, grade == 1 ? kGrowSeconds : 0.0f);
