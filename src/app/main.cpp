@@ -328,6 +328,13 @@ int main(int argc, char** argv) {
   if (windowed) engine::Audio::Open();
   // A headless run as fast as it goes waits for each HTTP answer, so a seeded run repeats.
   engine::Http::Get().lockstep = !windowed && !o.realtime;
+  // Its calendar clock, too, goes with the run's time from the moment it starts: a minute of play
+  // is a minute of the calendar however fast the machine runs it (the cash-out settles a minute of
+  // play after a redemption, the sign-in days turn with the play), so a seeded run repeats.
+  const bool playClock = !windowed && !o.realtime;
+  const int64_t clockStart = engine::Clock::NowMs();
+  double playedSeconds = 0;
+  if (playClock) engine::Clock::SetFixedMs(clockStart);
 
   // The window draws every frame; a headless run draws only its screenshot, on the reference canvas
   // size, through the off-screen video driver (or a plain surface when that driver is missing).
@@ -396,6 +403,10 @@ int main(int argc, char** argv) {
       }
     }
     eng.Frame(dt);
+    if (playClock) {
+      playedSeconds += dt;
+      engine::Clock::SetFixedMs(clockStart + static_cast<int64_t>(std::llround(playedSeconds * 1000.0)));
+    }
     if (!shotTaken && ScreenshotDue(o, startedAt)) {
       takeScreenshot();
       if (o.runSeconds <= 0) running = false;
@@ -421,6 +432,8 @@ int main(int argc, char** argv) {
   if (engine::Audio::IsOpen()) engine::Audio::Close();
   if (gStopSignal) engine::log::Info(fmt::format("stopped by signal {}", static_cast<int>(gStopSignal)));
   const bool stateSaved = WriteStateJson(o.stateJson);
+  // Reading the state can settle what has come due (a cash-out whose minute is over): save that too.
+  engine::Prefs().Flush();
   std::printf("Zanbury Rails stopped after %.1f s of game time: %s\n", engine::Time::time,
               StateReport::ProgressLine().c_str());
   if (engine::Prefs().HasPending()) {

@@ -2,16 +2,16 @@
 # A headless autoplay run with the desktop settings redeems the cheapest gift card through the
 # cash-out windows the way a player would: the cash entrance, the card, Redeem, an address and a
 # code typed in the confirmation, the terms ticked, confirmed, and the card's history read. The
-# simulated exchange settles after a quarter second of real time here (instead of a minute) and
-# never fails, so the history line that showed "Redeeming" is seen again, from the card's face in
-# the mall, showing "Success". The address never reaches the log in the clear, and no window is
+# simulated exchange settles a minute of play later (the run's calendar goes with its time, however
+# fast it runs) and never fails here, so the history line that showed "Redeeming" is seen again,
+# from the card's face in the mall, showing "Success". The address never reaches the log in the clear, and no window is
 # asked for that the game does not have.
 set -euo pipefail
 bin="$1"
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
-{ cat "$here/config/desktop.toml"; printf '\n[sdk]\nexchange_settle_seconds = 0.25\nexchange_fail_percent = 0\n'; } > "$dir/redeem.toml"
+{ cat "$here/config/desktop.toml"; printf '\n[sdk]\nexchange_fail_percent = 0\n'; } > "$dir/redeem.toml"
 "$bin" --headless --autoplay --run-seconds 1200 --seed 3 --config "$dir/redeem.toml" \
   --data-dir "$dir/data" --state-json "$dir/state.json" > "$dir/out.txt" 2>&1 || {
   echo "the run failed:"; tail -n 30 "$dir/out.txt"; exit 1; }
