@@ -154,17 +154,45 @@ void UIRenderer::FillRect(const Rect& wr, Color c) {
   SDL_RenderFillRectF(r_, &fr);
 }
 
-bool UIRenderer::DarkenPixels(const SDL_FRect& fr, uint8_t keep) {
-  // Only straight into a 32-bit surface without scale or viewport offset, where SDL's fill comes
-  // down to: the rectangle cut to whole pixels (at least one), clipped, each colour channel times
-  // keep ÷ 255 rounded down, alpha kept.
+bool UIRenderer::DrawsOnPixels() const {
   if (!pixels_ || pixels_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetRenderTarget(r_) != nullptr)
     return false;
   float sx = 1, sy = 1;
   SDL_RenderGetScale(r_, &sx, &sy);
   SDL_Rect view;
   SDL_RenderGetViewport(r_, &view);
-  if (sx != 1 || sy != 1 || view.x != 0 || view.y != 0) return false;
+  return sx == 1 && sy == 1 && view.x == 0 && view.y == 0;
+}
+
+void UIRenderer::Copy(SDL_Texture* tex, const KeptPixels* pixels, const SDL_Rect* src, const SDL_FRect& dst) {
+  const SDL_Rect s = src ? *src : SDL_Rect{0, 0, pixels ? pixels->w : 0, pixels ? pixels->h : 0};
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  // Unscaled on whole pixels, SDL's copy is a plain blit of the texture: that is what
+  // BlendPixels does, where it has been seen to give the same bytes.
+  if (pixels && !pixels->empty() && s.x >= 0 && s.y >= 0 && s.x + s.w <= pixels->w && s.y + s.h <= pixels->h &&
+      dst.w == static_cast<float>(s.w) && dst.h == static_cast<float>(s.h) &&
+      dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y) && std::fabs(dst.x) < 1e6f &&
+      std::fabs(dst.y) < 1e6f && SDL_GetTextureBlendMode(tex, &blend) == 0 && blend == SDL_BLENDMODE_BLEND &&
+      DrawsOnPixels() && BlendMatchesSdl()) {
+    Modulation mod;
+    SDL_GetTextureColorMod(tex, &mod.r, &mod.g, &mod.b);
+    SDL_GetTextureAlphaMod(tex, &mod.a);
+    SDL_Rect clip{0, 0, pixels_->w, pixels_->h};
+    if (SDL_RenderIsClipEnabled(r_)) SDL_RenderGetClipRect(r_, &clip);
+    SDL_RenderFlush(r_);  // what was drawn before is in the pixels
+    BlendPixels(pixels_, clip, *pixels, s, static_cast<int>(dst.x), static_cast<int>(dst.y), mod);
+    return;
+  }
+  SDL_RenderCopyF(r_, tex, src, &dst);
+}
+
+bool UIRenderer::DarkenPixels(const SDL_FRect& fr, uint8_t keep) {
+  // Only straight into a 32-bit surface without scale or viewport offset, where SDL's fill comes
+  // down to: the rectangle cut to whole pixels (at least one), clipped, each colour channel times
+  // keep ÷ 255 rounded down, alpha kept.
+  if (!DrawsOnPixels()) return false;
+  SDL_Rect view;
+  SDL_RenderGetViewport(r_, &view);
   SDL_Rect area{static_cast<int>(fr.x), static_cast<int>(fr.y), std::max(static_cast<int>(fr.w), 1),
                 std::max(static_cast<int>(fr.h), 1)};
   SDL_Rect bounds = view;
@@ -339,10 +367,10 @@ void UIRenderer::DrawImage(const UIDrawItem& item, const Image& image) {
     const float x0 = std::round(wr.x), y0 = std::round(wr.y);
     const int W = static_cast<int>(std::round(wr.xMax()) - x0), H = static_cast<int>(std::round(wr.yMax()) - y0);
     const SDL_FRect dst{x0, y0, static_cast<float>(W), static_cast<float>(H)};
-    if (SDL_Texture* whole = Composite(*sprite, tex, tw, th, scale, W, H)) {
+    if (const Composed* whole = Composite(*sprite, tex, tw, th, scale, W, H)) {
       // One copy of the nine parts put together earlier for this size.
-      Tint(whole, c);
-      SDL_RenderCopyF(r_, whole, nullptr, &dst);
+      Tint(whole->texture, c);
+      Copy(whole->texture, &whole->pixels, nullptr, dst);
     } else {
       NineSlice(*sprite, tex, tw, th, scale, dst);
     }
@@ -376,7 +404,7 @@ void UIRenderer::NineSlice(const RasterSprite& sprite, SDL_Texture* tex, int tw,
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
 }
 
-SDL_Texture* UIRenderer::Composite(const RasterSprite& sprite, SDL_Texture* tex, int tw, int th, float scale, int W,
+const UIRenderer::Composed* UIRenderer::Composite(const RasterSprite& sprite, SDL_Texture* tex, int tw, int th, float scale, int W,
                                    int H) {
   if (W < 1 || H < 1 || W > 4096 || H > 4096) return nullptr;
   const auto key = std::make_tuple(sprite.path, W, H, static_cast<int>(std::lround(scale * 1000)));
@@ -384,7 +412,7 @@ SDL_Texture* UIRenderer::Composite(const RasterSprite& sprite, SDL_Texture* tex,
   Composed& c = it->second;
   if (fresh) c.firstAsked = frame_;
   c.lastUsed = frame_;
-  if (c.texture) return c.texture;
+  if (c.texture) return &c;
   if (frame_ - c.firstAsked < kSettleFrames) return nullptr;  // still changing size: draw the parts
   c.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, W, H);
   if (!c.texture) return nullptr;
@@ -402,9 +430,19 @@ SDL_Texture* UIRenderer::Composite(const RasterSprite& sprite, SDL_Texture* tex,
   SDL_SetTextureAlphaMod(tex, 255);
   NineSlice(sprite, tex, tw, th, scale, SDL_FRect{0, 0, static_cast<float>(W), static_cast<float>(H)});
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  c.pixels = {};
+  if (pixels_) {
+    // Kept beside the texture, for copies on the pixels (the very bytes of the texture).
+    KeptPixels kept;
+    kept.w = W;
+    kept.h = H;
+    kept.argb.resize(static_cast<size_t>(W) * static_cast<size_t>(H));
+    if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, kept.argb.data(), W * 4) == 0)
+      c.pixels = std::move(kept);
+  }
   SDL_SetRenderTarget(r_, previous);
   SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-  return c.texture;
+  return &c;
 }
 
 void UIRenderer::DrawRadial(const UIDrawItem& item, const Image& image, void* texture, Color c) {
@@ -500,7 +538,7 @@ void UIRenderer::DrawText(const UIDrawItem& item, const Text& text) {
                      p.color.a * text.tint.a * Clamp01(item.alpha)});
     const SDL_FRect dst{std::round(wr.x + p.x), std::round(wr.y + p.y), static_cast<float>(t.width),
                         static_cast<float>(t.height)};
-    SDL_RenderCopyF(r_, t.texture, nullptr, &dst);
+    Copy(t.texture, t.pixels, nullptr, dst);
   }
 }
 
@@ -516,13 +554,13 @@ void UIRenderer::DrawLabels(const std::vector<WorldLabel>& labels) {
       const SDL_FRect d{std::round(l.x - static_cast<float>(back.width) * 0.5f),
                         std::round(l.y - static_cast<float>(back.height) * 0.5f), static_cast<float>(back.width),
                         static_cast<float>(back.height)};
-      SDL_RenderCopyF(r_, back.texture, nullptr, &d);
+      Copy(back.texture, back.pixels, nullptr, d);
     }
     Tint(front.texture, l.color);
     const SDL_FRect d{std::round(l.x - static_cast<float>(front.width) * 0.5f),
                       std::round(l.y - static_cast<float>(front.height) * 0.5f), static_cast<float>(front.width),
                       static_cast<float>(front.height)};
-    SDL_RenderCopyF(r_, front.texture, nullptr, &d);
+    Copy(front.texture, front.pixels, nullptr, d);
   }
 }
 

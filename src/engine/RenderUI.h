@@ -18,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/RenderBlit.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 
@@ -74,19 +75,25 @@ class UIRenderer {
   void DrawImage(const UIDrawItem& item, const Image& image);
   void DrawText(const UIDrawItem& item, const Text& text);
   void FillRect(const Rect& windowRect, Color c);
+  // The SDL renderer draws straight into the known 32-bit surface, unscaled and without offset.
+  bool DrawsOnPixels() const;
+  // Copies the texture (its `src` part, or all of it) to `dst` as SDL_RenderCopyF does; with its
+  // kept pixels, an unscaled copy on whole pixels is blended on the surface's pixels directly.
+  void Copy(SDL_Texture* texture, const KeptPixels* pixels, const SDL_Rect* src, const SDL_FRect& dst);
   // Multiplies the pixels under the rectangle by keep ÷ 255, as SDL's multiplying fill does; false
   // when it cannot be done here (then SDL fills).
   bool DarkenPixels(const SDL_FRect& rect, uint8_t keep);
   void DrawRadial(const UIDrawItem& item, const Image& image, void* texture, Color c);
   void NineSlice(const RasterSprite& sprite, SDL_Texture* tex, int tw, int th, float scale, SDL_FRect dst);
-  // The nine parts put together once at a size that has stayed for a few frames (drawing them
-  // stretched every frame costs more than one plain copy); nothing while the size still changes.
-  SDL_Texture* Composite(const RasterSprite& sprite, SDL_Texture* tex, int tw, int th, float scale, int w, int h);
   static constexpr uint64_t kSettleFrames = 3;
   struct Composed {
     SDL_Texture* texture = nullptr;
+    KeptPixels pixels;  // of the texture, when they could be read back
     uint64_t firstAsked = 0, lastUsed = 0;
   };
+  // The nine parts put together once at a size that has stayed for a few frames (drawing them
+  // stretched every frame costs more than one plain copy); nothing while the size still changes.
+  const Composed* Composite(const RasterSprite& sprite, SDL_Texture* tex, int tw, int th, float scale, int w, int h);
   std::map<std::tuple<std::string, int, int, int>, Composed> composites_;
   // The pieces of a text, kept while the text, its size and its box stay the same.
   const std::vector<TextPiece>& Layout(const Text& text, int px, float boxW, float boxH);

@@ -453,3 +453,57 @@ TEST_F(RenderFrameTest, DimmingOnThePixelsIsTheDimmingSDLDraws) {
 }
 
 }  // namespace
+
+// Texts and nine-slices put together, copied on the pixels of an off-screen target, give the
+// bytes SDL's copies give: tinted, see-through, at the edges of the window and cut by a mask,
+// from the first frames (drawn in parts) to the ones after the size settled (one copy).
+TEST_F(RenderFrameTest, CopiesOnThePixelsAreTheCopiesSDLDraws) {
+  auto* back = Widget<engine::Image>("Back", {540, 960}, {1080, 1920});
+  back->color = {0.3f, 0.7f, 0.4f, 1};
+  auto* card = Widget<engine::Image>("Card", {500, 900}, {880, 480});
+  card->SetSprite("card");
+  card->type = engine::Image::Type::Sliced;
+  card->color = {0.2f, 0.6f, 1, 0.8f};
+  auto* bar = Widget<engine::Image>("Bar", {540, 40}, {1080, 160});  // the top edge of the window
+  bar->SetSprite("card");
+  bar->type = engine::Image::Type::Sliced;
+  const struct {
+    const char* text;
+    Vec2 at;
+    engine::Color color;
+  } texts[] = {
+      {"<color=#FF0000>1.5M</color> gold", {540, 960}, {1, 1, 1, 1}},
+      {"Faded", {300, 1400}, {0.1f, 0.2f, 0.9f, 0.45f}},
+      {"At the edge", {20, 1880}, {1, 0.8f, 0, 1}},
+  };
+  for (const auto& t : texts) {
+    auto* label = Widget<engine::Text>(t.text, t.at, {700, 160});
+    label->text = t.text;
+    label->fontSize = 90;
+    label->color = t.color;
+  }
+  engine::GameObject* mask = engine::GameObject::Create("Mask", Canvas());
+  auto* mrt = engine::RectTransform::Ensure(mask);
+  mrt->sizeDelta = {300, 70};
+  mrt->SetAnchoredPosition({-100.5f, -500.25f});
+  mask->AddComponent<engine::RectMask2D>();
+  engine::GameObject* inside = engine::GameObject::Create("Masked", mask);
+  engine::RectTransform::Ensure(inside)->sizeDelta = {900, 200};
+  auto* masked = inside->AddComponent<engine::Text>();
+  masked->text = "cut by the mask";
+  masked->fontSize = 110;
+
+  engine::SurfaceTarget direct(kW, kH), bySdl(kW, kH);
+  engine::Renderer onPixels(direct);
+  engine::Renderer throughSdl(bySdl.renderer());
+  for (int frame = 0; frame < 6; ++frame) {
+    Draw(onPixels, direct);
+    Draw(throughSdl, bySdl);
+    const SDL_Surface* a = direct.surface();
+    const SDL_Surface* b = bySdl.surface();
+    ASSERT_EQ(a->pitch, b->pitch);
+    EXPECT_EQ(0, std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->pitch) * static_cast<size_t>(a->h)))
+        << "frame " << frame;
+  }
+  EXPECT_EQ(onPixels.stats().ui.texts, 4);
+}
