@@ -15,97 +15,83 @@ namespace {
 
 constexpr uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
 
-// Without modulation: a clear source pixel leaves the destination, an opaque one replaces it, and
-// in between every channel (alpha with 255 for its source) is s × a ÷ 256 + d × (255 − a) ÷ 256,
-// each part rounded down.
-void BlendRow(uint32_t* d, const uint32_t* s, int n) {
-  int i = 0;
-#if defined(__SSE2__)
-  // Four pixels at a time, each channel in a 16-bit lane; four clear pixels are skipped, four
-  // opaque ones copied.
-  const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255), full = _mm_set1_epi32(255);
-  const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
-  auto mix = [&](__m128i s16, __m128i d16) {
-    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
-    const __m128i na = _mm_sub_epi16(k255, a);
-    s16 = _mm_or_si128(s16, alphaLanes);  // alpha is mixed from 255
-    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, a), 8), _mm_srli_epi16(_mm_mullo_epi16(d16, na), 8));
-  };
-  for (; i + 4 <= n; i += 4) {
-    const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    const __m128i alpha = _mm_srli_epi32(sp, 24);
-    const __m128i clear = _mm_cmpeq_epi32(alpha, zero), opaque = _mm_cmpeq_epi32(alpha, full);
-    if (_mm_movemask_epi8(clear) == 0xFFFF) continue;
-    if (_mm_movemask_epi8(opaque) == 0xFFFF) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sp);
-      continue;
+// What a copy does to a destination pixel d, for each source pixel: out = part + d × keep ÷ 256
+// (without modulation) or ÷ 255 (with), channel by channel, each rounded down. `part` is what the
+// source gives; keep is one value for the four channels of a pixel.
+//
+// Without modulation SDL leaves the destination under a clear source pixel (keep 256), puts an
+// opaque one in its place (keep 0), and in between gives s × a ÷ 256 for each channel (255 for
+// alpha's source) with keep 255 − a. With modulation the source channels and alpha are first
+// multiplied by the modulation ÷ 255, the colour then by that alpha ÷ 255, keep is 255 − alpha.
+void Prepare(const KeptPixels& from, Modulation mod, KeptPixels::Prepared& p) {
+  const size_t n = from.argb.size();
+  p.mod = mod;
+  p.part.resize(n);
+  p.keep.resize(n);
+  uint8_t times[4][256];
+  const uint8_t m[4] = {mod.r, mod.g, mod.b, mod.a};
+  for (int c = 0; c < 4; ++c)
+    for (int v = 0; v < 256; ++v) times[c][v] = static_cast<uint8_t>(v * m[c] / 255);
+  const bool plain = mod.none();
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t s = from.argb[i];
+    uint32_t part = 0, keep = 0;
+    if (plain) {
+      const uint32_t a = s >> 24;
+      if (a == 0) {
+        keep = 256;
+      } else if (a == 255) {
+        part = s;
+      } else {
+        part = Argb((255 * a) >> 8, (((s >> 16) & 255) * a) >> 8, (((s >> 8) & 255) * a) >> 8, ((s & 255) * a) >> 8);
+        keep = 255 - a;
+      }
+    } else {
+      const uint32_t a = times[3][s >> 24];
+      part = Argb(a, times[0][(s >> 16) & 255] * a / 255, times[1][(s >> 8) & 255] * a / 255,
+                  times[2][s & 255] * a / 255);
+      keep = 255 - a;
     }
-    const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    __m128i out = _mm_packus_epi16(mix(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero)),
-                                   mix(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero)));
-    out = _mm_or_si128(_mm_and_si128(opaque, sp), _mm_andnot_si128(opaque, out));
-    out = _mm_or_si128(_mm_and_si128(clear, dp), _mm_andnot_si128(clear, out));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
-  }
-#endif
-  for (; i < n; ++i) {
-    const uint32_t sp = s[i];
-    const uint32_t a = sp >> 24;
-    if (a == 0) continue;
-    if (a == 255) {
-      d[i] = sp;
-      continue;
-    }
-    const uint32_t dp = d[i], na = 255 - a;
-    auto mix = [a, na](uint32_t sc, uint32_t dc) { return ((sc * a) >> 8) + ((dc * na) >> 8); };
-    d[i] = Argb(mix(255, dp >> 24), mix((sp >> 16) & 255, (dp >> 16) & 255), mix((sp >> 8) & 255, (dp >> 8) & 255),
-                mix(sp & 255, dp & 255));
+    p.part[i] = part;
+    p.keep[i] = static_cast<uint16_t>(keep);
   }
 }
 
-// With modulation: the source channels and alpha are first multiplied by the modulation ÷ 255,
-// the colour then by its alpha ÷ 255, and the destination by (255 − alpha) ÷ 255, every step
-// rounded down; alpha is a + d × (255 − a) ÷ 255.
-void BlendRowModulated(uint32_t* d, const uint32_t* s, int n, Modulation mod, const uint8_t (&times)[4][256]) {
+// One row: out = part + d × keep ÷ 256 (or ÷ 255 when `by255`). Four source pixels that are all
+// clear leave the destination as it is, in both cases.
+void BlendRow(uint32_t* d, const uint32_t* source, const uint32_t* part, const uint16_t* keep, int n, bool by255) {
   int i = 0;
 #if defined(__SSE2__)
   // Four pixels at a time in 16-bit lanes; v ÷ 255 rounded down is the high half of v × 0x8081
-  // shifted by 7, exactly, for every v up to 255 × 255. The colour's own step "times its alpha"
-  // also turns the alpha lane (mixed from 255) into the modulated alpha.
-  const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255), magic = _mm_set1_epi16(-32639);  // 0x8081
-  const __m128i alphaLanes = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
-  const __m128i m = _mm_setr_epi16(mod.b, mod.g, mod.r, mod.a, mod.b, mod.g, mod.r, mod.a);
-  auto div255 = [magic](__m128i v) { return _mm_srli_epi16(_mm_mulhi_epu16(v, magic), 7); };
-  auto mix = [&](__m128i s16, __m128i d16) {
-    s16 = div255(_mm_mullo_epi16(s16, m));
-    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xFF), 0xFF);
-    const __m128i na = _mm_sub_epi16(k255, a);
-    const __m128i src = div255(_mm_mullo_epi16(_mm_or_si128(s16, alphaLanes), a));
-    return _mm_add_epi16(src, div255(_mm_mullo_epi16(d16, na)));
+  // shifted by 7, exactly, for every v up to 255 × 255.
+  const __m128i zero = _mm_setzero_si128(), magic = _mm_set1_epi16(-32639);  // 0x8081
+  auto scale = [&](__m128i d16, __m128i k16) {
+    const __m128i v = _mm_mullo_epi16(d16, k16);
+    return by255 ? _mm_srli_epi16(_mm_mulhi_epu16(v, magic), 7) : _mm_srli_epi16(v, 8);
   };
   for (; i + 4 <= n; i += 4) {
-    const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(sp, 24), zero)) == 0xFFFF) continue;
     const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                     _mm_packus_epi16(mix(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero)),
-                                      mix(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero))));
+    const __m128i k = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(keep + i));
+    const __m128i pairs = _mm_unpacklo_epi16(k, k);  // each pixel's keep in the four lanes of its channels
+    const __m128i k0 = _mm_unpacklo_epi32(pairs, pairs), k1 = _mm_unpackhi_epi32(pairs, pairs);
+    const __m128i kept = _mm_packus_epi16(scale(_mm_unpacklo_epi8(dp, zero), k0), scale(_mm_unpackhi_epi8(dp, zero), k1));
+    // No channel overflows: part + kept is at most 255 (a + (255 − a)).
+    const __m128i pp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(part + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_add_epi8(pp, kept));
   }
 #else
-  (void)mod;
+  (void)source;
 #endif
   for (; i < n; ++i) {
-    const uint32_t sp = s[i];
-    const uint32_t a = times[3][sp >> 24];
-    uint32_t r = times[0][(sp >> 16) & 255], g = times[1][(sp >> 8) & 255], b = times[2][sp & 255];
-    if (a < 255) {
-      r = r * a / 255;
-      g = g * a / 255;
-      b = b * a / 255;
+    const uint32_t dp = d[i], k = keep[i];
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const uint32_t v = ((dp >> shift) & 255) * k;
+      out |= (((part[i] >> shift) & 255) + (by255 ? v / 255 : v >> 8)) << shift;
     }
-    const uint32_t dp = d[i], na = 255 - a;
-    d[i] = Argb(a + na * (dp >> 24) / 255, r + na * ((dp >> 16) & 255) / 255, g + na * ((dp >> 8) & 255) / 255,
-                b + na * (dp & 255) / 255);
+    d[i] = out;
   }
 }
 
@@ -209,23 +195,22 @@ void BlendPixels(SDL_Surface* into, const SDL_Rect& clip, const KeptPixels& from
   if (!SDL_IntersectRect(&placed, &bounds, &d)) return;
   const int sx = s.x + (d.x - x), sy = s.y + (d.y - y);
   if (SDL_MUSTLOCK(into) && SDL_LockSurface(into) != 0) return;
-  uint8_t times[4][256];
-  const bool plain = mod.none();
-  if (!plain) {
-    const uint8_t m[4] = {mod.r, mod.g, mod.b, mod.a};
-    for (int c = 0; c < 4; ++c)
-      for (int v = 0; v < 256; ++v) times[c][v] = static_cast<uint8_t>(m[c] == 255 ? v : v * m[c] / 255);
+  // The source's parts for this modulation: the two last ones are kept (a text drawn in two colours).
+  KeptPixels::Prepared* p = nullptr;
+  for (KeptPixels::Prepared& q : from.prepared)
+    if (!q.part.empty() && q.mod == mod) p = &q;
+  if (!p) {
+    p = &from.prepared[from.nextPrepared];
+    from.nextPrepared ^= 1;
+    Prepare(from, mod, *p);
   }
+  const bool by255 = !mod.none();
   for (int row = 0; row < d.h; ++row) {
     auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(into->pixels) +
                                             static_cast<ptrdiff_t>(d.y + row) * into->pitch) +
                 d.x;
-    const uint32_t* in = from.argb.data() + static_cast<size_t>(sy + row) * static_cast<size_t>(from.w) +
-                         static_cast<size_t>(sx);
-    if (plain)
-      BlendRow(out, in, d.w);
-    else
-      BlendRowModulated(out, in, d.w, mod, times);
+    const size_t at = static_cast<size_t>(sy + row) * static_cast<size_t>(from.w) + static_cast<size_t>(sx);
+    BlendRow(out, from.argb.data() + at, p->part.data() + at, p->keep.data() + at, d.w, by255);
   }
   if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
 }

@@ -18,21 +18,31 @@ struct SDL_Rect;
 
 namespace engine {
 
+// The colour and alpha modulation of a copy (all 255: none).
+struct Modulation {
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+  bool none() const { return r == 255 && g == 255 && b == 255 && a == 255; }
+  bool operator==(const Modulation&) const = default;
+};
+
 // The pixels of a texture, kept beside it: ARGB8888 with straight alpha, rows packed.
 struct KeptPixels {
   int w = 0, h = 0;
   std::vector<uint32_t> argb;
   bool empty() const { return argb.empty(); }
+  // What the source gives to a copy with a modulation, worked out on its first copy with it
+  // (BlendPixels): per pixel its part, and how much of the destination stays.
+  struct Prepared {
+    Modulation mod;
+    std::vector<uint32_t> part;
+    std::vector<uint16_t> keep;
+  };
+  mutable Prepared prepared[2];
+  mutable int nextPrepared = 0;
 };
 
 // The pixels of a 32-bit ARGB8888 surface (nothing for any other format).
 KeptPixels KeepPixels(const SDL_Surface* surface);
-
-// The colour and alpha modulation of a copy (all 255: none).
-struct Modulation {
-  uint8_t r = 255, g = 255, b = 255, a = 255;
-  bool none() const { return r == 255 && g == 255 && b == 255 && a == 255; }
-};
 
 // Copies `src` of `from` with its top-left at (x, y) of `into` (ARGB8888, locked if it must be),
 // blending over what is there, clipped to `clip` and to the surface. `src` lies within `from` (SDL
