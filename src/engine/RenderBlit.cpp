@@ -57,32 +57,31 @@ void Prepare(const KeptPixels& from, Modulation mod, KeptPixels::Prepared& p) {
   }
 }
 
-// One row: out = part + d × keep ÷ 256 (or ÷ 255 when `by255`). Four source pixels that are all
-// clear leave the destination as it is, in both cases.
-void BlendRow(uint32_t* d, const uint32_t* source, const uint32_t* part, const uint16_t* keep, int n, bool by255) {
+// One row: out = part + d × keep ÷ 256 (or ÷ 255 when `by255`). Four source pixels that give
+// nothing and keep all (clear ones) leave the destination as it is.
+void BlendRow(uint32_t* d, const uint32_t* part, const uint16_t* keep, int n, bool by255) {
   int i = 0;
 #if defined(__SSE2__)
   // Four pixels at a time in 16-bit lanes; v ÷ 255 rounded down is the high half of v × 0x8081
   // shifted by 7, exactly, for every v up to 255 × 255.
   const __m128i zero = _mm_setzero_si128(), magic = _mm_set1_epi16(-32639);  // 0x8081
+  const __m128i all = _mm_set1_epi16(by255 ? 255 : 256);
   auto scale = [&](__m128i d16, __m128i k16) {
     const __m128i v = _mm_mullo_epi16(d16, k16);
     return by255 ? _mm_srli_epi16(_mm_mulhi_epu16(v, magic), 7) : _mm_srli_epi16(v, 8);
   };
   for (; i + 4 <= n; i += 4) {
-    const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(sp, 24), zero)) == 0xFFFF) continue;
-    const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i pp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(part + i));
     const __m128i k = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(keep + i));
+    const int nothing = _mm_movemask_epi8(_mm_cmpeq_epi32(pp, zero));
+    if (nothing == 0xFFFF && (_mm_movemask_epi8(_mm_cmpeq_epi16(k, all)) & 0xFF) == 0xFF) continue;
+    const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
     const __m128i pairs = _mm_unpacklo_epi16(k, k);  // each pixel's keep in the four lanes of its channels
     const __m128i k0 = _mm_unpacklo_epi32(pairs, pairs), k1 = _mm_unpackhi_epi32(pairs, pairs);
     const __m128i kept = _mm_packus_epi16(scale(_mm_unpacklo_epi8(dp, zero), k0), scale(_mm_unpackhi_epi8(dp, zero), k1));
     // No channel overflows: part + kept is at most 255 (a + (255 − a)).
-    const __m128i pp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(part + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_add_epi8(pp, kept));
   }
-#else
-  (void)source;
 #endif
   for (; i < n; ++i) {
     const uint32_t dp = d[i], k = keep[i];
@@ -210,7 +209,7 @@ void BlendPixels(SDL_Surface* into, const SDL_Rect& clip, const KeptPixels& from
                                             static_cast<ptrdiff_t>(d.y + row) * into->pitch) +
                 d.x;
     const size_t at = static_cast<size_t>(sy + row) * static_cast<size_t>(from.w) + static_cast<size_t>(sx);
-    BlendRow(out, from.argb.data() + at, p->part.data() + at, p->keep.data() + at, d.w, by255);
+    BlendRow(out, p->part.data() + at, p->keep.data() + at, d.w, by255);
   }
   if (SDL_MUSTLOCK(into)) SDL_UnlockSurface(into);
 }

@@ -220,12 +220,11 @@ bool UIRenderer::DarkenPixels(const SDL_FRect& fr, uint8_t keep) {
                 static_cast<ptrdiff_t>(area.x) * 4;
     int x = 0;
 #if defined(__SSE2__)
-    // Four pixels at a time in 16-bit lanes; alpha is multiplied by 255, which keeps it.
+    // Four pixels at a time in 16-bit lanes; alpha is multiplied by 255, which keeps it. v ÷ 255
+    // rounded down is the high half of v × 0x8081 shifted by 7, exactly, for every v up to 255 × 255.
     const __m128i times = _mm_setr_epi16(keep, keep, keep, 255, keep, keep, keep, 255);
-    const __m128i one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
-    auto div255 = [one](__m128i v) {
-      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
-    };
+    const __m128i magic = _mm_set1_epi16(-32639), zero = _mm_setzero_si128();  // 0x8081
+    auto div255 = [magic](__m128i v) { return _mm_srli_epi16(_mm_mulhi_epu16(v, magic), 7); };
     for (; x + 4 <= area.w; x += 4, row += 16) {
       const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
       const __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), times));
