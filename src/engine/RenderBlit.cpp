@@ -78,7 +78,8 @@ void BlendRow(uint32_t* d, const uint32_t* part, const uint16_t* keep, int n, bo
     const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
     const __m128i pairs = _mm_unpacklo_epi16(k, k);  // each pixel's keep in the four lanes of its channels
     const __m128i k0 = _mm_unpacklo_epi32(pairs, pairs), k1 = _mm_unpackhi_epi32(pairs, pairs);
-    const __m128i kept = _mm_packus_epi16(scale(_mm_unpacklo_epi8(dp, zero), k0), scale(_mm_unpackhi_epi8(dp, zero), k1));
+    const __m128i kept = _mm_packus_epi16(scale(_mm_unpacklo_epi8(dp, zero), k0),
+                                          scale(_mm_unpackhi_epi8(dp, zero), k1));
     // No channel overflows: part + kept is at most 255 (a + (255 − a)).
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_add_epi8(pp, kept));
   }
@@ -115,9 +116,9 @@ bool Check() {
   if (same) {
     for (int y = 0; y < kN; ++y)
       for (int x = 0; x < kN; ++x)
-        static_cast<uint32_t*>(source->pixels)[y * (source->pitch / 4) + x] =
-            Argb(static_cast<uint32_t>(y), static_cast<uint32_t>(x), static_cast<uint32_t>(255 - x),
-                 Hash(static_cast<uint32_t>(y * kN + x)) & 255);
+        static_cast<uint32_t*>(source->pixels)[y * (source->pitch / 4) + x] = Argb(
+            static_cast<uint32_t>(y), static_cast<uint32_t>(x), static_cast<uint32_t>(255 - x),
+            Hash(static_cast<uint32_t>(y * kN + x)) & 255);
     t = SDL_CreateTextureFromSurface(r, source);
     Uint32 format = 0;
     same = t && SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr) == 0 && format == SDL_PIXELFORMAT_ARGB8888 &&
@@ -144,8 +145,8 @@ bool Check() {
     const Case& k = cases[c];
     for (int y = 0; y < kN; ++y)
       for (int x = 0; x < kN; ++x)
-        static_cast<uint32_t*>(bySdl->pixels)[y * (bySdl->pitch / 4) + x] =
-            Hash(static_cast<uint32_t>((c + 1) * 7919 + static_cast<size_t>(y * kN + x)));
+        static_cast<uint32_t*>(bySdl->pixels)[y * (bySdl->pitch / 4) + x] = Hash(
+            static_cast<uint32_t>((c + 1) * 7919 + static_cast<size_t>(y * kN + x)));
     std::memcpy(byHand->pixels, bySdl->pixels, static_cast<size_t>(bySdl->pitch) * kN);
     SDL_RenderSetClipRect(r, k.clipped ? &k.clip : nullptr);
     SDL_SetTextureColorMod(t, k.mod.r, k.mod.g, k.mod.b);

@@ -101,7 +101,9 @@ bool ClipPixels(const UIDrawItem& item, SDL_Rect& out) {
 // the opaque run down the middle column, cut to the opaque runs across each of its rows, with a
 // few rows left off each end where rounded corners would narrow it.
 SDL_Rect OpaqueInterior(const KeptPixels& k) {
-  auto opaque = [&k](int x, int y) { return (k.argb[static_cast<size_t>(y) * static_cast<size_t>(k.w) + static_cast<size_t>(x)] >> 24) == 255; };
+  auto opaque = [&k](int x, int y) {
+    return (k.argb[static_cast<size_t>(y) * static_cast<size_t>(k.w) + static_cast<size_t>(x)] >> 24) == 255;
+  };
   const int cx = k.w / 2, cy = k.h / 2;
   if (k.empty() || !opaque(cx, cy)) return {};
   int top = cy, bottom = cy + 1;
@@ -226,10 +228,10 @@ void UIRenderer::Copy(SDL_Texture* tex, const KeptPixels* pixels, const SDL_Rect
   // Unscaled on whole pixels, SDL's copy is a plain blit of the texture: that is what
   // BlendPixels does, where it has been seen to give the same bytes.
   if (pixels && !pixels->empty() && s.x >= 0 && s.y >= 0 && s.x + s.w <= pixels->w && s.y + s.h <= pixels->h &&
-      dst.w == static_cast<float>(s.w) && dst.h == static_cast<float>(s.h) &&
-      dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y) && std::fabs(dst.x) < 1e6f &&
-      std::fabs(dst.y) < 1e6f && SDL_GetTextureBlendMode(tex, &blend) == 0 && blend == SDL_BLENDMODE_BLEND &&
-      DrawsOnPixels() && BlendMatchesSdl()) {
+      dst.w == static_cast<float>(s.w) && dst.h == static_cast<float>(s.h) && dst.x == std::floor(dst.x) &&
+      dst.y == std::floor(dst.y) && std::fabs(dst.x) < 1e6f && std::fabs(dst.y) < 1e6f &&
+      SDL_GetTextureBlendMode(tex, &blend) == 0 && blend == SDL_BLENDMODE_BLEND && DrawsOnPixels() &&
+      BlendMatchesSdl()) {
     Modulation mod;
     SDL_GetTextureColorMod(tex, &mod.r, &mod.g, &mod.b);
     SDL_GetTextureAlphaMod(tex, &mod.a);
@@ -505,8 +507,8 @@ void UIRenderer::NineSlice(const RasterSprite& sprite, SDL_Texture* tex, int tw,
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
 }
 
-const UIRenderer::Composed* UIRenderer::Composite(const RasterSprite& sprite, SDL_Texture* tex, int tw, int th, float scale, int W,
-                                   int H) {
+const UIRenderer::Composed* UIRenderer::Composite(const RasterSprite& sprite, SDL_Texture* tex, int tw, int th,
+                                                  float scale, int W, int H) {
   if (W < 1 || H < 1 || W > 4096 || H > 4096) return nullptr;
   const auto key = std::make_tuple(sprite.path, W, H, static_cast<int>(std::lround(scale * 1000)));
   auto [it, fresh] = composites_.try_emplace(key);

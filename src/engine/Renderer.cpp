@@ -123,8 +123,7 @@ void Renderer::DrawBatches(uint32_t first, uint32_t end, const std::vector<UICov
       SDL_SetRenderDrawColor(r_, b.r, b.g, b.b, b.a);
       SDL_RenderFillRectsF(r_, reinterpret_cast<const SDL_FRect*>(spans), static_cast<int>(count));
     } else {
-      SDL_RenderGeometry(r_, nullptr, verts, static_cast<int>(list_.vertices.size()), indices,
-                         static_cast<int>(count));
+      SDL_RenderGeometry(r_, nullptr, verts, static_cast<int>(list_.vertices.size()), indices, static_cast<int>(count));
     }
   }
 }

@@ -85,12 +85,8 @@ TEST_F(RenderBlitTest, EverySourceAtEveryAlphaOverEveryDestinationIsSdlsBlend) {
     engine::Modulation mod;
     int step;  // destination values tried: every one, or a spread
   } cases[] = {
-      {{}, 1},
-      {{45, 127, 249, 255}, 1},
-      {{255, 255, 255, 230}, 3},
-      {{89, 54, 0, 128}, 3},
-      {{0, 0, 0, 1}, 5},
-      {{255, 255, 254, 255}, 5},
+      {{}, 1},           {{45, 127, 249, 255}, 1},  {{255, 255, 255, 230}, 3}, {{89, 54, 0, 128}, 3},
+      {{0, 0, 0, 1}, 5}, {{255, 255, 254, 255}, 5},
   };
   for (const auto& c : cases)
     for (int v = 0; v < 256; v += c.step) {
@@ -112,15 +108,14 @@ TEST_F(RenderBlitTest, CopiesCutByTheSurfaceTheSourceAndTheClipAreSdls) {
     int x, y;
     const SDL_Rect* clip;
   } cases[] = {
-      {{0, 0, kN, kN}, -37, -5, nullptr},        // off the top-left
-      {{0, 0, kN, kN}, 101, 230, nullptr},       // off the bottom-right
-      {{17, 30, 120, 90}, 50, 60, nullptr},      // a part of the texture
-      {{200, 200, 56, 56}, 190, 190, nullptr},   // the bottom-right corner of the texture
-      {{0, 0, kN, kN}, 5, 7, &clipInside},       // clipped inside
-      {{3, 9, 200, 200}, 120, -20, &clipPastEdge},
-      {{0, 0, kN, kN}, 0, 0, &clipEmpty},        // nothing to draw
-      {{0, 0, 3, 5}, 253, 251, nullptr},         // a sliver at the corner
-      {{0, 0, kN, kN}, 300, 10, nullptr},        // wholly off the surface
+      {{0, 0, kN, kN}, -37, -5, nullptr},       // off the top-left
+      {{0, 0, kN, kN}, 101, 230, nullptr},      // off the bottom-right
+      {{17, 30, 120, 90}, 50, 60, nullptr},     // a part of the texture
+      {{200, 200, 56, 56}, 190, 190, nullptr},  // the bottom-right corner of the texture
+      {{0, 0, kN, kN}, 5, 7, &clipInside},      // clipped inside
+      {{3, 9, 200, 200}, 120, -20, &clipPastEdge}, {{0, 0, kN, kN}, 0, 0, &clipEmpty},  // nothing to draw
+      {{0, 0, 3, 5}, 253, 251, nullptr},                                                // a sliver at the corner
+      {{0, 0, kN, kN}, 300, 10, nullptr},                                               // wholly off the surface
   };
   for (const engine::Modulation mod : {engine::Modulation{}, engine::Modulation{31, 42, 68, 200}})
     for (const auto& c : cases) {

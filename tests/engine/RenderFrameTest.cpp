@@ -413,14 +413,13 @@ TEST(RenderSpriteLoading, APassingSizeIsServedByTheNearestTextureUntilItSettles)
   EXPECT_EQ(textures.textureCount(), 2u);
 }
 
-
 // The dimming behind windows, done on the pixels of an off-screen target, gives the bytes SDL's
 // multiplying fill gives: over many colours, at fractional positions, for several strengths, and
 // cut by a mask.
 TEST_F(RenderFrameTest, DimmingOnThePixelsIsTheDimmingSDLDraws) {
   for (int i = 0; i < 24; ++i) {
-    auto* tile = Widget<engine::Image>("Tile", {90.0f + 45.0f * static_cast<float>(i % 20), 200.0f + 61.0f * static_cast<float>(i)},
-                                       {300, 170});
+    auto* tile = Widget<engine::Image>(
+        "Tile", {90.0f + 45.0f * static_cast<float>(i % 20), 200.0f + 61.0f * static_cast<float>(i)}, {300, 170});
     tile->color = {static_cast<float>(i % 5) / 4.0f, static_cast<float>((i * 7) % 11) / 10.0f,
                    static_cast<float>((i * 3) % 13) / 12.0f, i % 4 == 0 ? 0.6f : 1.0f};
   }
@@ -516,9 +515,10 @@ TEST_F(RenderFrameTest, WhatAnOpaqueWindowCoversIsLeftOutWithTheSamePicture) {
   MakeCamera({0, 20, -20}, {45, 0, 0});
   ShapeObject("Grass", R"({"kind": "quad", "size": [400, 0, 400], "color": "#7CC36B"})");
   for (int i = 0; i < 25; ++i)
-    ShapeObject("House",
-                R"({"kind": "box", "size": [1.2, 1.5, 1.2], "center": [0, 0.75, 0], "color": "#E84B3C", "shadow": true})",
-                {static_cast<float>(i % 5) * 2.5f - 5.0f, 0, static_cast<float>(i / 5) * 2.5f - 5.0f});
+    ShapeObject(
+        "House",
+        R"({"kind": "box", "size": [1.2, 1.5, 1.2], "center": [0, 0.75, 0], "color": "#E84B3C", "shadow": true})",
+        {static_cast<float>(i % 5) * 2.5f - 5.0f, 0, static_cast<float>(i / 5) * 2.5f - 5.0f});
   auto* dim = Widget<engine::Image>("Dim", {540, 960}, {1080, 1920});
   dim->color = {0, 0, 0, 0.5f};
   auto* card = Widget<engine::Image>("Card", {540, 1000}, {700, 900});
