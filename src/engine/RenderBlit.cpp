@@ -58,7 +58,8 @@ void Prepare(const KeptPixels& from, Modulation mod, KeptPixels::Prepared& p) {
 }
 
 // One row: out = part + d × keep ÷ 256 (or ÷ 255 when `by255`). Four source pixels that give
-// nothing and keep all (clear ones) leave the destination as it is.
+// nothing and keep all (clear ones) leave the destination as it is; four that keep nothing
+// (opaque ones) are their parts.
 void BlendRow(uint32_t* d, const uint32_t* part, const uint16_t* keep, int n, bool by255) {
   int i = 0;
 #if defined(__SSE2__)
@@ -75,6 +76,10 @@ void BlendRow(uint32_t* d, const uint32_t* part, const uint16_t* keep, int n, bo
     const __m128i k = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(keep + i));
     const int nothing = _mm_movemask_epi8(_mm_cmpeq_epi32(pp, zero));
     if (nothing == 0xFFFF && (_mm_movemask_epi8(_mm_cmpeq_epi16(k, all)) & 0xFF) == 0xFF) continue;
+    if ((_mm_movemask_epi8(_mm_cmpeq_epi16(k, zero)) & 0xFF) == 0xFF) {  // four opaque ones replace it
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), pp);
+      continue;
+    }
     const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
     const __m128i pairs = _mm_unpacklo_epi16(k, k);  // each pixel's keep in the four lanes of its channels
     const __m128i k0 = _mm_unpacklo_epi32(pairs, pairs), k1 = _mm_unpackhi_epi32(pairs, pairs);
