@@ -145,9 +145,14 @@ void Renderer::DrawFrame() {
   if (cam) {
     stats_.hasCamera = true;
     scene_.Build(scene, *cam, w, h, Time::time, list_, ground_.Holds(w, h, Byte(bg.r), Byte(bg.g), Byte(bg.b)));
-    stats_.ground = ground_.Draw(list_, Byte(bg.r), Byte(bg.g), Byte(bg.b), w, h,
-                                 [this](uint32_t first, uint32_t end) { DrawBatches(first, end); });
-    DrawBatches(list_.ground.batches, static_cast<uint32_t>(list_.batches.size()), ui_->Covers(items));
+    const std::vector<UICover>& covers = ui_->Covers(items);
+    const SDL_Rect* largest = nullptr;
+    for (const UICover& c : covers)
+      if (!largest || c.rect.w * c.rect.h > largest->w * largest->h) largest = &c.rect;
+    stats_.ground = ground_.Draw(
+        list_, Byte(bg.r), Byte(bg.g), Byte(bg.b), w, h,
+        [this](uint32_t first, uint32_t end) { DrawBatches(first, end); }, largest);
+    DrawBatches(list_.ground.batches, static_cast<uint32_t>(list_.batches.size()), covers);
     ui_->DrawLabels(list_.labels);
     stats_.scene = list_.stats;
   } else {
