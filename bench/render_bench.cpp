@@ -4,7 +4,8 @@
 // every upgrade of city 1 at its maximum, road level 5, a minute of play and a window open, with
 // the median and 99th percentile of 300 frames (simulation step plus drawing) as counters, and the
 // share of those frames that copied the kept ground (ground_kept) and left it out of the triangle
-// list (ground_unbuilt). Every benchmark also reports the instructions per frame (mean, and for
+// list (ground_unbuilt), and the triangles of the last frame left out under an opaque window
+// (hidden). Every benchmark also reports the instructions per frame (mean, and for
 // the busy city the median and 99th percentile), counted by the processor where it can
 // (InstructionCounter.h): times vary by 2× on a shared machine, instruction counts hardly.
 //
@@ -126,6 +127,7 @@ void BM_FrameBusyCity(benchmark::State& state) {
   state.counters["ground_kept"] = groundKept / frames;
   state.counters["ground_unbuilt"] = groundReused / frames;
   state.counters["triangles"] = r.stats().scene.triangles;
+  state.counters["hidden"] = r.stats().hiddenTriangles;
   state.counters["shapes"] = r.stats().scene.shapes;
   state.counters["ui_items"] = r.stats().uiItems;
   engine::Screen::Set(1080, 1920);

@@ -224,12 +224,19 @@ TextTexture FontCache::Get(std::string_view text, int px, bool bold, int outline
   e.tex.texture = SDL_CreateTextureFromSurface(renderer_, s);
   e.tex.width = s->w;
   e.tex.height = s->h;
+  Uint32 format = 0;
+  // The texture holds the surface's bytes as they are when both are ARGB8888.
+  if (e.tex.texture && SDL_QueryTexture(e.tex.texture, &format, nullptr, nullptr, nullptr) == 0 &&
+      format == SDL_PIXELFORMAT_ARGB8888)
+    e.pixels = KeepPixels(s);
   SDL_FreeSurface(s);
   if (!e.tex.texture) return {};
   SDL_SetTextureBlendMode(e.tex.texture, SDL_BLENDMODE_BLEND);
   e.lastUsed = frame_;
   if (textures_.size() >= kMaxTextures) Evict();
-  return textures_.emplace(std::move(key), e).first->second.tex;
+  Entry& kept = textures_.emplace(std::move(key), std::move(e)).first->second;
+  kept.tex.pixels = kept.pixels.empty() ? nullptr : &kept.pixels;
+  return kept.tex;
 }
 
 void FontCache::EndFrame() {

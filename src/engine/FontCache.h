@@ -10,6 +10,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/RenderBlit.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
@@ -19,6 +21,7 @@ namespace engine {
 struct TextTexture {
   SDL_Texture* texture = nullptr;  // white glyphs on transparent
   int width = 0, height = 0;
+  const KeptPixels* pixels = nullptr;  // the texture's own, kept while the texture is
 };
 
 class FontCache {
@@ -66,6 +69,7 @@ class FontCache {
   void Evict();
   struct Entry {
     TextTexture tex;
+    KeptPixels pixels;
     uint64_t lastUsed = 0;
   };
   using Key = std::tuple<std::string, int, bool, int>;

@@ -93,7 +93,7 @@ bool GroundLayer::Render(const std::function<void(uint32_t, uint32_t)>& drawBatc
 }
 
 GroundLayer::Use GroundLayer::Draw(const SceneDrawList& list, uint8_t r, uint8_t g, uint8_t b, int width, int height,
-                                   const std::function<void(uint32_t, uint32_t)>& drawBatches) {
+                                   const std::function<void(uint32_t, uint32_t)>& drawBatches, const SDL_Rect* hidden) {
   const uint8_t bg[3] = {r, g, b};
   Use use = Use::Direct;
   if (list.ground.reused && Holds(width, height, r, g, b)) {
@@ -112,7 +112,21 @@ GroundLayer::Use GroundLayer::Draw(const SceneDrawList& list, uint8_t r, uint8_t
     return use;
   }
   SDL_RenderSetClipRect(r_, nullptr);
-  SDL_RenderCopy(r_, texture_, nullptr, nullptr);
+  const SDL_Rect whole{0, 0, w_, h_};
+  SDL_Rect gap;
+  if (!hidden || !SDL_IntersectRect(hidden, &whole, &gap)) {
+    SDL_RenderCopy(r_, texture_, nullptr, nullptr);
+    return use;
+  }
+  // The rows above and below the gap, then the columns beside it: each part a plain copy.
+  const SDL_Rect parts[4] = {
+      {0, 0, w_, gap.y},
+      {0, gap.y + gap.h, w_, h_ - (gap.y + gap.h)},
+      {0, gap.y, gap.x, gap.h},
+      {gap.x + gap.w, gap.y, w_ - (gap.x + gap.w), gap.h},
+  };
+  for (const SDL_Rect& p : parts)
+    if (p.w > 0 && p.h > 0) SDL_RenderCopy(r_, texture_, &p, &p);
   return use;
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/RenderScene.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -34,8 +35,9 @@ class GroundLayer {
 
   // Fills the target with the background colour (r, g, b opaque) and the ground pass of `list`.
   // `drawBatches(first, end)` draws those batches of the list into the current render target.
+  // A copy of the kept ground leaves out `hidden` (pixels drawn over opaquely later), if given.
   Use Draw(const SceneDrawList& list, uint8_t r, uint8_t g, uint8_t b, int width, int height,
-           const std::function<void(uint32_t first, uint32_t end)>& drawBatches);
+           const std::function<void(uint32_t first, uint32_t end)>& drawBatches, const SDL_Rect* hidden = nullptr);
   // Forgets the kept picture (the next frames start over).
   void Drop();
   // The texture holds the ground last drawn: a list whose ground pass was left out as unchanged

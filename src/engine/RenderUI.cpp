@@ -73,6 +73,64 @@ Vec2 RayToRect(Vec2 c, float a, const Rect& r) {
   return {c.x + dx * t, c.y + dy * t};
 }
 
+// The rectangle of a sprite kept at its aspect within `wr`.
+Rect FitAspect(const RasterSprite& sprite, const Rect& wr) {
+  const float k = std::min(wr.width / sprite.width, wr.height / sprite.height);
+  const float w = sprite.width * k, h = sprite.height * k;
+  return {wr.x + (wr.width - w) * 0.5f, wr.y + (wr.height - h) * 0.5f, w, h};
+}
+
+// A nine-slice's rectangle on whole pixels, rounded once: the parts and the texture put together
+// cover the same pixels.
+SDL_Rect SlicedPixels(const Rect& wr) {
+  const float x0 = std::round(wr.x), y0 = std::round(wr.y);
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(std::round(wr.xMax()) - x0),
+          static_cast<int>(std::round(wr.yMax()) - y0)};
+}
+
+// The window pixels a masked item is cut to; false when nothing of it shows.
+bool ClipPixels(const UIDrawItem& item, SDL_Rect& out) {
+  const Rect c = item.canvas->CanvasRectToWindow(item.clip);
+  if (c.width < 0.5f || c.height < 0.5f) return false;
+  out = {static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)), static_cast<int>(std::ceil(c.width)),
+         static_cast<int>(std::ceil(c.height))};
+  return true;
+}
+
+// A large rectangle of wholly opaque pixels around the middle (empty when the middle is not):
+// the opaque run down the middle column, cut to the opaque runs across each of its rows, with a
+// few rows left off each end where rounded corners would narrow it.
+SDL_Rect OpaqueInterior(const KeptPixels& k) {
+  auto opaque = [&k](int x, int y) {
+    return (k.argb[static_cast<size_t>(y) * static_cast<size_t>(k.w) + static_cast<size_t>(x)] >> 24) == 255;
+  };
+  const int cx = k.w / 2, cy = k.h / 2;
+  if (k.empty() || !opaque(cx, cy)) return {};
+  int top = cy, bottom = cy + 1;
+  while (top > 0 && opaque(cx, top - 1)) --top;
+  while (bottom < k.h && opaque(cx, bottom)) ++bottom;
+  std::vector<int> left(static_cast<size_t>(k.h)), right(static_cast<size_t>(k.h));
+  for (int y = top; y < bottom; ++y) {
+    int l = cx, r = cx + 1;
+    while (l > 0 && opaque(l - 1, y)) --l;
+    while (r < k.w && opaque(r, y)) ++r;
+    left[static_cast<size_t>(y)] = l;
+    right[static_cast<size_t>(y)] = r;
+  }
+  SDL_Rect best{};
+  for (int trim : {0, 2, 4, 8, 16, 32}) {
+    const int y0 = top + trim, y1 = bottom - trim;
+    if (y1 <= y0) break;
+    int l = 0, r = k.w;
+    for (int y = y0; y < y1; ++y) {
+      l = std::max(l, left[static_cast<size_t>(y)]);
+      r = std::min(r, right[static_cast<size_t>(y)]);
+    }
+    if (r > l && (r - l) * (y1 - y0) > best.w * best.h) best = {l, y0, r - l, y1 - y0};
+  }
+  return best;
+}
+
 }  // namespace
 
 std::vector<TextPiece> LayoutText(FontCache& fonts, const std::vector<TextLine>& lines, int px, float boxW, float boxH,
@@ -143,7 +201,7 @@ void UIRenderer::FillRect(const Rect& wr, Color c) {
     // A see-through black (the dimming behind a window) only darkens: multiplying by the grey of
     // its transparency gives the very same pixels as blending, in less time.
     const uint8_t keep = static_cast<uint8_t>(255 - a);
-    if (DarkenPixels(ToSdl(wr), keep)) return;
+    if (DarkenAround(ToSdl(wr), keep)) return;
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_MOD);
     SDL_SetRenderDrawColor(r_, keep, keep, keep, 255);
   } else {
@@ -154,19 +212,68 @@ void UIRenderer::FillRect(const Rect& wr, Color c) {
   SDL_RenderFillRectF(r_, &fr);
 }
 
-bool UIRenderer::DarkenPixels(const SDL_FRect& fr, uint8_t keep) {
-  // Only straight into a 32-bit surface without scale or viewport offset, where SDL's fill comes
-  // down to: the rectangle cut to whole pixels (at least one), clipped, each colour channel times
-  // keep ÷ 255 rounded down, alpha kept.
+bool UIRenderer::DrawsOnPixels() const {
   if (!pixels_ || pixels_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_GetRenderTarget(r_) != nullptr)
     return false;
   float sx = 1, sy = 1;
   SDL_RenderGetScale(r_, &sx, &sy);
   SDL_Rect view;
   SDL_RenderGetViewport(r_, &view);
-  if (sx != 1 || sy != 1 || view.x != 0 || view.y != 0) return false;
-  SDL_Rect area{static_cast<int>(fr.x), static_cast<int>(fr.y), std::max(static_cast<int>(fr.w), 1),
-                std::max(static_cast<int>(fr.h), 1)};
+  return sx == 1 && sy == 1 && view.x == 0 && view.y == 0;
+}
+
+void UIRenderer::Copy(SDL_Texture* tex, const KeptPixels* pixels, const SDL_Rect* src, const SDL_FRect& dst) {
+  const SDL_Rect s = src ? *src : SDL_Rect{0, 0, pixels ? pixels->w : 0, pixels ? pixels->h : 0};
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  // Unscaled on whole pixels, SDL's copy is a plain blit of the texture: that is what
+  // BlendPixels does, where it has been seen to give the same bytes.
+  if (pixels && !pixels->empty() && s.x >= 0 && s.y >= 0 && s.x + s.w <= pixels->w && s.y + s.h <= pixels->h &&
+      dst.w == static_cast<float>(s.w) && dst.h == static_cast<float>(s.h) && dst.x == std::floor(dst.x) &&
+      dst.y == std::floor(dst.y) && std::fabs(dst.x) < 1e6f && std::fabs(dst.y) < 1e6f &&
+      SDL_GetTextureBlendMode(tex, &blend) == 0 && blend == SDL_BLENDMODE_BLEND && DrawsOnPixels() &&
+      BlendMatchesSdl()) {
+    Modulation mod;
+    SDL_GetTextureColorMod(tex, &mod.r, &mod.g, &mod.b);
+    SDL_GetTextureAlphaMod(tex, &mod.a);
+    SDL_Rect clip{0, 0, pixels_->w, pixels_->h};
+    if (SDL_RenderIsClipEnabled(r_)) SDL_RenderGetClipRect(r_, &clip);
+    SDL_RenderFlush(r_);  // what was drawn before is in the pixels
+    BlendPixels(pixels_, clip, *pixels, s, static_cast<int>(dst.x), static_cast<int>(dst.y), mod);
+    return;
+  }
+  SDL_RenderCopyF(r_, tex, src, &dst);
+}
+
+bool UIRenderer::DarkenAround(const SDL_FRect& fr, uint8_t keep) {
+  // Under a cover of a later item the darkened pixels are replaced anyway: the largest such
+  // cover is left out (the rows above and below it, then the columns beside it).
+  if (!DrawsOnPixels()) return false;
+  const SDL_Rect* cover = nullptr;
+  for (const UICover& c : covers_)
+    if (c.item > drawing_ && (!cover || c.rect.w * c.rect.h > cover->w * cover->h)) cover = &c.rect;
+  const SDL_Rect whole{static_cast<int>(fr.x), static_cast<int>(fr.y), std::max(static_cast<int>(fr.w), 1),
+                       std::max(static_cast<int>(fr.h), 1)};
+  SDL_Rect hidden;
+  if (!cover || !SDL_IntersectRect(cover, &whole, &hidden)) return DarkenPixels(whole, keep);
+  const SDL_Rect parts[4] = {
+      {whole.x, whole.y, whole.w, hidden.y - whole.y},
+      {whole.x, hidden.y + hidden.h, whole.w, whole.y + whole.h - (hidden.y + hidden.h)},
+      {whole.x, hidden.y, hidden.x - whole.x, hidden.h},
+      {hidden.x + hidden.w, hidden.y, whole.x + whole.w - (hidden.x + hidden.w), hidden.h},
+  };
+  for (const SDL_Rect& p : parts)
+    if (p.w > 0 && p.h > 0) DarkenPixels(p, keep);
+  return true;
+}
+
+bool UIRenderer::DarkenPixels(const SDL_Rect& rect, uint8_t keep) {
+  // Only straight into a 32-bit surface without scale or viewport offset, where SDL's fill comes
+  // down to: the rectangle cut to whole pixels (at least one), clipped, each colour channel times
+  // keep ÷ 255 rounded down, alpha kept.
+  if (!DrawsOnPixels()) return false;
+  SDL_Rect view;
+  SDL_RenderGetViewport(r_, &view);
+  SDL_Rect area = rect;
   SDL_Rect bounds = view;
   if (SDL_RenderIsClipEnabled(r_)) {
     SDL_Rect clip;
@@ -192,12 +299,11 @@ bool UIRenderer::DarkenPixels(const SDL_FRect& fr, uint8_t keep) {
                 static_cast<ptrdiff_t>(area.x) * 4;
     int x = 0;
 #if defined(__SSE2__)
-    // Four pixels at a time in 16-bit lanes; alpha is multiplied by 255, which keeps it.
+    // Four pixels at a time in 16-bit lanes; alpha is multiplied by 255, which keeps it. v ÷ 255
+    // rounded down is the high half of v × 0x8081 shifted by 7, exactly, for every v up to 255 × 255.
     const __m128i times = _mm_setr_epi16(keep, keep, keep, 255, keep, keep, keep, 255);
-    const __m128i one = _mm_set1_epi16(1), zero = _mm_setzero_si128();
-    auto div255 = [one](__m128i v) {
-      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
-    };
+    const __m128i magic = _mm_set1_epi16(-32639), zero = _mm_setzero_si128();  // 0x8081
+    auto div255 = [magic](__m128i v) { return _mm_srli_epi16(_mm_mulhi_epu16(v, magic), 7); };
     for (; x + 4 <= area.w; x += 4, row += 16) {
       const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
       const __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), times));
@@ -240,24 +346,44 @@ const std::vector<TextPiece>& UIRenderer::Layout(const Text& text, int px, float
   return it->second.pieces;
 }
 
+const std::vector<UICover>& UIRenderer::Covers(const std::vector<UIDrawItem>& items) {
+  covers_.clear();
+  if (!DrawsOnPixels()) return covers_;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const UIDrawItem& item = items[i];
+    // A nine-slice drawn in one copy of the texture put together earlier (it is not dropped before
+    // it is drawn: Draw forgets unused ones only after drawing), opaque, puts its opaque pixels in
+    // place of whatever was there.
+    auto* image = dynamic_cast<const Image*>(item.graphic);
+    if (!item.canvas || !image || image->type != Image::Type::Sliced || !image->hasSprite()) continue;
+    if (Byte(image->DrawColor(item.alpha).a) != 255) continue;
+    Rect wr = item.canvas->CanvasRectToWindow(item.rect);
+    if (wr.width < 0.5f || wr.height < 0.5f) continue;
+    const std::shared_ptr<const RasterSprite> sprite = FindSprite(*image);
+    if (!sprite || !sprite->hasBorder() || sprite->width <= 0 || sprite->height <= 0) continue;
+    if (image->preserveAspect) wr = FitAspect(*sprite, wr);
+    const SDL_Rect at = SlicedPixels(wr);
+    const auto it = composites_.find(
+        std::make_tuple(sprite->path, at.w, at.h, static_cast<int>(std::lround(item.canvas->scaleFactor() * 1000))));
+    if (it == composites_.end() || !it->second.texture || it->second.opaque.w <= 0) continue;
+    const SDL_Rect& o = it->second.opaque;
+    SDL_Rect cover{at.x + o.x, at.y + o.y, o.w, o.h}, clip{0, 0, pixels_->w, pixels_->h};
+    if (item.clipped && !ClipPixels(item, clip)) continue;
+    if (SDL_IntersectRect(&cover, &clip, &cover)) covers_.push_back({cover, i});
+  }
+  return covers_;
+}
+
 void UIRenderer::Draw(const std::vector<UIDrawItem>& items) {
   stats_ = {};
   ++frame_;
-  if (frame_ % 60 == 0) {
-    std::erase_if(layouts_, [this](const auto& kv) { return frame_ - kv.second.lastUsed > 120; });
-    std::erase_if(composites_, [this](auto& kv) {
-      if (frame_ - kv.second.lastUsed <= 120) return false;
-      if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
-      return true;
-    });
-  }
-  for (const UIDrawItem& item : items) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    const UIDrawItem& item = items[i];
     if (!item.canvas || !item.graphic) continue;
+    drawing_ = i;
     if (item.clipped) {
-      const Rect c = item.canvas->CanvasRectToWindow(item.clip);
-      if (c.width < 0.5f || c.height < 0.5f) continue;
-      const SDL_Rect cr{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
-                        static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
+      SDL_Rect cr;
+      if (!ClipPixels(item, cr)) continue;
       SDL_RenderSetClipRect(r_, &cr);
     } else {
       SDL_RenderSetClipRect(r_, nullptr);
@@ -268,6 +394,15 @@ void UIRenderer::Draw(const std::vector<UIDrawItem>& items) {
       DrawText(item, *txt);
   }
   SDL_RenderSetClipRect(r_, nullptr);
+  covers_.clear();
+  if (frame_ % 60 == 0) {
+    std::erase_if(layouts_, [this](const auto& kv) { return frame_ - kv.second.lastUsed > 120; });
+    std::erase_if(composites_, [this](auto& kv) {
+      if (frame_ - kv.second.lastUsed <= 120) return false;
+      if (kv.second.texture) SDL_DestroyTexture(kv.second.texture);
+      return true;
+    });
+  }
 }
 
 void UIRenderer::DrawImage(const UIDrawItem& item, const Image& image) {
@@ -285,11 +420,7 @@ void UIRenderer::DrawImage(const UIDrawItem& item, const Image& image) {
       if (reported_.insert(image.SpritePath()).second) log::Warn("missing sprite " + image.SpritePath());
     }
   }
-  if (sprite && image.preserveAspect && sprite->width > 0 && sprite->height > 0) {
-    const float k = std::min(wr.width / sprite->width, wr.height / sprite->height);
-    const float w = sprite->width * k, h = sprite->height * k;
-    wr = {wr.x + (wr.width - w) * 0.5f, wr.y + (wr.height - h) * 0.5f, w, h};
-  }
+  if (sprite && image.preserveAspect && sprite->width > 0 && sprite->height > 0) wr = FitAspect(*sprite, wr);
   const bool radial = image.type == Image::Type::Filled && image.fillMethod != Image::FillMethod::Horizontal &&
                       image.fillMethod != Image::FillMethod::Vertical;
   int tw = 0, th = 0;
@@ -335,14 +466,14 @@ void UIRenderer::DrawImage(const UIDrawItem& item, const Image& image) {
     return;
   }
   if (sliced) {
-    // On whole pixels, rounded once: the parts and the texture put together cover the same pixels.
-    const float x0 = std::round(wr.x), y0 = std::round(wr.y);
-    const int W = static_cast<int>(std::round(wr.xMax()) - x0), H = static_cast<int>(std::round(wr.yMax()) - y0);
-    const SDL_FRect dst{x0, y0, static_cast<float>(W), static_cast<float>(H)};
-    if (SDL_Texture* whole = Composite(*sprite, tex, tw, th, scale, W, H)) {
+    const SDL_Rect at = SlicedPixels(wr);
+    const int W = at.w, H = at.h;
+    const SDL_FRect dst{static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(W),
+                        static_cast<float>(H)};
+    if (const Composed* whole = Composite(*sprite, tex, tw, th, scale, W, H)) {
       // One copy of the nine parts put together earlier for this size.
-      Tint(whole, c);
-      SDL_RenderCopyF(r_, whole, nullptr, &dst);
+      Tint(whole->texture, c);
+      Copy(whole->texture, &whole->pixels, nullptr, dst);
     } else {
       NineSlice(*sprite, tex, tw, th, scale, dst);
     }
@@ -376,15 +507,15 @@ void UIRenderer::NineSlice(const RasterSprite& sprite, SDL_Texture* tex, int tw,
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
 }
 
-SDL_Texture* UIRenderer::Composite(const RasterSprite& sprite, SDL_Texture* tex, int tw, int th, float scale, int W,
-                                   int H) {
+const UIRenderer::Composed* UIRenderer::Composite(const RasterSprite& sprite, SDL_Texture* tex, int tw, int th,
+                                                  float scale, int W, int H) {
   if (W < 1 || H < 1 || W > 4096 || H > 4096) return nullptr;
   const auto key = std::make_tuple(sprite.path, W, H, static_cast<int>(std::lround(scale * 1000)));
   auto [it, fresh] = composites_.try_emplace(key);
   Composed& c = it->second;
   if (fresh) c.firstAsked = frame_;
   c.lastUsed = frame_;
-  if (c.texture) return c.texture;
+  if (c.texture) return &c;
   if (frame_ - c.firstAsked < kSettleFrames) return nullptr;  // still changing size: draw the parts
   c.texture = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, W, H);
   if (!c.texture) return nullptr;
@@ -402,9 +533,21 @@ SDL_Texture* UIRenderer::Composite(const RasterSprite& sprite, SDL_Texture* tex,
   SDL_SetTextureAlphaMod(tex, 255);
   NineSlice(sprite, tex, tw, th, scale, SDL_FRect{0, 0, static_cast<float>(W), static_cast<float>(H)});
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  c.pixels = {};
+  if (pixels_) {
+    // Kept beside the texture, for copies on the pixels (the very bytes of the texture).
+    KeptPixels kept;
+    kept.w = W;
+    kept.h = H;
+    kept.argb.resize(static_cast<size_t>(W) * static_cast<size_t>(H));
+    if (SDL_RenderReadPixels(r_, nullptr, SDL_PIXELFORMAT_ARGB8888, kept.argb.data(), W * 4) == 0) {
+      c.pixels = std::move(kept);
+      c.opaque = OpaqueInterior(c.pixels);
+    }
+  }
   SDL_SetRenderTarget(r_, previous);
   SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-  return c.texture;
+  return &c;
 }
 
 void UIRenderer::DrawRadial(const UIDrawItem& item, const Image& image, void* texture, Color c) {
@@ -500,7 +643,7 @@ void UIRenderer::DrawText(const UIDrawItem& item, const Text& text) {
                      p.color.a * text.tint.a * Clamp01(item.alpha)});
     const SDL_FRect dst{std::round(wr.x + p.x), std::round(wr.y + p.y), static_cast<float>(t.width),
                         static_cast<float>(t.height)};
-    SDL_RenderCopyF(r_, t.texture, nullptr, &dst);
+    Copy(t.texture, t.pixels, nullptr, dst);
   }
 }
 
@@ -516,13 +659,13 @@ void UIRenderer::DrawLabels(const std::vector<WorldLabel>& labels) {
       const SDL_FRect d{std::round(l.x - static_cast<float>(back.width) * 0.5f),
                         std::round(l.y - static_cast<float>(back.height) * 0.5f), static_cast<float>(back.width),
                         static_cast<float>(back.height)};
-      SDL_RenderCopyF(r_, back.texture, nullptr, &d);
+      Copy(back.texture, back.pixels, nullptr, d);
     }
     Tint(front.texture, l.color);
     const SDL_FRect d{std::round(l.x - static_cast<float>(front.width) * 0.5f),
                       std::round(l.y - static_cast<float>(front.height) * 0.5f), static_cast<float>(front.width),
                       static_cast<float>(front.height)};
-    SDL_RenderCopyF(r_, front.texture, nullptr, &d);
+    Copy(front.texture, front.pixels, nullptr, d);
   }
 }
 

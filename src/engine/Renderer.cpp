@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/Camera.h"
@@ -64,20 +65,65 @@ void Renderer::Detach() {
   systemId_ = 0;
 }
 
-void Renderer::DrawBatches(uint32_t first, uint32_t end) {
+namespace {
+
+// Whether pixels drawn within [x0, x1] × [y0, y1] (with a pixel to spare for rounding) all lie
+// under one of the covers.
+bool Hidden(const std::vector<UICover>& covers, float x0, float y0, float x1, float y1) {
+  for (const UICover& c : covers)
+    if (x0 - 2 >= static_cast<float>(c.rect.x) && y0 - 2 >= static_cast<float>(c.rect.y) &&
+        x1 + 2 <= static_cast<float>(c.rect.x + c.rect.w) && y1 + 2 <= static_cast<float>(c.rect.y + c.rect.h))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+void Renderer::DrawBatches(uint32_t first, uint32_t end, const std::vector<UICover>& covers) {
   const auto* verts = reinterpret_cast<const SDL_Vertex*>(list_.vertices.data());
   static_assert(sizeof(DrawSpan) == sizeof(SDL_FRect));
-  const auto* spans = reinterpret_cast<const SDL_FRect*>(list_.spans.data());
   for (uint32_t i = first; i < end && i < list_.batches.size(); ++i) {
     const DrawBatch& b = list_.batches[i];
     if (b.count == 0) continue;
+    const int* indices = list_.indices.data() + b.first;
+    const DrawSpan* spans = list_.spans.data() + b.first;
+    uint32_t count = b.count;
+    if (!covers.empty()) {
+      // What an opaque UI item will cover is not drawn: no pixel outside the covers changes.
+      if (b.spans) {
+        shownSpans_.clear();
+        for (uint32_t k = 0; k < b.count; ++k) {
+          const DrawSpan& sp = spans[k];
+          if (Hidden(covers, sp.x, sp.y, sp.x + sp.w, sp.y + sp.h))
+            ++stats_.hiddenTriangles;
+          else
+            shownSpans_.push_back(sp);
+        }
+        spans = shownSpans_.data();
+        count = static_cast<uint32_t>(shownSpans_.size());
+      } else {
+        shownIndices_.clear();
+        for (uint32_t k = 0; k + 2 < b.count; k += 3) {
+          const DrawVertex& p = list_.vertices[static_cast<size_t>(indices[k])];
+          const DrawVertex& q = list_.vertices[static_cast<size_t>(indices[k + 1])];
+          const DrawVertex& r = list_.vertices[static_cast<size_t>(indices[k + 2])];
+          if (Hidden(covers, std::min({p.x, q.x, r.x}), std::min({p.y, q.y, r.y}), std::max({p.x, q.x, r.x}),
+                     std::max({p.y, q.y, r.y})))
+            ++stats_.hiddenTriangles;
+          else
+            shownIndices_.insert(shownIndices_.end(), {indices[k], indices[k + 1], indices[k + 2]});
+        }
+        indices = shownIndices_.data();
+        count = static_cast<uint32_t>(shownIndices_.size());
+      }
+      if (count == 0) continue;
+    }
     SDL_SetRenderDrawBlendMode(r_, b.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     if (b.spans) {
       SDL_SetRenderDrawColor(r_, b.r, b.g, b.b, b.a);
-      SDL_RenderFillRectsF(r_, spans + b.first, static_cast<int>(b.count));
+      SDL_RenderFillRectsF(r_, reinterpret_cast<const SDL_FRect*>(spans), static_cast<int>(count));
     } else {
-      SDL_RenderGeometry(r_, nullptr, verts, static_cast<int>(list_.vertices.size()), list_.indices.data() + b.first,
-                         static_cast<int>(b.count));
+      SDL_RenderGeometry(r_, nullptr, verts, static_cast<int>(list_.vertices.size()), indices, static_cast<int>(count));
     }
   }
 }
@@ -94,12 +140,19 @@ void Renderer::DrawFrame() {
   const Camera* cam = Camera::main();
   const Color bg = cam ? cam->background : Color{0.486f, 0.765f, 0.42f, 1};
   SDL_RenderSetClipRect(r_, nullptr);
+  // The UI first collected, so that the city under its opaque items can be left out.
+  const auto items = CollectUI(scene);
   if (cam) {
     stats_.hasCamera = true;
     scene_.Build(scene, *cam, w, h, Time::time, list_, ground_.Holds(w, h, Byte(bg.r), Byte(bg.g), Byte(bg.b)));
-    stats_.ground = ground_.Draw(list_, Byte(bg.r), Byte(bg.g), Byte(bg.b), w, h,
-                                 [this](uint32_t first, uint32_t end) { DrawBatches(first, end); });
-    DrawBatches(list_.ground.batches, static_cast<uint32_t>(list_.batches.size()));
+    const std::vector<UICover>& covers = ui_->Covers(items);
+    const SDL_Rect* largest = nullptr;
+    for (const UICover& c : covers)
+      if (!largest || c.rect.w * c.rect.h > largest->w * largest->h) largest = &c.rect;
+    stats_.ground = ground_.Draw(
+        list_, Byte(bg.r), Byte(bg.g), Byte(bg.b), w, h,
+        [this](uint32_t first, uint32_t end) { DrawBatches(first, end); }, largest);
+    DrawBatches(list_.ground.batches, static_cast<uint32_t>(list_.batches.size()), covers);
     ui_->DrawLabels(list_.labels);
     stats_.scene = list_.stats;
   } else {
@@ -109,7 +162,6 @@ void Renderer::DrawFrame() {
     list_.Clear();
     ground_.Drop();
   }
-  const auto items = CollectUI(scene);
   stats_.uiItems = static_cast<int>(items.size());
   ui_->Draw(items);
   stats_.ui = ui_->stats();

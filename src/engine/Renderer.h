@@ -3,7 +3,8 @@
 // active Camera (RenderScene.h), the floating world texts, then the UI layers bottom to top
 // (RenderUI.h). It draws into any SDL renderer: a window's, or one over an off-screen surface for
 // headless screenshots (SurfaceTarget). The ground of the city is copied from a texture while
-// it stays the same (RenderGroundLayer.h); everything over it is drawn anew every frame.
+// it stays the same (RenderGroundLayer.h); everything over it is drawn anew every frame, except
+// what an opaque UI item will cover (UIRenderer::Covers).
 //
 // Attach() draws every frame in the engine's Render stage; DrawFrame() draws once on demand.
 // The screen size the game sees (Screen::Set) follows the target's output size.
@@ -26,6 +27,7 @@ struct FrameStats {
   SceneStats scene;
   UIStats ui;
   int uiItems = 0;
+  int hiddenTriangles = 0;  // left out: wholly under an opaque UI item (a row of a large face counts as one)
   bool hasCamera = false;
   GroundLayer::Use ground = GroundLayer::Use::Direct;
 };
@@ -70,8 +72,10 @@ class Renderer {
   int height() const { return h_; }
 
  private:
-  // Draws batches [first, end) of the city's draw list.
-  void DrawBatches(uint32_t first, uint32_t end);
+  // Draws batches [first, end) of the city's draw list, leaving out what lies wholly under `covers`.
+  void DrawBatches(uint32_t first, uint32_t end, const std::vector<UICover>& covers = {});
+  std::vector<int> shownIndices_;
+  std::vector<DrawSpan> shownSpans_;
   SDL_Renderer* r_;
   std::unique_ptr<FontCache> fonts_;
   std::unique_ptr<SpriteTextures> sprites_;

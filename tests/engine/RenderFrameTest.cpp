@@ -413,14 +413,13 @@ TEST(RenderSpriteLoading, APassingSizeIsServedByTheNearestTextureUntilItSettles)
   EXPECT_EQ(textures.textureCount(), 2u);
 }
 
-
 // The dimming behind windows, done on the pixels of an off-screen target, gives the bytes SDL's
 // multiplying fill gives: over many colours, at fractional positions, for several strengths, and
 // cut by a mask.
 TEST_F(RenderFrameTest, DimmingOnThePixelsIsTheDimmingSDLDraws) {
   for (int i = 0; i < 24; ++i) {
-    auto* tile = Widget<engine::Image>("Tile", {90.0f + 45.0f * static_cast<float>(i % 20), 200.0f + 61.0f * static_cast<float>(i)},
-                                       {300, 170});
+    auto* tile = Widget<engine::Image>(
+        "Tile", {90.0f + 45.0f * static_cast<float>(i % 20), 200.0f + 61.0f * static_cast<float>(i)}, {300, 170});
     tile->color = {static_cast<float>(i % 5) / 4.0f, static_cast<float>((i * 7) % 11) / 10.0f,
                    static_cast<float>((i * 3) % 13) / 12.0f, i % 4 == 0 ? 0.6f : 1.0f};
   }
@@ -453,3 +452,109 @@ TEST_F(RenderFrameTest, DimmingOnThePixelsIsTheDimmingSDLDraws) {
 }
 
 }  // namespace
+
+// Texts and nine-slices put together, copied on the pixels of an off-screen target, give the
+// bytes SDL's copies give: tinted, see-through, at the edges of the window and cut by a mask,
+// from the first frames (drawn in parts) to the ones after the size settled (one copy).
+TEST_F(RenderFrameTest, CopiesOnThePixelsAreTheCopiesSDLDraws) {
+  auto* back = Widget<engine::Image>("Back", {540, 960}, {1080, 1920});
+  back->color = {0.3f, 0.7f, 0.4f, 1};
+  auto* card = Widget<engine::Image>("Card", {500, 900}, {880, 480});
+  card->SetSprite("card");
+  card->type = engine::Image::Type::Sliced;
+  card->color = {0.2f, 0.6f, 1, 0.8f};
+  auto* bar = Widget<engine::Image>("Bar", {540, 40}, {1080, 160});  // the top edge of the window
+  bar->SetSprite("card");
+  bar->type = engine::Image::Type::Sliced;
+  const struct {
+    const char* text;
+    Vec2 at;
+    engine::Color color;
+  } texts[] = {
+      {"<color=#FF0000>1.5M</color> gold", {540, 960}, {1, 1, 1, 1}},
+      {"Faded", {300, 1400}, {0.1f, 0.2f, 0.9f, 0.45f}},
+      {"At the edge", {20, 1880}, {1, 0.8f, 0, 1}},
+  };
+  for (const auto& t : texts) {
+    auto* label = Widget<engine::Text>(t.text, t.at, {700, 160});
+    label->text = t.text;
+    label->fontSize = 90;
+    label->color = t.color;
+  }
+  engine::GameObject* mask = engine::GameObject::Create("Mask", Canvas());
+  auto* mrt = engine::RectTransform::Ensure(mask);
+  mrt->sizeDelta = {300, 70};
+  mrt->SetAnchoredPosition({-100.5f, -500.25f});
+  mask->AddComponent<engine::RectMask2D>();
+  engine::GameObject* inside = engine::GameObject::Create("Masked", mask);
+  engine::RectTransform::Ensure(inside)->sizeDelta = {900, 200};
+  auto* masked = inside->AddComponent<engine::Text>();
+  masked->text = "cut by the mask";
+  masked->fontSize = 110;
+
+  engine::SurfaceTarget direct(kW, kH), bySdl(kW, kH);
+  engine::Renderer onPixels(direct);
+  engine::Renderer throughSdl(bySdl.renderer());
+  for (int frame = 0; frame < 6; ++frame) {
+    Draw(onPixels, direct);
+    Draw(throughSdl, bySdl);
+    const SDL_Surface* a = direct.surface();
+    const SDL_Surface* b = bySdl.surface();
+    ASSERT_EQ(a->pitch, b->pitch);
+    EXPECT_EQ(0, std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->pitch) * static_cast<size_t>(a->h)))
+        << "frame " << frame;
+  }
+  EXPECT_EQ(onPixels.stats().ui.texts, 4);
+}
+
+// The city under an opaque window is left out, and so is the dimming under it: the picture is the
+// one SDL draws with everything in it, from the first frames (the window in nine parts, nothing
+// left out) to the ones after (one opaque copy) — also where shapes and shadows cross its edge,
+// under a see-through window (nothing left out), a masked one, and a dimming drawn over it.
+TEST_F(RenderFrameTest, WhatAnOpaqueWindowCoversIsLeftOutWithTheSamePicture) {
+  MakeCamera({0, 20, -20}, {45, 0, 0});
+  ShapeObject("Grass", R"({"kind": "quad", "size": [400, 0, 400], "color": "#7CC36B"})");
+  for (int i = 0; i < 25; ++i)
+    ShapeObject(
+        "House",
+        R"({"kind": "box", "size": [1.2, 1.5, 1.2], "center": [0, 0.75, 0], "color": "#E84B3C", "shadow": true})",
+        {static_cast<float>(i % 5) * 2.5f - 5.0f, 0, static_cast<float>(i / 5) * 2.5f - 5.0f});
+  auto* dim = Widget<engine::Image>("Dim", {540, 960}, {1080, 1920});
+  dim->color = {0, 0, 0, 0.5f};
+  auto* card = Widget<engine::Image>("Card", {540, 1000}, {700, 900});
+  card->SetSprite("card");
+  card->type = engine::Image::Type::Sliced;
+  card->color = {1, 0.95f, 0.9f, 1};
+  auto* shade = Widget<engine::Image>("Shade", {540, 1000}, {1000, 200});  // dims the window too
+  shade->color = {0, 0, 0, 0.3f};
+  auto* glass = Widget<engine::Image>("Glass", {540, 300}, {900, 300});
+  glass->SetSprite("card");
+  glass->type = engine::Image::Type::Sliced;
+  glass->color = {1, 1, 1, 0.6f};
+  engine::GameObject* mask = engine::GameObject::Create("Mask", Canvas());
+  auto* mrt = engine::RectTransform::Ensure(mask);
+  mrt->sizeDelta = {500, 300};
+  mrt->SetAnchoredPosition({-200, -700});
+  mask->AddComponent<engine::RectMask2D>();
+  engine::GameObject* inside = engine::GameObject::Create("Masked", mask);
+  engine::RectTransform::Ensure(inside)->sizeDelta = {800, 500};
+  auto* masked = inside->AddComponent<engine::Image>();
+  masked->SetSprite("card");
+  masked->type = engine::Image::Type::Sliced;
+
+  engine::SurfaceTarget direct(kW, kH), bySdl(kW, kH);
+  engine::Renderer leavingOut(direct);
+  engine::Renderer throughSdl(bySdl.renderer());
+  for (int frame = 0; frame < 6; ++frame) {
+    Draw(leavingOut, direct);
+    Draw(throughSdl, bySdl);
+    const SDL_Surface* a = direct.surface();
+    const SDL_Surface* b = bySdl.surface();
+    ASSERT_EQ(a->pitch, b->pitch);
+    EXPECT_EQ(0, std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->pitch) * static_cast<size_t>(a->h)))
+        << "frame " << frame;
+    EXPECT_EQ(throughSdl.stats().hiddenTriangles, 0);
+  }
+  EXPECT_GT(leavingOut.stats().hiddenTriangles, 0);
+  EXPECT_LT(leavingOut.stats().hiddenTriangles, leavingOut.stats().scene.triangles);
+}
