@@ -33,6 +33,11 @@ float ControlNetLength(const std::array<Vec3, 4>& s) {
   return Vec3::Distance(s[0], s[1]) + Vec3::Distance(s[1], s[2]) + Vec3::Distance(s[2], s[3]);
 }
 
+Vec3 EvaluateSegment(const std::array<Vec3, 4>& s, float t) {
+  const float u = 1 - t;
+  return s[0] * (u * u * u) + s[1] * (3 * u * u * t) + s[2] * (3 * u * t * t) + s[3] * (t * t * t);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -98,11 +103,7 @@ std::array<Vec3, 4> BezierPath::GetPointsInSegment(int i) const {
   return {points_[b], points_[b + 1], points_[b + 2], points_[(b + 3) % n]};
 }
 
-Vec3 BezierPath::Evaluate(int segment, float t) const {
-  const auto s = GetPointsInSegment(segment);
-  const float u = 1 - t;
-  return s[0] * (u * u * u) + s[1] * (3 * u * u * t) + s[2] * (3 * u * t * t) + s[3] * (t * t * t);
-}
+Vec3 BezierPath::Evaluate(int segment, float t) const { return EvaluateSegment(GetPointsInSegment(segment), t); }
 
 bool BezierPath::IsFinalStation(int anchorIndex) const {
   const size_t i = static_cast<size_t>(anchorIndex) * 3;
@@ -216,11 +217,12 @@ VertexPath::VertexPath(BezierPath bezier, float spacing) : bezier_(std::move(bez
   Vec3 last = start;
   float since = 0;
   for (int s = 0; s < segments; ++s) {
-    const float net = ControlNetLength(bezier_.GetPointsInSegment(s));
+    const std::array<Vec3, 4> segment = bezier_.GetPointsInSegment(s);
+    const float net = ControlNetLength(segment);
     const double wanted = std::ceil(static_cast<double>(net) / spacing * kStepsPerSpacing);
     const int steps = static_cast<int>(std::clamp(wanted, 1.0, static_cast<double>(kMaxVertices) * kStepsPerSpacing));
     for (int k = 1; k <= steps; ++k) {
-      const Vec3 p = bezier_.Evaluate(s, static_cast<float>(k) / static_cast<float>(steps));
+      const Vec3 p = EvaluateSegment(segment, static_cast<float>(k) / static_cast<float>(steps));
       float d = Vec3::Distance(last, p);
       while (d > 0 && since + d >= spacing) {
         const Vec3 v = last + (p - last) * ((spacing - since) / d);
