@@ -1,6 +1,7 @@
 #include "engine/Template.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/ui/UIJson.h"
@@ -79,7 +80,7 @@ constexpr int kMaxDepth = 100;
 
 std::shared_ptr<const Template> Template::FromText(std::string_view text, std::string_view name) {
   (void)kLoaderRegistered;
-  auto parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  auto parsed = ParseJson(text);
   if (parsed.is_discarded()) {
     ErrorOnlySax sax;
     nlohmann::json::sax_parse(text.begin(), text.end(), &sax, nlohmann::json::input_format_t::json, true, false);
