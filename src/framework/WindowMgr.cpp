@@ -132,10 +132,11 @@ void BasicWindowMgr<Self, L>::CloseGroupWindow(int group) {
 
 template <class Self, class L>
 bool BasicWindowMgr<Self, L>::IsOpen(const std::string& winName) const {
-  if (std::find(openList.begin(), openList.end(), winName) == openList.end()) return false;
+  // Asked every frame, mostly of closed windows: the window's own flag answers those at once.
   auto it = allList.find(winName);
   const Window* w = it == allList.end() ? nullptr : it->second.window.Get();
-  return w && w->hasOpen && !w->pendingDestroy();
+  if (!w || !w->hasOpen || w->pendingDestroy()) return false;
+  return std::find(openList.begin(), openList.end(), winName) != openList.end();
 }
 
 template class BasicWindowMgr<WindowMgr, GameWindowLayer>;
