@@ -132,11 +132,10 @@ void BasicWindowMgr<Self, L>::CloseGroupWindow(int group) {
 
 template <class Self, class L>
 bool BasicWindowMgr<Self, L>::IsOpen(const std::string& winName) const {
-  // Asked every frame, mostly of closed windows: the window's own flag answers those at once.
+  if (std::find(openList.begin(), openList.end(), winName) == openList.end()) return false;
   auto it = allList.find(winName);
   const Window* w = it == allList.end() ? nullptr : it->second.window.Get();
-  if (!w || !w->hasOpen || w->pendingDestroy()) return false;
-  return std::find(openList.begin(), openList.end(), winName) != openList.end();
+  return w && w->hasOpen && !w->pendingDestroy();
 }
 
 template class BasicWindowMgr<WindowMgr, GameWindowLayer>;
