@@ -63,8 +63,8 @@ void WarnWrongType(const char* key, const nlohmann::json& found, std::string_vie
   if (c && c->quiet_) return;
   std::string where = std::string("template field ") + key;
   if (c) {
-    const std::string field = c->component_.empty() ? std::string(key) : c->component_ + "." + key;
-    where = "template " + c->file_ + ": object " + c->object_ + ": field " + field;
+    const std::string field = c->component_.empty() ? std::string(key) : std::string(c->component_) + "." + key;
+    where = "template " + std::string(c->file_) + ": object " + std::string(c->object_) + ": field " + field;
   }
   log::Warn(where + " is " + Kind(found) + ", not " + std::string(expected) + "; the default stays");
 }
