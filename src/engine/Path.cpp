@@ -309,11 +309,19 @@ VertexPath::VertexPath(BezierPath bezier, float spacing) : bezier_(std::move(bez
   // either side differ. A closed loop's ends are one point seen from both sides.
   tangents_.resize(n);
   const bool loop = bezier_.isClosed() && n > 2;
+  Vec3 back;  // the direction from the vertex before, kept from that vertex's own step
   for (size_t i = 0; i < n; ++i) {
     const Vec3 v = vertices_[i];
+    if (i > 0 && i + 1 < n) {
+      const Vec3 ahead = (vertices_[i + 1] - v).Normalized();
+      tangents_[i] = (ahead + back).Normalized();
+      back = ahead;
+      continue;
+    }
     const Vec3 before = i > 0 ? vertices_[i - 1] : (loop ? vertices_[n - 2] : v);
     const Vec3 after = i + 1 < n ? vertices_[i + 1] : (loop ? vertices_[1] : v);
     tangents_[i] = ((after - v).Normalized() + (v - before).Normalized()).Normalized();
+    if (i + 1 < n) back = (vertices_[i + 1] - v).Normalized();
   }
   // Coincident vertices (a degenerate path) borrow the nearest known direction.
   for (size_t i = 1; i < n; ++i)

@@ -131,6 +131,17 @@ TEST(PathTest, VerticesFallExactlyWhereAStepByStepWalkDropsThem) {
     ASSERT_EQ(path.vertices().size(), want.size()) << c.what;
     for (size_t i = 0; i < want.size(); ++i)
       ASSERT_EQ(std::memcmp(&path.vertices()[i], &want[i], sizeof(Vec3)), 0) << c.what << " vertex " << i;
+    // Tangents: the mean of the directions to both neighbours (a closed loop's ends see each other).
+    const size_t n = want.size();
+    const bool loop = c.path.isClosed() && n > 2;
+    for (size_t i = 0; i < n && !path.empty(); ++i) {
+      const Vec3 v = want[i], before = i > 0 ? want[i - 1] : (loop ? want[n - 2] : v),
+                 after = i + 1 < n ? want[i + 1] : (loop ? want[1] : v);
+      Vec3 t = ((after - v).Normalized() + (v - before).Normalized()).Normalized();
+      if (t.SqrLength() == 0) continue;  // degenerate: borrowed from a neighbour
+      const Vec3 got = path.GetTangent(static_cast<int>(i));
+      ASSERT_EQ(std::memcmp(&got, &t, sizeof(Vec3)), 0) << c.what << " tangent " << i;
+    }
   }
 }
 
