@@ -492,6 +492,7 @@ void PathCreator::Deserialize(const nlohmann::json& fields) {
   auto bezier = BezierPath::FromJson(fields, &error);
   if (!bezier) {
     log::Warn("path " + name + ": " + error + "; the path is empty");
+    pending_.reset();
     path_ = std::make_shared<const VertexPath>();
     return;
   }
@@ -501,13 +502,22 @@ void PathCreator::Deserialize(const nlohmann::json& fields) {
 nlohmann::json PathCreator::Serialize() const {
   nlohmann::json j = bezierPath().ToJson();
   j["type"] = kTypeName;
-  if (path_->spacing() != VertexPath::kDefaultSpacing) j["spacing"] = path_->spacing();
+  if (path().spacing() != VertexPath::kDefaultSpacing) j["spacing"] = path().spacing();
   if (!id_.empty()) j["id"] = id_;
   return j;
 }
 
 void PathCreator::SetPath(BezierPath bezier, float spacing) {
-  path_ = std::make_shared<const VertexPath>(std::move(bezier), spacing);
+  pending_ = std::move(bezier);
+  pendingSpacing_ = spacing;
+}
+
+const std::shared_ptr<const VertexPath>& PathCreator::Sampled() const {
+  if (pending_) {
+    path_ = std::make_shared<const VertexPath>(std::move(*pending_), pendingSpacing_);
+    pending_.reset();
+  }
+  return path_;
 }
 
 ZR_REGISTER_COMPONENT(PathCreator)

@@ -436,6 +436,35 @@ TEST_F(PathCreatorTest, ComponentEntryRoundTripsThroughATemplate) {
   EXPECT_TRUE(copied->bezierPath().IsFinalStation(3));
 }
 
+// The path is sampled when first asked for; whatever was set last before that is what is sampled.
+TEST_F(PathCreatorTest, APathSampledLateIsThePathLastSet) {
+  const nlohmann::json good = nlohmann::json::parse(R"({"spacing": 0.1, "anchors": [{"p": [0,0,0]}, {"p": [0,0,4]}]})");
+  const nlohmann::json bad = nlohmann::json::parse(R"({"anchors": 3})");
+  LogCapture cap;
+  struct Case {
+    std::string what;
+    std::vector<const nlohmann::json*> entries;
+    float length;
+  };
+  for (const Case& c : {Case{"good", {&good}, 4}, Case{"good then bad", {&good, &bad}, 0},
+                        Case{"bad then good", {&bad, &good}, 4}}) {
+    PathCreator late, early;
+    for (const nlohmann::json* e : c.entries) {
+      late.Deserialize(*e);
+      early.Deserialize(*e);
+      (void)early.path();  // sampled at once
+    }
+    EXPECT_EQ(late.bezierPath(), early.bezierPath()) << c.what;  // readable before sampling
+    EXPECT_EQ(late.Serialize(), early.Serialize()) << c.what;
+    EXPECT_NEAR(late.path().length(), c.length, 1e-3f) << c.what;
+    EXPECT_EQ(late.path().vertices(), early.path().vertices()) << c.what;
+  }
+  PathCreator twice;
+  twice.SetPath(Circle(2));
+  twice.SetPath(Circle(5));
+  EXPECT_NEAR(twice.path().length(), 2 * engine::kPi * 5, 0.1f);
+}
+
 TEST_F(PathCreatorTest, MalformedEntryLogsAndLeavesAnEmptyPath) {
   LogCapture cap;
   PathCreator c;
