@@ -67,7 +67,8 @@ void EvaluateFour(const std::array<Vec3, 4>& s, int k, int steps, Vec3 last, Fou
   };
   const __m128 dx = axis(&Vec3::x, out.x, last.x), dy = axis(&Vec3::y, out.y, last.y),
                dz = axis(&Vec3::z, out.z, last.z);
-  _mm_store_ps(out.gap, _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz))));
+  _mm_store_ps(out.gap,
+               _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz))));
 #else
   for (int i = 0; i < 4; ++i) {
     const Vec3 p = EvaluateSegment(s, static_cast<float>(k + i) / static_cast<float>(steps));

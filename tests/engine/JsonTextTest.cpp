@@ -22,7 +22,8 @@ using Json = nlohmann::json;
     case Json::value_t::object: {
       if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": member counts differ";
       for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
-        if (ia.key() != ib.key()) return ::testing::AssertionFailure() << at << ": key " << ia.key() << " / " << ib.key();
+        if (ia.key() != ib.key())
+          return ::testing::AssertionFailure() << at << ": key " << ia.key() << " / " << ib.key();
         if (auto r = SameDocument(*ia, *ib, at + "." + ia.key()); !r) return r;
       }
       return ::testing::AssertionSuccess();
@@ -65,16 +66,50 @@ TEST(JsonTextTest, EdgeCasesAndBadTextMatchNlohmann) {
       "[0, -0, 7, -7, 0.0, -0.0, 1e5, 1E-7, 2.5e+3, 0.1, 123456789.123456789]",
       "[18446744073709551615, 18446744073709551616, -9223372036854775808, -9223372036854775809]",
       "[1.7976931348623157e308, 1e400, -1e400, 4.9e-324, 2.2250738585072011e-308, 1e-400]",
-      "[01]", "[1.]", "[.5]", "[+1]", "[-]", "[1e]", "[1e+]", "[0x10]", "[NaN]", "[Infinity]", "[1x]",
+      "[01]",
+      "[1.]",
+      "[.5]",
+      "[+1]",
+      "[-]",
+      "[1e]",
+      "[1e+]",
+      "[0x10]",
+      "[NaN]",
+      "[Infinity]",
+      "[1x]",
       // strings: escapes, control characters, bytes beyond ASCII
-      R"(["a\"b", "\\", "\/", "\b\f\n\r\t", ""])", R"(["\u00e9", "\ud83d\ude00", "\ud800"])", R"(["\x"])",
-      "[\"tab\there\"]", "[\"\x7f\"]", "[\"caf\xc3\xa9\"]", "[\"\xff\"]", "[\"\xc0\xaf\"]", "[\"open]",
+      R"(["a\"b", "\\", "\/", "\b\f\n\r\t", ""])",
+      R"(["\u00e9", "\ud83d\ude00", "\ud800"])",
+      R"(["\x"])",
+      "[\"tab\there\"]",
+      "[\"\x7f\"]",
+      "[\"caf\xc3\xa9\"]",
+      "[\"\xff\"]",
+      "[\"\xc0\xaf\"]",
+      "[\"open]",
       // objects: repeated keys, order, empties, whitespace
-      R"({"b": 1, "a": 2, "b": {"c": [1, 2]}})", " \r\n\t{ } ", "{\"a\":[],\"b\":{},\"c\":[[],{}]}",
-      R"({"a" 1})", R"({"a": 1,})", R"([1, 2,])", R"({a: 1})", "{\"a\": 1} x", "{} {}",
+      R"({"b": 1, "a": 2, "b": {"c": [1, 2]}})",
+      " \r\n\t{ } ",
+      "{\"a\":[],\"b\":{},\"c\":[[],{}]}",
+      R"({"a" 1})",
+      R"({"a": 1,})",
+      R"([1, 2,])",
+      R"({a: 1})",
+      "{\"a\": 1} x",
+      "{} {}",
       // literals, documents that are not objects, empty text, a byte-order mark, nesting
-      "[true, false, null]", "[tru]", "[nul]", "[True]", "42", "\"text\"", "", "   ",
-      "\xEF\xBB\xBF{\"a\": 1}", std::string("{\"a\": 1}\0", 9), deep, deep + std::string(5000, ']'),
+      "[true, false, null]",
+      "[tru]",
+      "[nul]",
+      "[True]",
+      "42",
+      "\"text\"",
+      "",
+      "   ",
+      "\xEF\xBB\xBF{\"a\": 1}",
+      std::string("{\"a\": 1}\0", 9),
+      deep,
+      deep + std::string(5000, ']'),
   };
   for (const auto& text : cases) EXPECT_TRUE(SameDocument(engine::ParseJson(text), Reference(text))) << text;
 }

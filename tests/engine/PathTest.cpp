@@ -446,8 +446,8 @@ TEST_F(PathCreatorTest, APathSampledLateIsThePathLastSet) {
     std::vector<const nlohmann::json*> entries;
     float length;
   };
-  for (const Case& c : {Case{"good", {&good}, 4}, Case{"good then bad", {&good, &bad}, 0},
-                        Case{"bad then good", {&bad, &good}, 4}}) {
+  for (const Case& c :
+       {Case{"good", {&good}, 4}, Case{"good then bad", {&good, &bad}, 0}, Case{"bad then good", {&bad, &good}, 4}}) {
     PathCreator late, early;
     for (const nlohmann::json* e : c.entries) {
       late.Deserialize(*e);
