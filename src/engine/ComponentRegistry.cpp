@@ -9,20 +9,20 @@
 namespace engine {
 namespace {
 
-struct NameHash {
+struct ComponentNameHash {
   using is_transparent = void;
   size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
 // The factories by name, in name order (Names() lists them so), and an index of the same entries by
 // hash for Create, which every component of every template built goes through.
-struct Registry {
+struct ComponentTable {
   std::map<std::string, ComponentRegistry::Factory, std::less<>> byName;
-  std::unordered_map<std::string_view, const ComponentRegistry::Factory*, NameHash, std::equal_to<>> index;
+  std::unordered_map<std::string_view, const ComponentRegistry::Factory*, ComponentNameHash, std::equal_to<>> index;
 };
 
-Registry& Table() {
-  static Registry table;
+ComponentTable& Table() {
+  static ComponentTable table;
   return table;
 }
 

@@ -14,7 +14,7 @@ namespace {
 using Json = nlohmann::json;
 
 // nlohmann's == calls 1 and 1.0 equal and does not see the sign of zero; the game reads types.
-::testing::AssertionResult SameDocument(const Json& a, const Json& b, const std::string& at = "$") {
+::testing::AssertionResult SameJsonDocument(const Json& a, const Json& b, const std::string& at = "$") {
   if (a.type() != b.type())
     return ::testing::AssertionFailure() << at << ": " << a.type_name() << " against " << b.type_name();
   switch (a.type()) {
@@ -24,14 +24,14 @@ using Json = nlohmann::json;
       for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
         if (ia.key() != ib.key())
           return ::testing::AssertionFailure() << at << ": key " << ia.key() << " / " << ib.key();
-        if (auto r = SameDocument(*ia, *ib, at + "." + ia.key()); !r) return r;
+        if (auto r = SameJsonDocument(*ia, *ib, at + "." + ia.key()); !r) return r;
       }
       return ::testing::AssertionSuccess();
     }
     case Json::value_t::array: {
       if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": lengths differ";
       for (size_t i = 0; i < a.size(); ++i)
-        if (auto r = SameDocument(a[i], b[i], at + "[" + std::to_string(i) + "]"); !r) return r;
+        if (auto r = SameJsonDocument(a[i], b[i], at + "[" + std::to_string(i) + "]"); !r) return r;
       return ::testing::AssertionSuccess();
     }
     case Json::value_t::number_float: {
@@ -45,7 +45,7 @@ using Json = nlohmann::json;
   }
 }
 
-Json Reference(std::string_view text) { return Json::parse(text.begin(), text.end(), nullptr, false); }
+Json NlohmannParse(std::string_view text) { return Json::parse(text.begin(), text.end(), nullptr, false); }
 
 TEST(JsonTextTest, EveryShippedDocumentReadsAsNlohmannReadsIt) {
   int files = 0;
@@ -53,7 +53,7 @@ TEST(JsonTextTest, EveryShippedDocumentReadsAsNlohmannReadsIt) {
     if (entry.path().extension() != ".json") continue;
     auto text = engine::ReadFile(entry.path());
     ASSERT_TRUE(text) << entry.path();
-    EXPECT_TRUE(SameDocument(engine::ParseJson(*text), Reference(*text))) << entry.path();
+    EXPECT_TRUE(SameJsonDocument(engine::ParseJson(*text), NlohmannParse(*text))) << entry.path();
     ++files;
   }
   EXPECT_GT(files, 0) << "no JSON under " << engine::Resources::Root();
@@ -111,7 +111,7 @@ TEST(JsonTextTest, EdgeCasesAndBadTextMatchNlohmann) {
       deep,
       deep + std::string(5000, ']'),
   };
-  for (const auto& text : cases) EXPECT_TRUE(SameDocument(engine::ParseJson(text), Reference(text))) << text;
+  for (const auto& text : cases) EXPECT_TRUE(SameJsonDocument(engine::ParseJson(text), NlohmannParse(text))) << text;
 }
 
 }  // namespace

@@ -29,17 +29,17 @@ std::string Kind(const nlohmann::json& j) {
 struct FieldKey {
   std::string_view name;
 };
-bool Before(std::string_view a, std::string_view b) {
+bool FieldNameBefore(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i)
     if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
   return a.size() < b.size();
 }
-[[maybe_unused]] bool operator<(const std::string& member, FieldKey key) { return Before(member, key.name); }
-[[maybe_unused]] bool operator<(FieldKey key, const std::string& member) { return Before(key.name, member); }
+[[maybe_unused]] bool operator<(const std::string& member, FieldKey key) { return FieldNameBefore(member, key.name); }
+[[maybe_unused]] bool operator<(FieldKey key, const std::string& member) { return FieldNameBefore(key.name, member); }
 
 // The member `key` of an object, or nothing.
-const nlohmann::json* Member(const nlohmann::json& j, std::string_view key) {
+const nlohmann::json* FindMember(const nlohmann::json& j, std::string_view key) {
   if (!j.is_object()) return nullptr;
   const auto& members = j.get_ref<const nlohmann::json::object_t&>();
   auto it = members.find(FieldKey{key});
@@ -49,7 +49,7 @@ const nlohmann::json* Member(const nlohmann::json& j, std::string_view key) {
 // The entry under `key` when it has the wanted type; a present value of another type is reported.
 template <class Test>
 const nlohmann::json* Find(const nlohmann::json& j, const char* key, Test test, std::string_view expected) {
-  const nlohmann::json* v = Member(j, key);
+  const nlohmann::json* v = FindMember(j, key);
   if (!v) return nullptr;
   if (!test(*v)) {
     WarnWrongType(key, *v, expected);
