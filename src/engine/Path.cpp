@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
@@ -31,6 +34,50 @@ nlohmann::json WriteVec3(Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z})
 
 float ControlNetLength(const std::array<Vec3, 4>& s) {
   return Vec3::Distance(s[0], s[1]) + Vec3::Distance(s[1], s[2]) + Vec3::Distance(s[2], s[3]);
+}
+
+Vec3 EvaluateSegment(const std::array<Vec3, 4>& s, float t) {
+  const float u = 1 - t;
+  return s[0] * (u * u * u) + s[1] * (3 * u * u * t) + s[2] * (3 * u * t * t) + s[3] * (t * t * t);
+}
+
+// The segment's points at t = k / steps for four consecutive k, and each one's distance from the
+// point before it (`last` for the first): exactly what EvaluateSegment and Vec3::Distance give, as
+// the four-lane version works out the same operations in the same order.
+struct FourPoints {
+  alignas(16) float x[4], y[4], z[4], gap[4];
+  Vec3 Point(int i) const { return {x[i], y[i], z[i]}; }
+};
+
+void EvaluateFour(const std::array<Vec3, 4>& s, int k, int steps, Vec3 last, FourPoints& out) {
+#if defined(__SSE2__)
+  const __m128 t = _mm_div_ps(_mm_cvtepi32_ps(_mm_setr_epi32(k, k + 1, k + 2, k + 3)),
+                              _mm_set1_ps(static_cast<float>(steps)));
+  const __m128 three = _mm_set1_ps(3), u = _mm_sub_ps(_mm_set1_ps(1), t);
+  const __m128 wa = _mm_mul_ps(_mm_mul_ps(u, u), u);
+  const __m128 wb = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(three, u), u), t);
+  const __m128 wc = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(three, u), t), t);
+  const __m128 wd = _mm_mul_ps(_mm_mul_ps(t, t), t);
+  auto axis = [&](float Vec3::*c, float* to, float from) {
+    __m128 r = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(s[0].*c), wa), _mm_mul_ps(_mm_set1_ps(s[1].*c), wb));
+    r = _mm_add_ps(r, _mm_mul_ps(_mm_set1_ps(s[2].*c), wc));
+    r = _mm_add_ps(r, _mm_mul_ps(_mm_set1_ps(s[3].*c), wd));
+    _mm_store_ps(to, r);
+    return _mm_sub_ps(_mm_setr_ps(from, to[0], to[1], to[2]), r);  // the step from the point before
+  };
+  const __m128 dx = axis(&Vec3::x, out.x, last.x), dy = axis(&Vec3::y, out.y, last.y),
+               dz = axis(&Vec3::z, out.z, last.z);
+  _mm_store_ps(out.gap,
+               _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz))));
+#else
+  for (int i = 0; i < 4; ++i) {
+    const Vec3 p = EvaluateSegment(s, static_cast<float>(k + i) / static_cast<float>(steps));
+    out.x[i] = p.x;
+    out.y[i] = p.y;
+    out.z[i] = p.z;
+    out.gap[i] = Vec3::Distance(i == 0 ? last : out.Point(i - 1), p);
+  }
+#endif
 }
 
 }  // namespace
@@ -98,11 +145,7 @@ std::array<Vec3, 4> BezierPath::GetPointsInSegment(int i) const {
   return {points_[b], points_[b + 1], points_[b + 2], points_[(b + 3) % n]};
 }
 
-Vec3 BezierPath::Evaluate(int segment, float t) const {
-  const auto s = GetPointsInSegment(segment);
-  const float u = 1 - t;
-  return s[0] * (u * u * u) + s[1] * (3 * u * u * t) + s[2] * (3 * u * t * t) + s[3] * (t * t * t);
-}
+Vec3 BezierPath::Evaluate(int segment, float t) const { return EvaluateSegment(GetPointsInSegment(segment), t); }
 
 bool BezierPath::IsFinalStation(int anchorIndex) const {
   const size_t i = static_cast<size_t>(anchorIndex) * 3;
@@ -216,21 +259,35 @@ VertexPath::VertexPath(BezierPath bezier, float spacing) : bezier_(std::move(bez
   Vec3 last = start;
   float since = 0;
   for (int s = 0; s < segments; ++s) {
-    const float net = ControlNetLength(bezier_.GetPointsInSegment(s));
+    const std::array<Vec3, 4> segment = bezier_.GetPointsInSegment(s);
+    const float net = ControlNetLength(segment);
     const double wanted = std::ceil(static_cast<double>(net) / spacing * kStepsPerSpacing);
     const int steps = static_cast<int>(std::clamp(wanted, 1.0, static_cast<double>(kMaxVertices) * kStepsPerSpacing));
-    for (int k = 1; k <= steps; ++k) {
-      const Vec3 p = bezier_.Evaluate(s, static_cast<float>(k) / static_cast<float>(steps));
-      float d = Vec3::Distance(last, p);
-      while (d > 0 && since + d >= spacing) {
-        const Vec3 v = last + (p - last) * ((spacing - since) / d);
-        vertices_.push_back(v);
-        last = v;
-        d = Vec3::Distance(last, p);
-        since = 0;
+    FourPoints four;
+    for (int k = 1; k <= steps; k += 4) {
+      EvaluateFour(segment, k, steps, last, four);
+      const int n = std::min(4, steps - k + 1);
+      for (int i = 0; i < n; ++i) {
+        // Between vertices only the travelled distance counts; `last`, the point of the step
+        // before, is taken up where a vertex is dropped.
+        float d = four.gap[i];
+        if (!(d > 0 && since + d >= spacing)) {
+          since += d;
+          continue;
+        }
+        const Vec3 p = four.Point(i);
+        if (i > 0) last = four.Point(i - 1);
+        while (d > 0 && since + d >= spacing) {
+          const Vec3 v = last + (p - last) * ((spacing - since) / d);
+          vertices_.push_back(v);
+          last = v;
+          d = Vec3::Distance(last, p);
+          since = 0;
+        }
+        since += d;
+        last = p;
       }
-      since += d;
-      last = p;
+      last = four.Point(n - 1);
     }
   }
   const Vec3 end = bezier_.isClosed() ? start : bezier_.GetAnchor(bezier_.NumAnchors() - 1);
@@ -253,11 +310,19 @@ VertexPath::VertexPath(BezierPath bezier, float spacing) : bezier_(std::move(bez
   // either side differ. A closed loop's ends are one point seen from both sides.
   tangents_.resize(n);
   const bool loop = bezier_.isClosed() && n > 2;
+  Vec3 back;  // the direction from the vertex before, kept from that vertex's own step
   for (size_t i = 0; i < n; ++i) {
     const Vec3 v = vertices_[i];
+    if (i > 0 && i + 1 < n) {
+      const Vec3 ahead = (vertices_[i + 1] - v).Normalized();
+      tangents_[i] = (ahead + back).Normalized();
+      back = ahead;
+      continue;
+    }
     const Vec3 before = i > 0 ? vertices_[i - 1] : (loop ? vertices_[n - 2] : v);
     const Vec3 after = i + 1 < n ? vertices_[i + 1] : (loop ? vertices_[1] : v);
     tangents_[i] = ((after - v).Normalized() + (v - before).Normalized()).Normalized();
+    if (i + 1 < n) back = (vertices_[i + 1] - v).Normalized();
   }
   // Coincident vertices (a degenerate path) borrow the nearest known direction.
   for (size_t i = 1; i < n; ++i)
@@ -428,6 +493,7 @@ void PathCreator::Deserialize(const nlohmann::json& fields) {
   auto bezier = BezierPath::FromJson(fields, &error);
   if (!bezier) {
     log::Warn("path " + name + ": " + error + "; the path is empty");
+    pending_.reset();
     path_ = std::make_shared<const VertexPath>();
     return;
   }
@@ -437,13 +503,22 @@ void PathCreator::Deserialize(const nlohmann::json& fields) {
 nlohmann::json PathCreator::Serialize() const {
   nlohmann::json j = bezierPath().ToJson();
   j["type"] = kTypeName;
-  if (path_->spacing() != VertexPath::kDefaultSpacing) j["spacing"] = path_->spacing();
+  if (path().spacing() != VertexPath::kDefaultSpacing) j["spacing"] = path().spacing();
   if (!id_.empty()) j["id"] = id_;
   return j;
 }
 
 void PathCreator::SetPath(BezierPath bezier, float spacing) {
-  path_ = std::make_shared<const VertexPath>(std::move(bezier), spacing);
+  pending_ = std::move(bezier);
+  pendingSpacing_ = spacing;
+}
+
+const std::shared_ptr<const VertexPath>& PathCreator::Sampled() const {
+  if (pending_) {
+    path_ = std::make_shared<const VertexPath>(std::move(*pending_), pendingSpacing_);
+    pending_.reset();
+  }
+  return path_;
 }
 
 ZR_REGISTER_COMPONENT(PathCreator)

@@ -153,7 +153,9 @@ class VertexPath {
   std::vector<float> cumulative_;
 };
 
-// Holds a path in a template. Its entry has the Bézier JSON shape above.
+// Holds a path in a template. Its entry has the Bézier JSON shape above. The path is sampled into
+// vertices the first time it is asked for, so the paths of levels a city has not reached cost
+// nothing when the scene is built.
 class PathCreator : public Component {
   ZR_COMPONENT(PathCreator)
 
@@ -168,13 +170,16 @@ class PathCreator : public Component {
 
   // Never null; an empty path when the data was unusable. Shared so that a follower may keep the
   // path it is on after the component is gone.
-  const VertexPath& path() const { return *path_; }
-  std::shared_ptr<const VertexPath> sharedPath() const { return path_; }
-  const BezierPath& bezierPath() const { return path_->bezierPath(); }
+  const VertexPath& path() const { return *Sampled(); }
+  std::shared_ptr<const VertexPath> sharedPath() const { return Sampled(); }
+  const BezierPath& bezierPath() const { return pending_ ? *pending_ : path_->bezierPath(); }
   const std::string& id() const { return id_; }
 
  private:
-  std::shared_ptr<const VertexPath> path_;
+  const std::shared_ptr<const VertexPath>& Sampled() const;
+  mutable std::shared_ptr<const VertexPath> path_;
+  mutable std::optional<BezierPath> pending_;  // set, not yet sampled
+  float pendingSpacing_ = VertexPath::kDefaultSpacing;
   std::string id_;
 };
 

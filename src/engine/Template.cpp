@@ -1,6 +1,7 @@
 #include "engine/Template.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/ui/UIJson.h"
@@ -34,15 +35,17 @@ bool ReadBool(const nlohmann::json& node, const char* key, bool fallback) {
   return it != node.end() && it->is_boolean() ? it->get<bool>() : fallback;
 }
 
-std::string ReadString(const nlohmann::json& node, const char* key) {
+// The text stays in the template's document.
+std::string_view ReadString(const nlohmann::json& node, const char* key) {
   auto it = node.find(key);
-  return it != node.end() && it->is_string() ? it->get<std::string>() : std::string();
+  return it != node.end() && it->is_string() ? std::string_view(it->get_ref<const std::string&>()) : std::string_view();
 }
 
 void ApplyNode(GameObject* go, const nlohmann::json& node, std::string_view sourceName) {
-  if (auto it = node.find("name"); it != node.end() && it->is_string()) go->name = it->get<std::string>();
-  const uijson::FieldContext names(sourceName, go->name, "");
-  uijson::ReadString(node, "name", go->name);  // reports a name that is no text
+  const auto name = node.find("name");
+  if (name != node.end() && name->is_string()) go->name = name->get<std::string>();
+  const uijson::FieldContext names(sourceName, go->name, "");  // the name stays as it is from here on
+  if (name != node.end() && !name->is_string()) uijson::ReadString(node, "name", go->name);  // reports it
   uijson::ReadString(node, "tag", go->tag);
   uijson::ReadInt(node, "layer", go->layer);
   auto& t = go->transform();
@@ -79,7 +82,7 @@ constexpr int kMaxDepth = 100;
 
 std::shared_ptr<const Template> Template::FromText(std::string_view text, std::string_view name) {
   (void)kLoaderRegistered;
-  auto parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  auto parsed = ParseJson(text);
   if (parsed.is_discarded()) {
     ErrorOnlySax sax;
     nlohmann::json::sax_parse(text.begin(), text.end(), &sax, nlohmann::json::input_format_t::json, true, false);
@@ -123,10 +126,10 @@ GameObject* Template::BuildInactive(const std::shared_ptr<const nlohmann::json>&
     return nullptr;
   }
   GameObject* go = nullptr;
-  if (std::string nested = ReadString(node, "template"); !nested.empty()) {
+  if (std::string_view nested = ReadString(node, "template"); !nested.empty()) {
     auto inner = Load(nested);
     if (!inner) {
-      log::Error("template " + std::string(sourceName) + ": nested template not found: " + nested);
+      log::Error("template " + std::string(sourceName) + ": nested template not found: " + std::string(nested));
       return nullptr;
     }
     bool innerActive = true;
@@ -142,10 +145,10 @@ GameObject* Template::BuildInactive(const std::shared_ptr<const nlohmann::json>&
   ApplyNode(go, node, sourceName);
   if (auto it = node.find("components"); it != node.end() && it->is_array()) {
     for (const auto& entry : *it) {
-      std::string type = entry.is_object() ? ReadString(entry, "type") : std::string();
+      const std::string_view type = entry.is_object() ? ReadString(entry, "type") : std::string_view();
       auto c = ComponentRegistry::Create(type);
       if (!c) {
-        log::Warn("template " + std::string(sourceName) + ": unknown component type '" + type + "'");
+        log::Warn("template " + std::string(sourceName) + ": unknown component type '" + std::string(type) + "'");
         continue;
       }
       {

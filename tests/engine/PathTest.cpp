@@ -79,6 +79,72 @@ TEST(PathTest, VerticesAreEvenlySpaced) {
   ExpectNear(path.GetPoint(path.NumPoints() - 1), path.GetPoint(0), 1e-6f);
 }
 
+// The sampling one parameter step at a time with BezierPath::Evaluate: the vertex path works out
+// several steps at once and must drop its vertices at exactly these places, bit for bit, or the
+// cars and passengers of a city would run differently.
+std::vector<Vec3> StepByStepVertices(const BezierPath& b, float spacing) {
+  std::vector<Vec3> out{b.GetAnchor(0)};
+  Vec3 last = out[0];
+  float since = 0;
+  for (int s = 0; s < b.NumSegments(); ++s) {
+    const auto seg = b.GetPointsInSegment(s);
+    const float net = Vec3::Distance(seg[0], seg[1]) + Vec3::Distance(seg[1], seg[2]) + Vec3::Distance(seg[2], seg[3]);
+    const int steps = static_cast<int>(std::max(1.0, std::ceil(static_cast<double>(net) / spacing * 8)));
+    for (int k = 1; k <= steps; ++k) {
+      const Vec3 p = b.Evaluate(s, static_cast<float>(k) / static_cast<float>(steps));
+      float d = Vec3::Distance(last, p);
+      while (d > 0 && since + d >= spacing) {
+        last = last + (p - last) * ((spacing - since) / d);
+        out.push_back(last);
+        d = Vec3::Distance(last, p);
+        since = 0;
+      }
+      since += d;
+      last = p;
+    }
+  }
+  const Vec3 end = b.isClosed() ? b.GetAnchor(0) : b.GetAnchor(b.NumAnchors() - 1);
+  if (out.size() < 2 || since > spacing * 0.25f)
+    out.push_back(end);
+  else
+    out.back() = end;
+  return out;
+}
+
+TEST(PathTest, VerticesFallExactlyWhereAStepByStepWalkDropsThem) {
+  struct Case {
+    std::string what;
+    BezierPath path;
+    float spacing;
+  };
+  const std::vector<Case> cases = {
+      {"circle", Circle(5), 0.05f},
+      {"coarse circle", Circle(3), 0.7f},  // steps per segment that are no multiple of four
+      {"short line", Line({0, 0, 0}, {0.01f, 0, 0.02f}), 0.05f},
+      {"one step", Line({0, 0, 0}, {0.001f, 0, 0}), 0.5f},
+      {"coincident anchors", Line({1, 2, 3}, {1, 2, 3}), 0.05f},
+      {"curve", BezierPath::FromAnchors({{0, 0, 0}, {3, 1, 2}, {-4, 0.5f, 7}, {2, -1, 9}}, false, 0.8f), 0.05f},
+  };
+  for (const auto& c : cases) {
+    const VertexPath path(c.path, c.spacing);
+    const auto want = StepByStepVertices(c.path, c.spacing);
+    ASSERT_EQ(path.vertices().size(), want.size()) << c.what;
+    for (size_t i = 0; i < want.size(); ++i)
+      ASSERT_EQ(std::memcmp(&path.vertices()[i], &want[i], sizeof(Vec3)), 0) << c.what << " vertex " << i;
+    // Tangents: the mean of the directions to both neighbours (a closed loop's ends see each other).
+    const size_t n = want.size();
+    const bool loop = c.path.isClosed() && n > 2;
+    for (size_t i = 0; i < n && !path.empty(); ++i) {
+      const Vec3 v = want[i], before = i > 0 ? want[i - 1] : (loop ? want[n - 2] : v),
+                 after = i + 1 < n ? want[i + 1] : (loop ? want[1] : v);
+      Vec3 t = ((after - v).Normalized() + (v - before).Normalized()).Normalized();
+      if (t.SqrLength() == 0) continue;  // degenerate: borrowed from a neighbour
+      const Vec3 got = path.GetTangent(static_cast<int>(i));
+      ASSERT_EQ(std::memcmp(&got, &t, sizeof(Vec3)), 0) << c.what << " tangent " << i;
+    }
+  }
+}
+
 TEST(PathTest, EndOfPathRulesOnAnOpenLine) {
   VertexPath path(Line({0, 0, 0}, {10, 0, 0}));
   ASSERT_NEAR(path.length(), 10, 1e-3f);
@@ -368,6 +434,35 @@ TEST_F(PathCreatorTest, ComponentEntryRoundTripsThroughATemplate) {
   ASSERT_NE(copied, nullptr);
   EXPECT_EQ(copied->bezierPath(), b);
   EXPECT_TRUE(copied->bezierPath().IsFinalStation(3));
+}
+
+// The path is sampled when first asked for; whatever was set last before that is what is sampled.
+TEST_F(PathCreatorTest, APathSampledLateIsThePathLastSet) {
+  const nlohmann::json good = nlohmann::json::parse(R"({"spacing": 0.1, "anchors": [{"p": [0,0,0]}, {"p": [0,0,4]}]})");
+  const nlohmann::json bad = nlohmann::json::parse(R"({"anchors": 3})");
+  LogCapture cap;
+  struct Case {
+    std::string what;
+    std::vector<const nlohmann::json*> entries;
+    float length;
+  };
+  for (const Case& c :
+       {Case{"good", {&good}, 4}, Case{"good then bad", {&good, &bad}, 0}, Case{"bad then good", {&bad, &good}, 4}}) {
+    PathCreator late, early;
+    for (const nlohmann::json* e : c.entries) {
+      late.Deserialize(*e);
+      early.Deserialize(*e);
+      (void)early.path();  // sampled at once
+    }
+    EXPECT_EQ(late.bezierPath(), early.bezierPath()) << c.what;  // readable before sampling
+    EXPECT_EQ(late.Serialize(), early.Serialize()) << c.what;
+    EXPECT_NEAR(late.path().length(), c.length, 1e-3f) << c.what;
+    EXPECT_EQ(late.path().vertices(), early.path().vertices()) << c.what;
+  }
+  PathCreator twice;
+  twice.SetPath(Circle(2));
+  twice.SetPath(Circle(5));
+  EXPECT_NEAR(twice.path().length(), 2 * engine::kPi * 5, 0.1f);
 }
 
 TEST_F(PathCreatorTest, MalformedEntryLogsAndLeavesAnEmptyPath) {

@@ -24,17 +24,38 @@ std::string Kind(const nlohmann::json& j) {
   }
 }
 
+// A field name measured once for the whole search of an object's members, compared as std::string
+// compares (so the search walks the members' own order).
+struct FieldKey {
+  std::string_view name;
+};
+bool FieldNameBefore(std::string_view a, std::string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+  return a.size() < b.size();
+}
+[[maybe_unused]] bool operator<(const std::string& member, FieldKey key) { return FieldNameBefore(member, key.name); }
+[[maybe_unused]] bool operator<(FieldKey key, const std::string& member) { return FieldNameBefore(key.name, member); }
+
+// The member `key` of an object, or nothing.
+const nlohmann::json* FindMember(const nlohmann::json& j, std::string_view key) {
+  if (!j.is_object()) return nullptr;
+  const auto& members = j.get_ref<const nlohmann::json::object_t&>();
+  auto it = members.find(FieldKey{key});
+  return it == members.end() ? nullptr : &it->second;
+}
+
 // The entry under `key` when it has the wanted type; a present value of another type is reported.
 template <class Test>
 const nlohmann::json* Find(const nlohmann::json& j, const char* key, Test test, std::string_view expected) {
-  if (!j.is_object()) return nullptr;
-  auto it = j.find(key);
-  if (it == j.end()) return nullptr;
-  if (!test(*it)) {
-    WarnWrongType(key, *it, expected);
+  const nlohmann::json* v = FindMember(j, key);
+  if (!v) return nullptr;
+  if (!test(*v)) {
+    WarnWrongType(key, *v, expected);
     return nullptr;
   }
-  return &*it;
+  return v;
 }
 
 bool IsNumber(const nlohmann::json& v) { return v.is_number(); }
@@ -63,8 +84,8 @@ void WarnWrongType(const char* key, const nlohmann::json& found, std::string_vie
   if (c && c->quiet_) return;
   std::string where = std::string("template field ") + key;
   if (c) {
-    const std::string field = c->component_.empty() ? std::string(key) : c->component_ + "." + key;
-    where = "template " + c->file_ + ": object " + c->object_ + ": field " + field;
+    const std::string field = c->component_.empty() ? std::string(key) : std::string(c->component_) + "." + key;
+    where = "template " + std::string(c->file_) + ": object " + std::string(c->object_) + ": field " + field;
   }
   log::Warn(where + " is " + Kind(found) + ", not " + std::string(expected) + "; the default stays");
 }

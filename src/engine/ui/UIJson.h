@@ -17,6 +17,7 @@ namespace engine::uijson {
 // Names the template, object and component whose fields are being read, for as long as it lives
 // (scopes nest; the innermost names). A scope made without names is quiet and reports nothing:
 // copies of an object re-read fields whose warnings the template already gave when it was built.
+// The names are not copied: they must outlive the scope.
 class FieldContext {
  public:
   FieldContext(std::string_view file, std::string_view object, std::string_view component);
@@ -26,7 +27,7 @@ class FieldContext {
   FieldContext& operator=(const FieldContext&) = delete;
 
  private:
-  std::string file_, object_, component_;
+  std::string_view file_, object_, component_;
   bool quiet_ = false;
   const FieldContext* outer_ = nullptr;
   friend void WarnWrongType(const char* key, const nlohmann::json& found, std::string_view expected);
