@@ -36,10 +36,12 @@ void LeaveInfo::Update() {
   const float len = path ? path->length() : 0;
   const float t = len > 0 ? engine::Clamp01(curTime / len) : 1.0f;
   pos = curPos = engine::Vec3::Lerp(curPos, pos, t);
-  if (group->IsThisScene() && !remove) {
-    if (!shown && curTime > 0) CountAngles();
-    Send::SendMsg(msg::LeaveMove{index, pos, euler, speed, curTime <= 0, colorNum});
-  }
+  if (group->IsThisScene() && !remove) Show(shown);
+}
+
+void LeaveInfo::Show(bool turned) {
+  if (!turned && curTime > 0) CountAngles();
+  Send::SendMsg(msg::LeaveMove{index, pos, euler, speed, curTime <= 0, colorNum});
 }
 
 void LeaveInfo::ArriveFinal() {

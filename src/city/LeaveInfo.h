@@ -21,4 +21,9 @@ class LeaveInfo : public PointInfo {
   void ArriveFinal() override;
   void SetSpeed() override;
   void RandomPos();
+
+ private:
+  // The display message of a step (out of the step itself, which most passengers, hidden, end
+  // without); `turned`: the heading is current.
+  [[gnu::noinline]] void Show(bool turned);
 };

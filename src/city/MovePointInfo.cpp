@@ -39,11 +39,13 @@ void MovePointInfo::Update() {
   // only where the platform check reads it (Check works it out there).
   if (shown) CountPos(true);
   CheckAt(shown);
-  if (group->IsThisScene() && curTime > 0) {
-    if (!shown) CountPos(true);  // the city came on display during this step
-    const bool isLast = index + 1 == group->CarCount();
-    Send::SendMsg(msg::MovePoint{index, pos, euler, isLast, m_dir, colorList});
-  }
+  if (group->IsThisScene() && curTime > 0) Show(shown);
+}
+
+void MovePointInfo::Show(bool placed) {
+  if (!placed) CountPos(true);  // the city came on display during this step
+  const bool isLast = index + 1 == group->CarCount();
+  Send::SendMsg(msg::MovePoint{index, pos, euler, isLast, m_dir, colorList});
 }
 
 bool MovePointInfo::ClearOfPlatforms(const PeopleGroup* people) const {

@@ -40,6 +40,9 @@ class MovePointInfo : public PointInfo {
   bool IsFull() const { return curPeople >= maxPeople; }
 
  private:
+  // The display message of a step (out of the step itself, which most cars, hidden, end
+  // without); `placed`: the place and heading are current.
+  [[gnu::noinline]] void Show(bool placed);
   // Check, working out the car's place first where the platforms need it unless `posKnown`.
   void CheckAt(bool posKnown);
   // Whether the platform check can be skipped: the car is still inside the stretch of its path

@@ -4,9 +4,6 @@
 #include <bit>
 #include <cstdint>
 
-#include "engine/Time.h"
-
-float PointInfo::StepTime() { return engine::Time::fixedDeltaTime; }
 
 void PointInfo::Update() {
   Move();

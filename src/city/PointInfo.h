@@ -7,6 +7,7 @@
 
 #include "engine/Math.h"
 #include "engine/Path.h"
+#include "engine/Time.h"
 
 using PathPtr = std::shared_ptr<const engine::VertexPath>;
 
@@ -38,7 +39,7 @@ class PointInfo {
   void CountAngles();
 
   // The duration of one simulation step: the engine's fixed step.
-  static float StepTime();
+  static float StepTime() { return engine::Time::fixedDeltaTime; }
 
  private:
   void SetAngles(engine::Vec3 dir);
