@@ -53,6 +53,27 @@ TEST_F(LeaveTest, ThreeUnloadedPassengersLeaveOneAfterAnother) {
   EXPECT_TRUE(later[27 + 2].Bool(4));
 }
 
+// Passengers leaving the list during the step do not make the step skip or repeat the others.
+TEST_F(LeaveTest, PassengersReachingTheEndTogetherLeaveAndTheOthersStepOnce) {
+  for (int i = 0; i < 4; ++i) Send::SendMsg(msg::PeopleLeave{1, 0.0f, 1});
+  ASSERT_EQ(Leaves().pointList.size(), 4u);
+  const float length = Leaver(0).path->length();
+  for (size_t i : {0u, 2u}) Leaver(i).curTime = length - 1e-3f;
+  LeaveInfo* stay1 = &Leaver(1);
+  LeaveInfo* stay3 = &Leaver(3);
+  stay1->curTime = 1;
+  stay3->curTime = 2;
+  const float step = PointInfo::StepTime() * stay1->speed;
+  StepLeaves(1);
+  ASSERT_EQ(Leaves().pointList.size(), 2u);
+  EXPECT_EQ(Leaves().pointList[0].get(), stay1);
+  EXPECT_EQ(Leaves().pointList[1].get(), stay3);
+  EXPECT_FLOAT_EQ(stay1->curTime, 1 + step);
+  EXPECT_FLOAT_EQ(stay3->curTime, 2 + step);
+  EXPECT_EQ(rec.Count(SendType::RemoveLeave), 2);
+  EXPECT_EQ(rec.Count(SendType::LeaveMove), 2);
+}
+
 TEST_F(LeaveTest, APassengerVanishesAtTheEndOfItsExit) {
   Send::SendMsg(msg::PeopleLeave{1, 0.0f, 2});
   ASSERT_EQ(Leaves().pointList.size(), 1u);
