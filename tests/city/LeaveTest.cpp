@@ -101,6 +101,34 @@ TEST_F(LeaveTest, AnotherCityKeepsWalkingWithoutMessages) {
   EXPECT_EQ(rec.Count(SendType::RemoveLeave), 0);
 }
 
+// A passenger walking while its city is hidden shows, once the city is on display, exactly where
+// it would stand had the city been on display all along (its place blends every step's point).
+TEST_F(LeaveTest, AHiddenPassengerShowsWhereItWouldHaveStoodOnDisplay) {
+  SceneMgr::Instance().GetInfo(2)->IsUnlock(true);
+  const PathPtr exit = LeaveCtrl::Instance()->FindPath("Leave");
+  ASSERT_NE(exit, nullptr);
+  auto walk = [&](int hiddenSteps, int shownSteps) {
+    Leaves(2).pointList.clear();
+    SceneMgr::Instance().ChangeScene(hiddenSteps > 0 ? 1 : 2);
+    Send::SendMsg(msg::PeopleLeave{2, 0.3f, 1});
+    auto& p = *static_cast<LeaveInfo*>(Leaves(2).pointList.at(0).get());
+    p.path = exit;
+    p.pos = p.curPos = {1, 0, 2};
+    StepLeaves(hiddenSteps);
+    SceneMgr::Instance().ChangeScene(2);
+    StepLeaves(shownSteps);
+    return p.pos;
+  };
+  const float walkSteps = exit->length() / (PointInfo::StepTime() * 2);  // at twice the walking speed, at most
+  for (const int hidden : {1, 20, static_cast<int>(walkSteps / 2)}) {
+    const engine::Vec3 shown = walk(0, hidden + 1);
+    const engine::Vec3 late = walk(hidden, 1);
+    EXPECT_EQ(late.x, shown.x) << hidden;
+    EXPECT_EQ(late.y, shown.y) << hidden;
+    EXPECT_EQ(late.z, shown.z) << hidden;
+  }
+}
+
 struct ExitCase {
   int fastFood;
   int donut;
