@@ -40,7 +40,7 @@ void LeaveInfo::Update() {
     Lag(before, advance);
     return;
   }
-  CatchUp();
+  if (!remove) CatchUp();  // a passenger that has left is not shown again
   if (curTime > 0) CountPos(shown);
   const float len = path ? path->length() : 0;
   const float t = len > 0 ? engine::Clamp01(curTime / len) : 1.0f;

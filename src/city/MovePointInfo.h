@@ -48,8 +48,9 @@ class MovePointInfo : public PointInfo {
   // Whether the platform check can be skipped: the car is still inside the stretch of its path
   // in which no platform can come within reach.
   bool ClearOfPlatforms(const PeopleGroup* people) const;
-  // Works out that stretch from the car's position (which must be current).
-  void MeasureClearance(const PeopleGroup* people);
+  // Works out that stretch from the car's position (which must be current); true when no
+  // platform is within reach now.
+  bool MeasureClearance(const PeopleGroup* people);
 
   // A point on a path moves no farther than the distance it travels along it, so a car whose
   // nearest platform is D away cannot reach one before it has gone about D − reach farther.
