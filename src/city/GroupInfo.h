@@ -9,7 +9,7 @@
 
 class MovePointInfo;
 
-class GroupInfo : public PointGroup {
+class GroupInfo final : public PointGroup {
  public:
   // Picks a loop, then builds the cars from the city's train upgrades.
   explicit GroupInfo(int sceneID);

@@ -5,7 +5,7 @@
 
 class LeaveGroup;
 
-class LeaveInfo : public PointInfo {
+class LeaveInfo final : public PointInfo {
  public:
   static constexpr float kStartRadius = 0.5f;
 

@@ -8,7 +8,7 @@
 class GroupInfo;
 class PeopleGroup;
 
-class MovePointInfo : public PointInfo {
+class MovePointInfo final : public PointInfo {
  public:
   // A car behind others starts one unit behind the current last car, in its round state.
   MovePointInfo(GroupInfo* group, int index);

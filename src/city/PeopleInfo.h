@@ -4,7 +4,7 @@
 
 class PeopleGroup;
 
-class PeopleInfo : public PointInfo {
+class PeopleInfo final : public PointInfo {
  public:
   // The type and the colour number of a gold passenger (ordinary ones have 1 to 3).
   static constexpr int kGoldType = 4;

@@ -10,12 +10,6 @@ void PointInfo::Update() {
   CountPos();
 }
 
-void PointInfo::Move() {
-  if (!path) return;
-  curTime += StepTime() * speed;
-  if (curTime >= path->length()) ArriveFinal();
-}
-
 void PointInfo::CountPos(bool withAngles) {
   if (!path) return;
   const auto at = path->SampleAtDistance(curTime, engine::EndOfPathInstruction::Stop, withAngles, &pathHint_);

@@ -26,7 +26,11 @@ class PointInfo {
   // Move, then CountPos.
   virtual void Update();
   // With a path: the distance grows by the step × speed; at the path's length, ArriveFinal.
-  virtual void Move();
+  virtual void Move() {
+    if (!path) return;
+    curTime += StepTime() * speed;
+    if (curTime >= path->length()) ArriveFinal();
+  }
   virtual void ArriveFinal() { curTime = 0; }
   virtual void SetPath(PathPtr p) { path = std::move(p); }
   virtual void Reset() { curTime = 0; }
