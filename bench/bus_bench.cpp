@@ -100,9 +100,7 @@ class Bus {
   void SendMsg(SendType type, const MsgArgs& args) {
     auto it = table_.find(type);
     if (it == table_.end()) return;
-    const auto snap = it->second.Snapshot();
-    if (!snap) return;
-    for (const CallBack& c : *snap) c(args);
+    it->second.Dispatch(args);
   }
   template <class... Ts>
   void SendMsgWith(SendType type, Ts&&... values) {

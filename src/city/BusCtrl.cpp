@@ -1,5 +1,8 @@
 #include "city/BusCtrl.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/ComponentRegistry.h"
 #include "engine/Path.h"
 #include "engine/ui/Animator.h"
@@ -53,9 +56,44 @@ void BusCtrl::BusMove(const msg::BusMove& m) {
   engine::GameObject* b = Bus();
   if (!b) return;
   const float d = PathFraction(m.progress, stationTime) * path->length();
+  if (placed_.StillAt(b->transform(), d)) return;  // waiting at the stop: placed there already
   const auto at = path->SampleAtDistance(d, engine::EndOfPathInstruction::Stop, true, &pathHint_);
   b->transform().SetPosition(at.point);
   b->transform().SetRotation(engine::Quat::LookRotation(at.direction, engine::Vec3::Up()));
+  placed_.Remember(b->transform(), d);
+}
+
+namespace {
+bool SameBits(engine::Vec3 a, engine::Vec3 b) {
+  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+         std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+         std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+}  // namespace
+
+bool BusCtrl::Placement::StillAt(const engine::Transform& t, float d) const {
+  if (!known || std::bit_cast<uint32_t>(d) != std::bit_cast<uint32_t>(distance) || bus != &t) return false;
+  if (!SameBits(t.localPosition, position) || !SameBits(t.localEulerAngles, angles)) return false;
+  size_t k = 0;
+  for (const engine::Transform* p = t.parent(); p; p = p->parent(), ++k) {
+    if (k >= parents.size()) return false;
+    const Parent& was = parents[k];
+    if (was.t != p || !SameBits(p->localPosition, was.position) || !SameBits(p->localEulerAngles, was.angles) ||
+        !SameBits(p->localScale, was.scale))
+      return false;
+  }
+  return k == parents.size();
+}
+
+void BusCtrl::Placement::Remember(const engine::Transform& t, float d) {
+  known = true;
+  distance = d;
+  bus = &t;
+  position = t.localPosition;
+  angles = t.localEulerAngles;
+  parents.clear();
+  for (const engine::Transform* p = t.parent(); p; p = p->parent())
+    parents.push_back({p, p->localPosition, p->localEulerAngles, p->localScale});
 }
 
 void BusCtrl::BusSpawnPeople(const msg::BusSpawnPeople&) {

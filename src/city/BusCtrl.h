@@ -2,6 +2,8 @@
 // The bus of a city object: it drives along the city's bus path (child "path"), waits at the stop
 // while a load steps off, and shows the station up-arrow (child "UpButton") while a station
 // upgrade is affordable.
+#include <vector>
+
 #include "city/PointInfo.h"
 #include "engine/Object.h"
 #include "framework/Messages.h"
@@ -30,5 +32,21 @@ class BusCtrl : public engine::Component {
   engine::GameObject* Bus();
 
   size_t pathHint_ = 0;  // where on the path the bus was last placed
+  // Where the bus was last placed, and from what: placed at the same distance again, with its own
+  // and its parents' places unchanged, it would come out the same.
+  struct Placement {
+    struct Parent {
+      const engine::Transform* t;
+      engine::Vec3 position, angles, scale;
+    };
+    bool known = false;
+    float distance = 0;
+    const engine::Transform* bus = nullptr;
+    engine::Vec3 position, angles;
+    std::vector<Parent> parents;
+    bool StillAt(const engine::Transform& t, float d) const;
+    void Remember(const engine::Transform& t, float d);
+  };
+  Placement placed_;
   Subscriptions subs;
 };

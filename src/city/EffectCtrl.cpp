@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "city/PathCtrl.h"
 #include "economy/IAdRewards.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Time.h"
@@ -36,6 +37,7 @@ void EffectCtrl::ShowCoin(engine::Vec3 pos, const BigNumber& amount, engine::Tra
 }
 
 void EffectCtrl::Update() {
+  PathCtrl::ApplyMoves();  // the coins follow the cars where they are shown this frame
   for (size_t i = 0; i < coinList.size();) {
     EffectProxy& p = *coinList[i];
     p.Follow();

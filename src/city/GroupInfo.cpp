@@ -24,13 +24,27 @@ void GroupInfo::SetPath() {
   if (!next) return;
   curPath = std::move(next);
   length = curPath->length();
-  stationPos = {};
-  const auto& flags = curPath->finalStation();
-  const auto& points = curPath->bezierPoints();
-  for (size_t i = 0; i < flags.size() && i < points.size(); i += 3)
-    if (flags[i]) stationPos = points[i];
-  stationTime = curPath->GetClosestTimeOnPath(stationPos) * length;
+  const StationPlace& at = StationOn(curPath);
+  stationPos = at.pos;
+  stationTime = at.time;
   if (time > 0) speed = length / time;
+}
+
+// A path never changes, and a round draws from the few loops of one track level: each loop's final
+// station is worked out once.
+const GroupInfo::StationPlace& GroupInfo::StationOn(const PathPtr& path) {
+  for (const StationPlace& known : stations_)
+    if (known.path.lock() == path) return known;
+  std::erase_if(stations_, [](const StationPlace& k) { return k.path.expired(); });
+  StationPlace place;
+  place.path = path;
+  const auto& flags = path->finalStation();
+  const auto& points = path->bezierPoints();
+  for (size_t i = 0; i < flags.size() && i < points.size(); i += 3)
+    if (flags[i]) place.pos = points[i];
+  place.time = path->GetClosestTimeOnPath(place.pos) * path->length();
+  stations_.push_back(place);
+  return stations_.back();
 }
 
 void GroupInfo::RefreshPoint() {

@@ -1,6 +1,7 @@
 #pragma once
 // The train of one city: a chain of cars on one loop of the city's track, the ticket price they
 // charge, and the round that ends when every car has reached the end of the loop.
+#include <memory>
 #include <vector>
 
 #include "city/PointGroup.h"
@@ -8,7 +9,7 @@
 
 class MovePointInfo;
 
-class GroupInfo : public PointGroup {
+class GroupInfo final : public PointGroup {
  public:
   // Picks a loop, then builds the cars from the city's train upgrades.
   explicit GroupInfo(int sceneID);
@@ -46,4 +47,14 @@ class GroupInfo : public PointGroup {
 
   // Books one fare: price × the gold multiplier of the ad offers.
   static void PayFare(const BigNumber& price);
+
+ private:
+  // The final station of a loop: its point and its distance along the loop.
+  struct StationPlace {
+    std::weak_ptr<const engine::VertexPath> path;
+    engine::Vec3 pos;
+    float time = 0;
+  };
+  const StationPlace& StationOn(const PathPtr& path);
+  std::vector<StationPlace> stations_;
 };

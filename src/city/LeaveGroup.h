@@ -3,7 +3,7 @@
 #include "city/LeaveInfo.h"
 #include "city/PointGroup.h"
 
-class LeaveGroup : public PointGroup {
+class LeaveGroup final : public PointGroup {
  public:
   explicit LeaveGroup(int sceneID) : PointGroup(sceneID) {}
 

@@ -5,7 +5,7 @@
 
 class LeaveGroup;
 
-class LeaveInfo : public PointInfo {
+class LeaveInfo final : public PointInfo {
  public:
   static constexpr float kStartRadius = 0.5f;
 
@@ -17,8 +17,22 @@ class LeaveInfo : public PointInfo {
   engine::Vec3 curPos;
   int colorNum = 1;
 
+  // On display, every step places the passenger. Hidden, a step only moves it on: the place (a
+  // blend of the last one and the path's point, which only the display reads) is worked out for
+  // those steps when the city comes on display.
   void Update() override;
   void ArriveFinal() override;
   void SetSpeed() override;
   void RandomPos();
+
+ private:
+  // One hidden step from distance `before` by `advance`, whose place is still to be worked out.
+  void Lag(float before, float advance);
+  // Works out the place of the steps taken hidden, in order, as they would have been.
+  void CatchUp();
+  int lagSteps_ = 0;
+  float lagFrom_ = 0, lagAdvance_ = 0;
+  // The display message of a step (out of the step itself, which most passengers, hidden, end
+  // without); `turned`: the heading is current.
+  [[gnu::noinline]] void Show(bool turned);
 };

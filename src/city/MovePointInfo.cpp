@@ -39,11 +39,13 @@ void MovePointInfo::Update() {
   // only where the platform check reads it (Check works it out there).
   if (shown) CountPos(true);
   CheckAt(shown);
-  if (group->IsThisScene() && curTime > 0) {
-    if (!shown) CountPos(true);  // the city came on display during this step
-    const bool isLast = index + 1 == group->CarCount();
-    Send::SendMsg(msg::MovePoint{index, pos, euler, isLast, m_dir, colorList});
-  }
+  if (group->IsThisScene() && curTime > 0) Show(shown);
+}
+
+void MovePointInfo::Show(bool placed) {
+  if (!placed) CountPos(true);  // the city came on display during this step
+  const bool isLast = index + 1 == group->CarCount();
+  Send::SendMsg(msg::MovePoint{index, pos, euler, isLast, m_dir, colorList});
 }
 
 bool MovePointInfo::ClearOfPlatforms(const PeopleGroup* people) const {
@@ -51,17 +53,22 @@ bool MovePointInfo::ClearOfPlatforms(const PeopleGroup* people) const {
          curTime <= clearUntil_;
 }
 
-void MovePointInfo::MeasureClearance(const PeopleGroup* people) {
+bool MovePointInfo::MeasureClearance(const PeopleGroup* people) {
   float nearest = INFINITY;
+  bool allOutOfReach = true;
   for (const auto& [id, station] : people->StationList()) {
     const float dx = pos.x - station->finalPos.x, dz = pos.z - station->finalPos.z;
-    nearest = std::min(nearest, std::sqrt(dx * dx + dz * dz));
+    const float squared = dx * dx + dz * dz;
+    nearest = std::min(nearest, std::sqrt(squared));
+    // As the boarding check decides it (a distance that is not a number is not out of reach).
+    allOutOfReach = allOutOfReach && squared > kBoardingReach * kBoardingReach;
   }
   clearPath_ = path.get();
   clearLayout_ = people->layoutVersion;
   clearFrom_ = curTime;
   // A tenth and a twentieth of a unit spare for the rounding of the path's distances and points.
   clearUntil_ = curTime + ((nearest - kBoardingReach) * 0.9f - 0.05f);
+  return allOutOfReach;
 }
 
 void MovePointInfo::Check() { CheckAt(true); }
@@ -72,11 +79,11 @@ void MovePointInfo::CheckAt(bool posKnown) {
     if (people && path && ClearOfPlatforms(people)) people = nullptr;
     if (people) {
       if (!posKnown) CountPos(false);
-      MeasureClearance(people);
+      const bool noneInReach = MeasureClearance(people);
       // By place: should a boarding's messages add stations, the list is made again in place, the
       // new ones after the ones already there, as in the map.
       const auto& stations = people->StationList();
-      for (size_t k = 0; k < stations.size(); ++k) {
+      for (size_t k = 0; k < stations.size() && !noneInReach; ++k) {
         const auto [id, station] = stations[k];
         if (id == curStationID) continue;
         const float dx = pos.x - station->finalPos.x, dz = pos.z - station->finalPos.z;

@@ -8,7 +8,7 @@
 class GroupInfo;
 class PeopleGroup;
 
-class MovePointInfo : public PointInfo {
+class MovePointInfo final : public PointInfo {
  public:
   // A car behind others starts one unit behind the current last car, in its round state.
   MovePointInfo(GroupInfo* group, int index);
@@ -40,13 +40,17 @@ class MovePointInfo : public PointInfo {
   bool IsFull() const { return curPeople >= maxPeople; }
 
  private:
+  // The display message of a step (out of the step itself, which most cars, hidden, end
+  // without); `placed`: the place and heading are current.
+  [[gnu::noinline]] void Show(bool placed);
   // Check, working out the car's place first where the platforms need it unless `posKnown`.
   void CheckAt(bool posKnown);
   // Whether the platform check can be skipped: the car is still inside the stretch of its path
   // in which no platform can come within reach.
   bool ClearOfPlatforms(const PeopleGroup* people) const;
-  // Works out that stretch from the car's position (which must be current).
-  void MeasureClearance(const PeopleGroup* people);
+  // Works out that stretch from the car's position (which must be current); true when no
+  // platform is within reach now.
+  bool MeasureClearance(const PeopleGroup* people);
 
   // A point on a path moves no farther than the distance it travels along it, so a car whose
   // nearest platform is D away cannot reach one before it has gone about D − reach farther.

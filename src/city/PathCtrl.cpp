@@ -38,6 +38,14 @@ void PathCtrl::OnDestroy() {
   _Instance.Reset();
 }
 
+void PathCtrl::Update() {
+  for (auto& [index, p] : pointDic) p->ApplyMove();
+}
+
+void PathCtrl::ApplyMoves() {
+  if (PathCtrl* ctrl = _Instance.Get()) ctrl->Update();
+}
+
 void PathCtrl::InitMsg() {
   subs.Listen<msg::MovePoint>(this, &PathCtrl::MovePoint);
   subs.Listen<msg::EffectCoin>(this, &PathCtrl::EffectCoin);
@@ -92,12 +100,15 @@ PointProxy* PathCtrl::AddPoint(int index) {
 
 void PathCtrl::MovePoint(const msg::MovePoint& m) {
   const int index = m.train;
-  PointProxy* p = GetPoint(index);
-  if (!p) {
-    p = AddPoint(index);
-    if (!p) return;
-    p->ShowColor(m.colours);
+  // A car that has just appeared is placed at once; later moves are shown once a frame.
+  if (PointProxy* p = GetPoint(index)) {
+    p->MoveLater(m.pos, m.angles);
+    p->ShowTrail(MovePointMgr::Instance().addSpeed, m.last);
+    return;
   }
+  PointProxy* p = AddPoint(index);
+  if (!p) return;
+  p->ShowColor(m.colours);
   p->Move(m.pos, m.angles);
   p->ShowTrail(MovePointMgr::Instance().addSpeed, m.last);
 }
@@ -106,6 +117,7 @@ void PathCtrl::EffectCoin(const msg::EffectCoin& m) {
   PointProxy* p = GetPoint(m.train);
   engine::GameObject* car = p ? p->go.Get() : nullptr;
   if (!car) return;
+  p->ApplyMove();  // the coin rises from where the car is now
   p->RestartAnimation();
   EffectCtrl::Instance()->ShowCoin(car->transform().position(), m.amount, &car->transform(), m.goldPeople);
 }

@@ -32,6 +32,10 @@ class PathCtrl : public SingletonMonoBehavior<PathCtrl> {
 
   void Awake() override;
   void OnDestroy() override;
+  // Puts every car where its last move of the frame sent it.
+  void Update() override;
+  // The same from anywhere that reads a car's transform during a frame (nothing without a store).
+  static void ApplyMoves();
 
   // A loop of track level `lv` of the city, drawn at random and different from `current` when the
   // level has more than one; nothing (and a warning) when the store lacks the city or the level.

@@ -9,7 +9,7 @@
 #include "city/PointGroup.h"
 #include "city/Station.h"
 
-class PeopleGroup : public PointGroup {
+class PeopleGroup final : public PointGroup {
  public:
   static constexpr int GOLD_CYCLE = 20;
 

@@ -34,10 +34,12 @@ void PeopleInfo::Update() {
     pos = engine::Vec3::Lerp(lastPos, targetPos, t);
     euler = engine::Vec3::Lerp(lastDir, targetDir, t);
   }
-  if (group->IsThisScene() && curTime >= 0) {
-    if (!shown) CountPos(true);  // the city came on display during this step
-    Send::SendMsg(msg::PeopleMove{index, pos, euler, waiting, speed, typeNum, colorNum});
-  }
+  if (group->IsThisScene() && curTime >= 0) Show(shown);
+}
+
+void PeopleInfo::Show(bool placed) {
+  if (!placed) CountPos(true);  // the city came on display during this step
+  Send::SendMsg(msg::PeopleMove{index, pos, euler, waiting, speed, typeNum, colorNum});
 }
 
 void PeopleInfo::ArriveFinal() {

@@ -4,7 +4,7 @@
 
 class PeopleGroup;
 
-class PeopleInfo : public PointInfo {
+class PeopleInfo final : public PointInfo {
  public:
   // The type and the colour number of a gold passenger (ordinary ones have 1 to 3).
   static constexpr int kGoldType = 4;
@@ -26,4 +26,9 @@ class PeopleInfo : public PointInfo {
   void SetSpeed() override;
   // Picks the waiting spot within 0.65 of where the path ends.
   void RandomPos();
+
+ private:
+  // The display message of a step (out of the step itself, which most passengers, hidden, end
+  // without); `placed`: the place and heading are current.
+  [[gnu::noinline]] void Show(bool placed);
 };

@@ -8,24 +8,25 @@ void PeopleMgr::Init() {
   subs.Listen<msg::StationBoarding>(this, &PeopleMgr::StationBoarding);
   subs.Listen<msg::StationLvUp>(this, &PeopleMgr::StationLvUp);
   subs.Listen<msg::RoadChange>(this, &PeopleMgr::RoadChange);
+  byId_.clear();
   peopleDic.clear();
   for (const auto& info : SceneMgr::Instance().infoList) {
     const int id = info->Index();
-    peopleDic[id] = std::make_unique<PeopleGroup>(id);
+    auto& slot = peopleDic[id];
+    slot = std::make_unique<PeopleGroup>(id);
+    if (id < 0) continue;
+    if (static_cast<size_t>(id) >= byId_.size()) byId_.resize(static_cast<size_t>(id) + 1, nullptr);
+    byId_[static_cast<size_t>(id)] = slot.get();
   }
 }
 
 void PeopleMgr::Clear() {
   subs.Clear();
+  byId_.clear();
   peopleDic.clear();
 }
 
 void PeopleMgr::Update() { StepAll(peopleDic, PointInfo::StepTime()); }
-
-PeopleGroup* PeopleMgr::GetGroup(int sceneID) const {
-  auto it = peopleDic.find(sceneID);
-  return it == peopleDic.end() ? nullptr : it->second.get();
-}
 
 void PeopleMgr::PeopleAcc(const msg::PeopleAcc&) { Press(); }
 

@@ -2,6 +2,7 @@
 // The arriving passengers of every city and the step that moves them.
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "city/PeopleGroup.h"
 #include "city/SimBoost.h"
@@ -18,7 +19,11 @@ class PeopleMgr : public Singleton<PeopleMgr>, public SimBoost {
   void Clear();
   void Update();
 
-  PeopleGroup* GetGroup(int sceneID) const;
+  // Every car asks for its city's group at every step: a flat index by city id answers.
+  PeopleGroup* GetGroup(int sceneID) const {
+    const auto i = static_cast<size_t>(sceneID);
+    return i < byId_.size() ? byId_[i] : nullptr;
+  }
 
   void PeopleAcc(const msg::PeopleAcc&);
   void StationBoarding(const msg::StationBoarding&);
@@ -26,5 +31,6 @@ class PeopleMgr : public Singleton<PeopleMgr>, public SimBoost {
   void RoadChange(const msg::RoadChange&);
 
  private:
+  std::vector<PeopleGroup*> byId_;  // peopleDic by city id (nothing where there is no group)
   Subscriptions subs;
 };

@@ -4,12 +4,22 @@
 
 void PointGroup::Update() {
   if (!IsUnlock()) return;
-  stepPoints_.clear();
-  for (const auto& p : pointList) stepPoints_.push_back(p.get());
+  stepCount_ = pointList.size();
+  stepPointsKept_ = false;
   stepping_ = true;
-  for (PointInfo* p : stepPoints_) p->Update();
+  size_t i = 0;
+  for (; i < stepCount_ && !stepPointsKept_; ++i) pointList[i]->Update();
+  if (stepPointsKept_)
+    for (; i < stepPoints_.size(); ++i) stepPoints_[i]->Update();
   stepping_ = false;
   retired_.clear();
+}
+
+void PointGroup::KeepStepPoints() {
+  if (stepPointsKept_) return;
+  stepPoints_.clear();
+  for (size_t i = 0; i < stepCount_ && i < pointList.size(); ++i) stepPoints_.push_back(pointList[i].get());
+  stepPointsKept_ = true;
 }
 
 bool PointGroup::IsUnlock() const {

@@ -29,15 +29,22 @@ class PointGroup {
   // that the step still finishes every point it began with.
   template <class Pred>
   void RemovePoints(Pred pred) {
-    if (stepping_)
+    if (stepping_) {
+      KeepStepPoints();
       for (const auto& p : pointList)
         if (pred(p.get())) retired_.push_back(p);
+    }
     std::erase_if(pointList, [&](const std::shared_ptr<PointInfo>& p) { return pred(p.get()); });
   }
 
  private:
-  // The points of the step under way (kept between steps so a step allocates nothing).
+  // The step walks the list itself until a point first leaves it; the list's first `stepCount_`
+  // points are then still those the step began with (new points only ever join at the end), and
+  // are kept here for the rest of the step (kept between steps so a step allocates nothing).
+  void KeepStepPoints();
   std::vector<PointInfo*> stepPoints_;
   std::vector<std::shared_ptr<PointInfo>> retired_;
+  size_t stepCount_ = 0;
   bool stepping_ = false;
+  bool stepPointsKept_ = false;
 };

@@ -1,20 +1,13 @@
 #include "city/PointInfo.h"
 
-#include <cstring>
+#include <array>
+#include <bit>
+#include <cstdint>
 
-#include "engine/Time.h"
-
-float PointInfo::StepTime() { return engine::Time::fixedDeltaTime; }
 
 void PointInfo::Update() {
   Move();
   CountPos();
-}
-
-void PointInfo::Move() {
-  if (!path) return;
-  curTime += StepTime() * speed;
-  if (curTime >= path->length()) ArriveFinal();
 }
 
 void PointInfo::CountPos(bool withAngles) {
@@ -30,7 +23,10 @@ void PointInfo::CountAngles() {
 
 void PointInfo::SetAngles(engine::Vec3 dir) {
   // The angles follow from the direction alone: the same direction (to the bit) keeps them.
-  auto same = [](const engine::Vec3& a, const engine::Vec3& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  auto same = [](const engine::Vec3& a, const engine::Vec3& b) {
+    using Bits = std::array<uint32_t, 3>;
+    return std::bit_cast<Bits>(a) == std::bit_cast<Bits>(b);
+  };
   if (anglesKnown_ && same(dir, anglesDir_) && same(m_dir, dir) && same(euler, anglesEuler_)) return;
   m_dir = dir;
   euler = engine::Quat::LookRotation(dir, engine::Vec3::Up()).ToEuler();

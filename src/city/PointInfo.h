@@ -7,6 +7,7 @@
 
 #include "engine/Math.h"
 #include "engine/Path.h"
+#include "engine/Time.h"
 
 using PathPtr = std::shared_ptr<const engine::VertexPath>;
 
@@ -25,7 +26,11 @@ class PointInfo {
   // Move, then CountPos.
   virtual void Update();
   // With a path: the distance grows by the step × speed; at the path's length, ArriveFinal.
-  virtual void Move();
+  virtual void Move() {
+    if (!path) return;
+    curTime += StepTime() * speed;
+    if (curTime >= path->length()) ArriveFinal();
+  }
   virtual void ArriveFinal() { curTime = 0; }
   virtual void SetPath(PathPtr p) { path = std::move(p); }
   virtual void Reset() { curTime = 0; }
@@ -38,7 +43,7 @@ class PointInfo {
   void CountAngles();
 
   // The duration of one simulation step: the engine's fixed step.
-  static float StepTime();
+  static float StepTime() { return engine::Time::fixedDeltaTime; }
 
  private:
   void SetAngles(engine::Vec3 dir);

@@ -72,6 +72,7 @@ void PointProxy::RestartAnimation() {
 }
 
 void PointProxy::Hide() {
+  ApplyMove();
   engine::GameObject* g = go.Get();
   if (!g) return;
   SetMaterial(mesh.Get(), firstMaterial);

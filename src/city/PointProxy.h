@@ -24,7 +24,21 @@ class PointProxy {
   std::shared_ptr<const engine::Material> firstMaterial;
   std::shared_ptr<const engine::Material> goldMaterial;
 
+  // Places the car at once.
   void Move(engine::Vec3 pos, engine::Vec3 euler);
+  // Where the car is to be shown; put there by ApplyMove (a frame may hold several steps, and
+  // only the last place of a frame is seen).
+  void MoveLater(engine::Vec3 pos, engine::Vec3 euler) {
+    pending_ = true;
+    pendingPos_ = pos;
+    pendingEuler_ = euler;
+  }
+  // Places the car where the last MoveLater sent it, if it is not there yet.
+  void ApplyMove() {
+    if (!pending_) return;
+    pending_ = false;
+    Move(pendingPos_, pendingEuler_);
+  }
   // Only the last car trails, and only while boosted.
   void ShowTrail(bool boosted, bool isLast);
   void HideTrails();
@@ -34,4 +48,8 @@ class PointProxy {
   void RestartAnimation();
   // Back to its own look, deactivated and returned to the pool.
   void Hide();
+
+ private:
+  bool pending_ = false;
+  engine::Vec3 pendingPos_{}, pendingEuler_{};
 };

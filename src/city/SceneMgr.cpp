@@ -13,12 +13,18 @@
 #include "sdk/SDKRecords.h"
 
 void SceneMgr::Init() {
+  byIndexFlat_.clear();
   infoList.clear();
   byIndex_.clear();
   for (const RefScene* row : RefScene::All()) {
     infoList.push_back(std::make_unique<SceneInfo>(*row));
     byIndex_.try_emplace(infoList.back()->refScene.Index, infoList.back().get());  // the first row of an id wins
   }
+  for (const auto& [id, info] : byIndex_)
+    if (id >= 0 && static_cast<size_t>(id) < kFlatIds) {
+      if (static_cast<size_t>(id) >= byIndexFlat_.size()) byIndexFlat_.resize(static_cast<size_t>(id) + 1, nullptr);
+      byIndexFlat_[static_cast<size_t>(id)] = info;
+    }
   subs.Listen<msg::SceneChange>(this, &SceneMgr::CheckSceneCanUp);
   subs.Listen<msg::GoldChange>(this, &SceneMgr::CheckSceneCanUp);
   subs.Listen<msg::GradeChange>(this, &SceneMgr::GradeChange);
@@ -42,7 +48,7 @@ void SceneMgr::CurSceneID(int id) {
   LocalSave::SetInt(CUR_SCENE_KEY, id);
 }
 
-SceneInfo* SceneMgr::GetInfo(int id) const {
+SceneInfo* SceneMgr::GetInfoBeyondFlat(int id) const {
   auto it = byIndex_.find(id);
   return it == byIndex_.end() ? nullptr : it->second;
 }

@@ -24,7 +24,10 @@ class SceneMgr : public Singleton<SceneMgr> {
   void CurSceneID(int id);
   bool IsThisScene(int id) const { return id == m_curID; }
   // Nothing when no city has that id.
-  SceneInfo* GetInfo(int id) const;
+  SceneInfo* GetInfo(int id) const {
+    const auto i = static_cast<size_t>(id);
+    return i < byIndexFlat_.size() ? byIndexFlat_[i] : GetInfoBeyondFlat(id);
+  }
   SceneInfo* GetCurInfo() const { return GetInfo(m_curID); }
 
   // Makes `id` current and sends `SceneChange` (name, id).
@@ -63,6 +66,10 @@ class SceneMgr : public Singleton<SceneMgr> {
   int m_curID = 1;
   Subscriptions subs;
   std::set<int> bankPaying_;  // cities whose payout awaits the SDK's answer
-  // `infoList` by city id, so that the per-step lookups of every city's groups stay constant-time.
+  // `infoList` by city id, so that the per-step lookups of every city's groups stay constant-time;
+  // the ids from 0 to the largest one below kFlatIds also by position (nothing where none is).
+  SceneInfo* GetInfoBeyondFlat(int id) const;
+  static constexpr size_t kFlatIds = 1024;
   std::unordered_map<int, SceneInfo*> byIndex_;
+  std::vector<SceneInfo*> byIndexFlat_;
 };

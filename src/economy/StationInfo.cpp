@@ -5,6 +5,8 @@
 #include "economy/IAdRewards.h"
 #include "economy/CityScale.h"
 #include "economy/CurrencyMgr.h"
+#include "engine/PrefRead.h"
+#include "engine/Prefs.h"
 #include "framework/LocalSave.h"
 #include "framework/Messages.h"
 #include "framework/Send.h"
@@ -13,7 +15,21 @@ std::string StationInfo::LevelKey(StationType type) const {
   return "Station_" + std::to_string(sceneID) + "_" + std::string(EnumName(type));
 }
 
-int StationInfo::GetLv(StationType type) const { return LocalSave::GetIntIn(LevelKey(type), 1, GetMax(type), 1); }
+const std::string& StationInfo::CachedKey(StationType type) const {
+  if (!keysMade_ || keysFor_ != sceneID) {
+    for (StationType t : kStationTypes) keys_[static_cast<size_t>(t)] = LevelKey(t);
+    keysFor_ = sceneID;
+    keysMade_ = true;
+  }
+  return keys_[static_cast<size_t>(type)];
+}
+
+int StationInfo::GetLv(StationType type) const {
+  const auto i = static_cast<size_t>(type);
+  const int max = GetMax(type);
+  if (i >= keys_.size()) return LocalSave::GetIntIn(LevelKey(type), 1, max, 1);
+  return engine::ReadIntIn(engine::Prefs(), CachedKey(type), 1, max, 1);  // as LocalSave, without a key copy
+}
 
 BigNumber StationInfo::GetCost(StationType type) const { return CostAt(type, GetLv(type)); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The station upgrades of one city. Levels live only in the store ("Station_<city>_<type>",
 // default 1), each clamped to 1…its maximum when read.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -28,4 +29,12 @@ class StationInfo {
   void LvUp(StationType type);
 
   std::string LevelKey(StationType type) const;
+
+ private:
+  // The keys of the four levels, made once per city id: the levels are read at every change of
+  // the gold.
+  const std::string& CachedKey(StationType type) const;
+  mutable std::array<std::string, 4> keys_;
+  mutable int keysFor_ = 0;
+  mutable bool keysMade_ = false;
 };

@@ -6,8 +6,8 @@
 // completely before the outer one goes on. A handler that throws ends the dispatch there and the
 // exception reaches the sender.
 //
-// The snapshot costs no copy: a dispatch shares the current list, and a registration change made
-// while a dispatch holds it writes a new list instead (copy on write).
+// The snapshot costs no copy: a dispatch walks the current list, and a registration change made
+// while a dispatch walks it writes a new list instead (copy on write).
 #include <array>
 #include <cstring>
 #include <map>
@@ -132,7 +132,9 @@ class BasicBroadcastCallBack {
 
 using BroadcastCallBack = BasicBroadcastCallBack<0>;
 
-// The listeners of one message in registration order, shared with the dispatches under way.
+// The listeners of one message in registration order. A dispatch walks the list as it is; a
+// registration change made while a dispatch is under way writes a new list and keeps the old one
+// until the last dispatch of the message has ended (copy on write).
 template <class C>
 class CallbackList {
  public:
@@ -172,8 +174,20 @@ class CallbackList {
         break;
       }
   }
-  // What a dispatch iterates: the list as it is now, unaffected by later changes.
-  std::shared_ptr<const List> Snapshot() const { return list_; }
+  // Calls every listener of the list as it is now, unaffected by changes made meanwhile.
+  template <class Posted>
+  void Dispatch(const Posted& posted) {
+    const List* l = list_.get();
+    if (!l) return;
+    struct Busy {
+      CallbackList& owner;
+      explicit Busy(CallbackList& o) : owner(o) { ++owner.busy_; }
+      ~Busy() {
+        if (--owner.busy_ == 0) owner.retired_.clear();
+      }
+    } busy(*this);
+    for (const C& c : *l) c(posted);
+  }
 
  private:
   static const List& Empty() {
@@ -181,13 +195,17 @@ class CallbackList {
     return empty;
   }
   List& Writable() {
-    if (!list_)
-      list_ = std::make_shared<List>();
-    else if (list_.use_count() > 1)
-      list_ = std::make_shared<List>(*list_);  // a dispatch holds the old list
+    if (!list_) {
+      list_ = std::make_unique<List>();
+    } else if (busy_ > 0) {
+      retired_.push_back(std::move(list_));  // a dispatch walks the old list
+      list_ = std::make_unique<List>(*retired_.back());
+    }
     return *list_;
   }
-  std::shared_ptr<List> list_;
+  std::unique_ptr<List> list_;
+  int busy_ = 0;                              // dispatches of this list under way
+  std::vector<std::unique_ptr<List>> retired_;  // lists replaced during them
 };
 
 template <class K, class C, class Base = ISingleton>
@@ -206,13 +224,25 @@ class BaseSend : public SingletonOf<BaseSend<K, C, Base>, Base> {
 
   template <MessageOf<K> M>
   void BaseSendMsg(const M& m) {
-    auto it = broadcastTable.find(M::kType);
-    if (it == broadcastTable.end()) return;
-    const auto snap = it->second.Snapshot();
-    if (!snap) return;
+    CallbackList<C>* list = Find(M::kType);
+    if (!list) return;
     const PostedMsg posted{&m, [](const void* r) { return ToArgs(*static_cast<const M*>(r)); }};
-    for (const C& c : *snap) c(posted);
+    list->Dispatch(posted);
   }
+
+ private:
+  // The table's list of a message, found by its id through a flat index of the table's entries
+  // (an entry of a std::map stays where it is, and the table never drops one).
+  static constexpr size_t kFlat = 128;
+  CallbackList<C>* Find(K type) {
+    const auto i = static_cast<size_t>(type);
+    if (i < kFlat && flat_[i]) return flat_[i];
+    auto it = broadcastTable.find(type);
+    if (it == broadcastTable.end()) return nullptr;
+    if (i < kFlat) flat_[i] = &it->second;
+    return &it->second;
+  }
+  std::array<CallbackList<C>*, kFlat> flat_{};
 };
 
 // The static face of one bus: send a record; register and unregister a handler of a record (or a

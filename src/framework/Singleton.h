@@ -31,14 +31,11 @@ class ISingleton {
 template <class T, class Base = ISingleton>
 class SingletonOf : public Base {
  public:
+  // The common case, an instance already there, is a load and a test at the caller.
   static T& Instance() {
-    if (!_instance) {
-      std::unique_ptr<T>& owner = Owner();
-      owner = std::make_unique<T>();
-      _instance = owner.get();
-      singleton_detail::RegisterReset([] { Release(); });
-    }
-    return *_instance;
+    if (_instance) [[likely]]
+      return *_instance;
+    return Create();
   }
   // Stays readable while the program's statics are destroyed: a manager going away at exit may ask
   // whether another one is still there.
@@ -48,6 +45,13 @@ class SingletonOf : public Base {
   SingletonOf() = default;
 
  private:
+  [[gnu::noinline]] static T& Create() {
+    std::unique_ptr<T>& owner = Owner();
+    owner = std::make_unique<T>();
+    _instance = owner.get();
+    singleton_detail::RegisterReset([] { Release(); });
+    return *_instance;
+  }
   static void Release() {
     Owner().reset();
     _instance = nullptr;

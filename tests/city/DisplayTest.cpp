@@ -188,6 +188,27 @@ TEST_F(DisplayTest, AFloatingAmountRisesFollowsItsCarAndGoesBackToThePool) {
   EXPECT_TRUE(fx.coinList.empty());
 }
 
+// A shown car is put where the last step of a frame sent it; whatever reads its place during the
+// frame (a floating amount at the car) sees the place of the step that sent it.
+TEST_F(DisplayTest, AShownCarStandsWhereItsLatestStepSentIt) {
+  SimStep();
+  GameObject* car = CarObject(0);
+  ASSERT_NE(car, nullptr);
+  SimStep(10);  // steps without a frame between them
+  const BigNumber amount(7);
+  Send::SendMsg(msg::EffectCoin{0, amount, false});
+  EffectCtrl& fx = *EffectCtrl::Instance();
+  ASSERT_EQ(fx.coinList.size(), 1u);
+  GameObject* coin = fx.coinList[0]->go.Get();
+  EXPECT_FLOAT_EQ(coin->transform().position().x, Car(0).pos.x);
+  EXPECT_FLOAT_EQ(car->transform().position().x, Car(0).pos.x);
+  SimStep(2);
+  Step(1, 0.0);  // a frame without a step shows the last one
+  EXPECT_FLOAT_EQ(car->transform().position().x, Car(0).pos.x);
+  EXPECT_FLOAT_EQ(car->transform().position().z, Car(0).pos.z);
+  EXPECT_FLOAT_EQ(coin->transform().position().x, Car(0).pos.x);  // and the amount follows it there
+}
+
 TEST_F(DisplayTest, AnEffectForACarWithoutADisplayIsIgnored) {
   const BigNumber amount(5);
   Send::SendMsg(msg::EffectCoin{5, amount, false});

@@ -114,6 +114,46 @@ TEST_F(DriverTest, TheBusDisplayFollowsTheTimerAndShowsTheUpArrow) {
   EXPECT_EQ(b->GetComponent<engine::Animator>()->playCount(), plays + 1);
 }
 
+// A bus waiting at the stop is placed once; should anything move it or the city object under it
+// meanwhile, the next move puts it back where a first placement would.
+TEST_F(DriverTest, AWaitingBusStaysWhereAFreshPlacementPutsIt) {
+  struct Case {
+    const char* what;
+    void (*disturb)(GameObject* city, GameObject* bus);
+  };
+  const Case cases[] = {
+      {"nothing", [](GameObject*, GameObject*) {}},
+      {"the bus moved", [](GameObject*, GameObject* b) { b->transform().localPosition.x += 3; }},
+      {"the bus turned", [](GameObject*, GameObject* b) { b->transform().localEulerAngles.y += 30; }},
+      {"the city moved", [](GameObject* c, GameObject*) { c->transform().localPosition.z += 2; }},
+      {"the city turned", [](GameObject* c, GameObject*) { c->transform().localEulerAngles.y += 90; }},
+      {"the city scaled", [](GameObject* c, GameObject*) { c->transform().localScale = {2, 2, 2}; }},
+  };
+  for (const Case& c : cases) {
+    GameObject* city = GameObject::Create("CityObject");
+    GameObject* pathGo = GameObject::Create("path", city);
+    pathGo->AddComponent<engine::PathCreator>()->SetPath([] {
+      auto p = Line({{20, 0, 0}, {0, 0, 0}, {-20, 0, 0}});
+      p.SetFinalStation(1, true);
+      return p;
+    }());
+    auto* bus = city->AddComponent<BusCtrl>();
+    Send::SendMsg(msg::BusMove{-0.2f});
+    GameObject* b = bus->bus.Get();
+    ASSERT_NE(b, nullptr) << c.what;
+    c.disturb(city, b);
+    Send::SendMsg(msg::BusMove{-0.1f});  // still waiting at the stop
+    const engine::Vec3 pos = b->transform().position(), angles = b->transform().localEulerAngles;
+    b->transform().localPosition = {100, 100, 100};  // a placement from scratch for comparison
+    b->transform().localEulerAngles = {};
+    Send::SendMsg(msg::BusMove{-0.1f});
+    EXPECT_EQ(b->transform().position().x, pos.x) << c.what;
+    EXPECT_EQ(b->transform().position().z, pos.z) << c.what;
+    EXPECT_EQ(b->transform().localEulerAngles.y, angles.y) << c.what;
+    GameObject::DestroyImmediate(city);
+  }
+}
+
 class GuideTest : public CityTest {
  protected:
   void SetUp() override {

@@ -53,6 +53,27 @@ TEST_F(LeaveTest, ThreeUnloadedPassengersLeaveOneAfterAnother) {
   EXPECT_TRUE(later[27 + 2].Bool(4));
 }
 
+// Passengers leaving the list during the step do not make the step skip or repeat the others.
+TEST_F(LeaveTest, PassengersReachingTheEndTogetherLeaveAndTheOthersStepOnce) {
+  for (int i = 0; i < 4; ++i) Send::SendMsg(msg::PeopleLeave{1, 0.0f, 1});
+  ASSERT_EQ(Leaves().pointList.size(), 4u);
+  const float length = Leaver(0).path->length();
+  for (size_t i : {0u, 2u}) Leaver(i).curTime = length - 1e-3f;
+  LeaveInfo* stay1 = &Leaver(1);
+  LeaveInfo* stay3 = &Leaver(3);
+  stay1->curTime = 1;
+  stay3->curTime = 2;
+  const float step = PointInfo::StepTime() * stay1->speed;
+  StepLeaves(1);
+  ASSERT_EQ(Leaves().pointList.size(), 2u);
+  EXPECT_EQ(Leaves().pointList[0].get(), stay1);
+  EXPECT_EQ(Leaves().pointList[1].get(), stay3);
+  EXPECT_FLOAT_EQ(stay1->curTime, 1 + step);
+  EXPECT_FLOAT_EQ(stay3->curTime, 2 + step);
+  EXPECT_EQ(rec.Count(SendType::RemoveLeave), 2);
+  EXPECT_EQ(rec.Count(SendType::LeaveMove), 2);
+}
+
 TEST_F(LeaveTest, APassengerVanishesAtTheEndOfItsExit) {
   Send::SendMsg(msg::PeopleLeave{1, 0.0f, 2});
   ASSERT_EQ(Leaves().pointList.size(), 1u);
@@ -78,6 +99,34 @@ TEST_F(LeaveTest, AnotherCityKeepsWalkingWithoutMessages) {
   EXPECT_TRUE(Leaves(2).pointList.empty());
   EXPECT_EQ(rec.Count(SendType::LeaveMove), 0);
   EXPECT_EQ(rec.Count(SendType::RemoveLeave), 0);
+}
+
+// A passenger walking while its city is hidden shows, once the city is on display, exactly where
+// it would stand had the city been on display all along (its place blends every step's point).
+TEST_F(LeaveTest, AHiddenPassengerShowsWhereItWouldHaveStoodOnDisplay) {
+  SceneMgr::Instance().GetInfo(2)->IsUnlock(true);
+  const PathPtr exit = LeaveCtrl::Instance()->FindPath("Leave");
+  ASSERT_NE(exit, nullptr);
+  auto walk = [&](int hiddenSteps, int shownSteps) {
+    Leaves(2).pointList.clear();
+    SceneMgr::Instance().ChangeScene(hiddenSteps > 0 ? 1 : 2);
+    Send::SendMsg(msg::PeopleLeave{2, 0.3f, 1});
+    auto& p = *static_cast<LeaveInfo*>(Leaves(2).pointList.at(0).get());
+    p.path = exit;
+    p.pos = p.curPos = {1, 0, 2};
+    StepLeaves(hiddenSteps);
+    SceneMgr::Instance().ChangeScene(2);
+    StepLeaves(shownSteps);
+    return p.pos;
+  };
+  const float walkSteps = exit->length() / (PointInfo::StepTime() * 2);  // at twice the walking speed, at most
+  for (const int hidden : {1, 20, static_cast<int>(walkSteps / 2)}) {
+    const engine::Vec3 shown = walk(0, hidden + 1);
+    const engine::Vec3 late = walk(hidden, 1);
+    EXPECT_EQ(late.x, shown.x) << hidden;
+    EXPECT_EQ(late.y, shown.y) << hidden;
+    EXPECT_EQ(late.z, shown.z) << hidden;
+  }
 }
 
 struct ExitCase {
