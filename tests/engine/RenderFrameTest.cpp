@@ -451,8 +451,6 @@ TEST_F(RenderFrameTest, DimmingOnThePixelsIsTheDimmingSDLDraws) {
   }
 }
 
-}  // namespace
-
 // Texts and nine-slices put together, copied on the pixels of an off-screen target, give the
 // bytes SDL's copies give: tinted, see-through, at the edges of the window and cut by a mask,
 // from the first frames (drawn in parts) to the ones after the size settled (one copy).
@@ -558,3 +556,5 @@ TEST_F(RenderFrameTest, WhatAnOpaqueWindowCoversIsLeftOutWithTheSamePicture) {
   EXPECT_GT(leavingOut.stats().hiddenTriangles, 0);
   EXPECT_LT(leavingOut.stats().hiddenTriangles, leavingOut.stats().scene.triangles);
 }
+
+}  // namespace
