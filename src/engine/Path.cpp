@@ -383,7 +383,16 @@ VertexPath::Place VertexPath::LocateFrom(float d, size_t hint) const {
   if (n < 2 || length_ <= 0 || hint > n - 2 || cumulative_[hint] > d) return Locate(d);
   const size_t lastSeg = n - 2;
   size_t i = hint;
-  for (int steps = 0; i < lastSeg && cumulative_[i + 1] <= d; ++i)
+  int steps = 0;
+  if (i < lastSeg && cumulative_[i + 1] <= d) {
+    // Past the hint's segment: vertices lie about a spacing apart, so jump there and walk back the
+    // odd step. The cumulative lengths never fall, so the walks end on the same vertex as one
+    // from the hint would.
+    i = std::min(lastSeg, hint + static_cast<size_t>((d - cumulative_[hint]) / spacing_));
+    for (; i > hint && cumulative_[i] > d; --i)
+      if (++steps > kMaxSteps) return Locate(d);
+  }
+  for (; i < lastSeg && cumulative_[i + 1] <= d; ++i)
     if (++steps > kMaxSteps) return Locate(d);
   if (i > 0 && cumulative_[i] == d) return Locate(d);
   if (i == lastSeg && cumulative_[i + 1] <= d) return Locate(d);

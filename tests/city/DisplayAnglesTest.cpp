@@ -6,9 +6,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "city/PointInfo.h"
 #include "engine/Math.h"
+#include "engine/Path.h"
 
 namespace {
 
@@ -92,6 +96,32 @@ TEST(DisplayAnglesTest, EulerRotationsAndBackMatchThePlainFormulasBitForBit) {
     EXPECT_EQ(Bits(Quat::Euler(e)), Bits(RefEuler(e))) << Bits(e);
     EXPECT_EQ(Bits(Quat::Euler(e).ToEuler()), Bits(RefToEuler(RefEuler(e)))) << Bits(e);
   }
+}
+
+// Headings are remembered by direction and shared between points: whatever a point meets first or
+// again, forwards or backwards, after other points have filled the memory with tens of thousands of
+// other directions, its angles are the plain formulas' for its own direction.
+TEST(DisplayAnglesTest, ShownPointsHeadingsAreThePlainFormulasWhateverThePointsMetBefore) {
+  const std::vector<Vec3> hills = {{0, 0, 0}, {40, 3, 5}, {55, -2, 60}, {10, 1, 70}, {-30, 0, 35}};
+  auto path = std::make_shared<const engine::VertexPath>(engine::BezierPath::FromAnchors(hills, true), 0.01f);
+  PointInfo walker, follower, back;
+  walker.path = follower.path = back.path = path;
+  const float len = path->length(), step = 0.0037f;
+  auto check = [&](PointInfo& p, float at, const char* who) {
+    p.curTime = at;
+    p.CountPos(true);
+    ASSERT_EQ(Bits(p.m_dir), Bits(path->GetDirectionAtDistance(at))) << who << " at " << at;
+    ASSERT_EQ(Bits(p.euler), Bits(RefToEuler(RefLookRotation(p.m_dir)))) << who << " at " << at;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (float d = 0; d < len; d += step) check(walker, d, "walker");
+    for (float d = 0; d < len; d += step) check(follower, d, "follower");
+    for (float d = len; d > 0; d -= step * 3) check(back, d, "backwards");
+  }
+  // A point whose angles were changed from outside works them out again.
+  const float last = walker.curTime;
+  walker.euler = {1, 2, 3};
+  check(walker, last, "disturbed");
 }
 
 }  // namespace

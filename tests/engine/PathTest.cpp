@@ -378,6 +378,7 @@ TEST(PathTest, OneSampleGivesExactlyThePointAndDirectionQueries) {
     std::vector<float> distances = {-1, 0, p.length(), p.length() + 2, NAN, INFINITY};
     for (int i = 0; i < p.NumPoints(); ++i) distances.push_back(p.GetCumulativeLength(i));  // on a vertex
     for (float d = -0.5f; d < p.length() * 2.5f; d += 0.0137f) distances.push_back(d);      // a follower's walk
+    for (float d = -0.5f; d < p.length() * 2.5f; d += 0.37f) distances.push_back(d);  // several vertices a sample
     size_t hint = 0;
     for (float d : distances) {
       const auto plain = p.SampleAtDistance(d, c.end);
