@@ -148,8 +148,7 @@ void AdRewardPlane::InitViews() {
 void AdRewardPlane::StartRewardTime() {
   InitViews();
   for (const AdRewardView& view : adRewardViews)
-    if (engine::Text* t = view.txtTime.Get(); t && view.info)
-      t->SetText(DoubleRewardProxy::TimeText(view.info->curTime));
+    if (view.info) DoubleRewardProxy::ShowTime(view.txtTime.Get(), view.info->curTime);
 }
 
 void AdRewardPlane::GetADReward(const msg::GetADReward& m) {
@@ -166,7 +165,7 @@ void AdRewardPlane::ShowBtn(AdRewardType type, bool show) {
     if (!go || !bg || !view.info || view.info->type != type) continue;
     engine::Tweens::Kill(bg);
     if (show) {
-      if (engine::Text* t = view.txtTime.Get()) t->SetText(DoubleRewardProxy::TimeText(view.info->curTime));
+      DoubleRewardProxy::ShowTime(view.txtTime.Get(), view.info->curTime);
       bg->transform().localScale = Scale(0, 0, 0);
       go->SetActive(true);
       engine::DOScale(bg->transform(), Scale(view.m_scale_x, view.m_scale_y, view.m_scale_z), kPopSeconds);

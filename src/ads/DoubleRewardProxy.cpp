@@ -1,8 +1,8 @@
 #include "ads/DoubleRewardProxy.h"
 
-#include <fmt/format.h>
-
+#include <charconv>
 #include <cmath>
+#include <string_view>
 #include <nlohmann/json.hpp>
 
 #include "ads/AdEvents.h"
@@ -81,9 +81,31 @@ engine::GameObject* DoubleRewardProxy::ButtonObject() const {
   return b ? b->gameObject() : nullptr;
 }
 
-std::string DoubleRewardProxy::TimeText(float seconds) {
+namespace {
+
+// Writes "m:ss" into `buf` and returns it.
+std::string_view FormatTime(float seconds, char (&buf)[24]) {
   const int whole = seconds > 0 ? static_cast<int>(std::floor(seconds)) : 0;
-  return fmt::format("{}:{:02}", whole / 60, whole % 60);
+  char* end = std::to_chars(buf, buf + sizeof buf - 3, whole / 60).ptr;
+  const int rest = whole % 60;
+  *end++ = ':';
+  *end++ = static_cast<char>('0' + rest / 10);
+  *end++ = static_cast<char>('0' + rest % 10);
+  return {buf, static_cast<size_t>(end - buf)};
+}
+
+}  // namespace
+
+std::string DoubleRewardProxy::TimeText(float seconds) {
+  char buf[24];
+  return std::string(FormatTime(seconds, buf));
+}
+
+void DoubleRewardProxy::ShowTime(engine::Text* text, float seconds) {
+  if (!text) return;
+  char buf[24];
+  const std::string_view shown = FormatTime(seconds, buf);
+  if (text->text != shown) text->text.assign(shown);
 }
 
 void DoubleRewardProxy::ShowGoldADBtn(const msg::ShowGoldADBtn& m) {
@@ -112,7 +134,7 @@ void DoubleRewardProxy::SlideButtonOut() {
 void DoubleRewardProxy::DoubleGoldTime(const msg::DoubleGoldTime& m) {
   const float seconds = m.seconds;
   const bool show = m.active;
-  if (engine::Text* t = txtTime.Get()) t->SetText(TimeText(seconds));
+  ShowTime(txtTime.Get(), seconds);
   engine::GameObject* label = timeParent.Get();
   if (seconds <= 0) {
     if (engine::Button* b = button.Get()) b->SetInteractable(show);

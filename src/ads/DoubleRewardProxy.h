@@ -39,6 +39,9 @@ class DoubleRewardProxy : public engine::Component {
 
   // Whole seconds as "m:ss" (minutes unpadded).
   static std::string TimeText(float seconds);
+  // Puts TimeText(seconds) on `text`, leaving it alone when it shows that already (the running
+  // boosts refresh their labels every frame, and the text changes once a second).
+  static void ShowTime(engine::Text* text, float seconds);
 
  private:
   engine::GameObject* ButtonObject() const;

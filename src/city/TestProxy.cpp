@@ -70,12 +70,17 @@ bool TestProxy::BuyOne() {
   const int city = scenes.CurSceneID();
   const BigNumber& gold = CurrencyMgr::Instance().CurGold();
   if (UpgradeInfo* up = UpgradeMgr::Instance().GetUpgradeInfo(city))
-    for (UpgradeType t : kUpgradeTypes)
-      if (!up->IsMax(t) && gold >= up->GetCost(t)) {
-        LogPurchase("train " + std::string(EnumName(t)), city, up->GetLv(t) + 1, up->GetCost(t));
+    for (UpgradeType t : kUpgradeTypes) {
+      // One read of the saved level serves the maximum and the price (asked every frame).
+      const int lv = up->GetLv(t);
+      if (lv >= GetUpgradeRule(t).maxLevel) continue;
+      const BigNumber cost = up->CostAt(t, lv);
+      if (gold >= cost) {
+        LogPurchase("train " + std::string(EnumName(t)), city, lv + 1, cost);
         up->LvUp(t);
         return true;
       }
+    }
   if (const auto* list = OrnamentMgr::Instance().GetInfoList(city))
     for (const auto& o : *list)
       if (o->CanBuy() && o->CanUnlock()) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/PrefRead.h"
 #include "engine/Prefs.h"
@@ -18,6 +19,18 @@
 namespace Vuxa {
 
 ZR_REGISTER_COMPONENT(CashEntrance)
+
+CashEntrance* CashEntrance::Find() {
+  static engine::Weak<CashEntrance> known;
+  if (alive_ == 0) return nullptr;
+  if (CashEntrance* e = known.Get(); e && alive_ == 1) {
+    const engine::GameObject* go = e->gameObject();
+    if (!e->pendingDestroy() && go->activeInHierarchy() && !go->pendingDestroyInHierarchy()) return e;
+  }
+  CashEntrance* found = engine::Engine::Get().scene().FindObjectOfType<CashEntrance>();
+  known.Reset(found);
+  return found;
+}
 
 namespace {
 

@@ -21,6 +21,14 @@ class CashEntrance : public engine::Component {
  public:
   static constexpr const char* kTypeName = "Vuxa.CashEntrance";
   const char* TypeName() const override { return kTypeName; }
+  CashEntrance() { ++alive_; }
+  ~CashEntrance() override { --alive_; }
+  CashEntrance(const CashEntrance&) = delete;
+  CashEntrance& operator=(const CashEntrance&) = delete;
+  // The entrance the scene's FindObjectOfType would give (the first active one); asked every frame
+  // by the automatic player, so the walk over the scene is left out while the one entrance that
+  // exists is known and reachable, or while there is none.
+  static CashEntrance* Find();
   static constexpr const char* CASH_TIPS_KEY = "CashTips";
   static constexpr float kBalanceDelay = 1.0f;
   static constexpr float kRefreshDelay = 2.0f;
@@ -50,6 +58,7 @@ class CashEntrance : public engine::Component {
   // "+n" rises and fades over the balance delay, then hides; a new amount starts it over.
   void FloatAdded(engine::Text& add);
   engine::Vec3 addRest_;  // where "+n" starts
+  static inline int alive_ = 0;
   Subscriptions subs;
 };
 

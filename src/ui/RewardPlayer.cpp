@@ -279,7 +279,7 @@ bool RewardPlayer::RedeemCard() {
       redeemWait += engine::Time::deltaTime;
       if (redeemWait < kRedeemRecheckSeconds) return false;
     }
-    auto* entrance = engine::Engine::Get().scene().FindObjectOfType<Vuxa::CashEntrance>();
+    auto* entrance = Vuxa::CashEntrance::Find();
     if (!entrance || !entrance->ButtonShown() || !WindowMgr::Instance().IsOpen("MainWindow") ||
         (!settling && !CashCoversACard()))
       return false;

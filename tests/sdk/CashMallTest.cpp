@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Log.h"
@@ -735,3 +737,29 @@ TEST_F(SimuShopTest, TakingStockIsKeptAndNewPlayerCardsGoTogether) {
 }
 
 }  // namespace
+
+TEST_F(CashMallTest, FindGivesTheEntranceTheSceneWalkGivesWhateverHappensToIt) {
+  Vuxa::CashEntrance* placed = Entrance();
+  ASSERT_NE(placed, nullptr);
+  engine::GameObject* own = placed->gameObject();
+  engine::GameObject* parent = own->parent();
+  ASSERT_NE(parent, nullptr);
+  engine::GameObject* spareGo = nullptr;
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"as placed", [] {}},
+      {"asked again", [] {}},
+      {"its object hidden", [&] { own->SetActive(false); }},
+      {"shown again", [&] { own->SetActive(true); }},
+      {"its parent hidden", [&] { parent->SetActive(false); }},
+      {"a second one on a root", [&] { spareGo = engine::GameObject::Create("SpareEntrance");
+                                       spareGo->AddComponent<Vuxa::CashEntrance>(); }},
+      {"the parent shown again", [&] { parent->SetActive(true); }},
+      {"the placed one destroyed", [&] { engine::GameObject::Destroy(placed); }},
+      {"the second one's object destroyed", [&] { engine::GameObject::Destroy(spareGo); }},
+      {"a frame later", [&] { RunFor(0.05); }},
+  };
+  for (const auto& [what, step] : steps) {
+    step();
+    EXPECT_EQ(Vuxa::CashEntrance::Find(), eng().scene().FindObjectOfType<Vuxa::CashEntrance>()) << what;
+  }
+}

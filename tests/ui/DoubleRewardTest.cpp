@@ -38,8 +38,15 @@ class DoubleRewardTest : public HudTest {
 
 TEST(DoubleRewardTimeText, WholeSecondsAsMinutesAndPaddedSeconds) {
   const std::pair<float, const char*> cases[] = {{960, "16:00"}, {5.9f, "0:05"}, {0, "0:00"},
-                                                 {61, "1:01"},   {-3, "0:00"},   {3599.99f, "59:59"}};
-  for (const auto& [seconds, text] : cases) EXPECT_EQ(DoubleRewardProxy::TimeText(seconds), text) << seconds;
+                                                 {61, "1:01"},   {-3, "0:00"},   {3599.99f, "59:59"},
+                                                 {36000, "600:00"}};
+  engine::Text label;
+  label.SetText("For {0} min");
+  for (const auto& [seconds, text] : cases) {
+    EXPECT_EQ(DoubleRewardProxy::TimeText(seconds), text) << seconds;
+    DoubleRewardProxy::ShowTime(&label, seconds);  // replaces whatever the label showed before
+    EXPECT_EQ(label.text, text) << seconds;
+  }
 }
 
 TEST_F(DoubleRewardTest, TheOfferSlidesInWithItsMinutesAndOutOnAnotherReward) {
