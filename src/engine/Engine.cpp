@@ -56,23 +56,43 @@ Engine& Engine::Get() {
 
 void Engine::Track(Component* c) {
   if (!c->frameCallbacks_) return;
-  c->liveIndex_ = live_.size();
-  live_.push_back(c);
+  for (int k = 0; k < kLists; ++k) {
+    c->liveIndex_[k] = lists_[k].size();
+    lists_[k].push_back(c);
+  }
 }
 
 void Engine::Untrack(Component* c) {
-  if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c) {
-    live_[c->liveIndex_] = nullptr;
-    compactLive_ = true;
-  }
-  c->liveIndex_ = SIZE_MAX;
+  for (int k = 0; k < kLists; ++k) Unlist(c, k);
 }
 
+void Engine::Unlist(Component* c, int k) {
+  auto& list = lists_[k];
+  size_t& at = c->liveIndex_[k];
+  if (at < list.size() && list[at] == c) {
+    list[at] = nullptr;
+    compactLive_ = true;
+  }
+  at = SIZE_MAX;
+}
+
+// A component that has started stays only in the passes whose callback its class has: the others
+// would call an empty function.
+void Engine::DropUnusedPasses(Component* c) {
+  unsigned has = c->FrameCallbacks();
+  if (!(has & Component::kFixedUpdate)) Unlist(c, kFixedList);
+  if (!(has & Component::kUpdate)) Unlist(c, kUpdateList);
+  if (!(has & Component::kLateUpdate)) Unlist(c, kLateList);
+}
+
+// Visits the components of one list that are awake, enabled and live in the hierarchy, in the
+// order they were made. Components made during the walk wait for the next one; slots emptied
+// during the walk are skipped.
 template <class F>
-void Engine::ForEachLive(F&& f) {
-  const size_t n = live_.size();
+void Engine::ForEachLive(int k, F&& f) {
+  const size_t n = lists_[k].size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
+    Component* c = lists_[k][i];
     if (!c || c->destroyed_ || c->destroyPending_ || !c->enabled_ || !c->awoken_) continue;
     if (!c->owner_ || !c->owner_->liveInHierarchy()) continue;
     f(c);
@@ -115,9 +135,10 @@ void Engine::RaiseAppEvent(AppEvent e) {
   if (e == AppEvent::Background) inBackground_ = true;
   if (e == AppEvent::Return) inBackground_ = false;
   // Components first (the game stamps its times), then engine listeners (the store flushes them).
-  const size_t n = live_.size();
+  const auto& live = lists_[kLiveList];
+  const size_t n = live.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
+    Component* c = live[i];
     if (!c || c->destroyed_ || c->destroyPending_ || !c->awoken_ || !c->owner_ || !c->owner_->liveInHierarchy())
       continue;
     switch (e) {
@@ -150,9 +171,10 @@ void Engine::Frame(double realDt) {
     Time::inFixedStep = true;
     Time::deltaTime = static_cast<float>(step);
     fixedClock_.Add(Time::fixedTime, step);
-    ForEachLive([](Component* c) {
+    ForEachLive(kFixedList, [this](Component* c) {
       if (!c->started_) {
         c->started_ = true;
+        DropUnusedPasses(c);
         c->Start();
         if (!c->isActiveAndEnabled()) return;
       }
@@ -166,9 +188,10 @@ void Engine::Frame(double realDt) {
 
   Time::deltaTime = static_cast<float>(dt);
   gameClock_.Add(Time::time, dt);
-  ForEachLive([](Component* c) {
+  ForEachLive(kUpdateList, [this](Component* c) {
     if (!c->started_) {
       c->started_ = true;
+      DropUnusedPasses(c);
       c->Start();
       if (!c->isActiveAndEnabled()) return;
     }
@@ -176,7 +199,7 @@ void Engine::Frame(double realDt) {
   });
   scheduler_.TickFrame();
   RunStage(FrameStage::PostUpdate);
-  ForEachLive([](Component* c) {
+  ForEachLive(kLateList, [](Component* c) {
     if (c->started_) c->LateUpdate();
   });
   RunStage(FrameStage::Render);
@@ -214,6 +237,7 @@ void Engine::ProcessDestroys() {
       GameObject* owner = c->owner_;
       auto& list = owner->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
+      owner->StructureChanged();
     }
     auto objs = std::move(destroyObjects_);
     destroyObjects_.clear();
@@ -221,8 +245,11 @@ void Engine::ProcessDestroys() {
       if (GameObject* go = w.Get()) GameObject::DestroyImmediate(go);
   }
   if (compactLive_) {
-    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
-    for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
+    for (int k = 0; k < kLists; ++k) {
+      auto& list = lists_[k];
+      list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+      for (size_t i = 0; i < list.size(); ++i) list[i]->liveIndex_[k] = i;
+    }
     compactLive_ = false;
   }
 }

@@ -100,14 +100,19 @@ class Engine {
     std::function<void()> fn;
   };
   void RunStage(FrameStage stage);
+  // The frame lists: every component with frame callbacks (application events), then those the
+  // fixed, update and late passes visit.
+  enum { kLiveList, kFixedList, kUpdateList, kLateList, kLists };
   template <class F>
-  void ForEachLive(F&& f);
+  void ForEachLive(int list, F&& f);
+  void Unlist(Component* c, int list);
+  void DropUnusedPasses(Component* c);
 
   Scene scene_;
   Scheduler scheduler_;
   std::vector<System> systems_;
   std::vector<std::pair<int, std::function<void(AppEvent)>>> appListeners_;
-  std::vector<Component*> live_;
+  std::vector<Component*> lists_[kLists];
   std::vector<Weak<GameObject>> destroyObjects_;
   std::vector<Weak<Component>> destroyComponents_;
   // Compensated sums keep hours of small frame steps exact enough that game time, fixed steps and
