@@ -114,9 +114,11 @@ void Component::SetEnabled(bool on) {
   if (!owner_ || destroyed_ || !owner_->activeInHierarchy()) return;
   if (on && !enabledCalled_) {
     enabledCalled_ = true;
+    Engine::Get().EnabledChanged(this);
     OnEnable();
   } else if (!on && enabledCalled_) {
     enabledCalled_ = false;
+    Engine::Get().EnabledChanged(this);
     OnDisable();
   }
 }
@@ -217,12 +219,14 @@ void GameObject::PropagateActivity(bool nowActive) {
       }
       if (c->enabled_ && !c->enabledCalled_ && !c->destroyed_ && activeInHierarchy()) {
         c->enabledCalled_ = true;
+        Engine::Get().EnabledChanged(c);
         c->OnEnable();
       }
     } else {
       Engine::Get().scheduler().StopAllOf(c);
       if (c->enabledCalled_) {
         c->enabledCalled_ = false;
+        Engine::Get().EnabledChanged(c);
         c->OnDisable();
       }
     }
@@ -299,6 +303,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
     raw->Awake();
     if (raw->enabled_ && !raw->destroyed_ && !raw->enabledCalled_ && activeInHierarchy()) {
       raw->enabledCalled_ = true;
+      Engine::Get().EnabledChanged(raw);
       raw->OnEnable();
     }
   }
@@ -313,6 +318,7 @@ void GameObject::RunDestroy() {
     Engine::Get().scheduler().StopAllOf(c);
     if (c->enabledCalled_) {
       c->enabledCalled_ = false;
+      Engine::Get().EnabledChanged(c);
       c->OnDisable();
     }
     c->destroyed_ = true;

@@ -174,8 +174,9 @@ class Component {
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroyed_ = false;
   bool destroyPending_ = false;  // Destroy() was called; it goes at the end of the frame
-  // Slots in the engine's frame lists (all live components, then the fixed, update and late passes).
-  size_t liveIndex_[4] = {SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
+  // Its place in the order components were made, and the engine's frame lists it is in (a bit each).
+  uint64_t seq_ = 0;
+  unsigned listed_ = 0;
   bool frameCallbacks_ = true;
   std::shared_ptr<LifeToken> token_;
   // The template entry this component was built from, kept alive by sourceDoc_.

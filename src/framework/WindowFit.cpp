@@ -164,9 +164,10 @@ void FitAll() {
 
 }  // namespace
 
-bool Content(const GameObject* window, Rect& out) {
-  if (!window) return false;
-  const UIFrame f = WindowFrame(window);
+namespace {
+
+// The content of `window`, laid out in frame `f`.
+bool ContentIn(const GameObject* window, const UIFrame& f, Rect& out) {
   Measure& m = Measures()[window];
   m.used = fitPass;
   if (m.parts.empty() || !StillHolds(m, f)) {
@@ -186,13 +187,13 @@ bool Content(const GameObject* window, Rect& out) {
   return true;
 }
 
-float ScaleFor(const GameObject* window) {
+float ScaleIn(const GameObject* window, const UIFrame& f) {
   Rect c;
-  auto* rt = window ? window->GetComponent<engine::RectTransform>() : nullptr;
+  auto* rt = window->GetComponent<engine::RectTransform>();
   engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
-  if (!canvas || !Content(window, c)) return 1;
+  if (!canvas || !ContentIn(window, f, c)) return 1;
   const engine::Vec2 size = canvas->rootCanvas()->size();
-  const engine::Vec2 o = WindowFrame(window).origin;
+  const engine::Vec2 o = f.origin;
   const auto room = [&](float margin) {
     return std::min(Room(o.x, c.xMin(), c.xMax(), margin, size.x - margin),
                     Room(o.y, c.yMin(), c.yMax(), margin, size.y - margin));
@@ -202,13 +203,20 @@ float ScaleFor(const GameObject* window) {
   return std::clamp(room(kMargin), 0.1f, 1.0f);
 }
 
+}  // namespace
+
+bool Content(const GameObject* window, Rect& out) { return window && ContentIn(window, WindowFrame(window), out); }
+
+float ScaleFor(const GameObject* window) { return window ? ScaleIn(window, WindowFrame(window)) : 1; }
+
 void Fit(GameObject* window) {
   auto* rt = engine::RectTransform::Ensure(window);
-  const float s = ScaleFor(window);
+  // The frame leaves the window's own scales out, so the fit below does not move it.
+  const UIFrame f = WindowFrame(window);
+  const float s = ScaleIn(window, f);
   if (rt->visualScale == s) return;
   rt->visualScale = s;
   // What covers the whole window keeps covering it.
-  const UIFrame f = WindowFrame(window);
   const Rect whole = f.World();
   for (const auto& child : window->children()) {
     auto* crt = child->GetComponent<engine::RectTransform>();

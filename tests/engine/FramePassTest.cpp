@@ -117,6 +117,56 @@ TEST_F(FramePassTest, ADestroyedRootTakesItsLeafOutOfThePassAtOnce) {
   EXPECT_EQ(j.Of("leaf"), (Lines{"OnDisable", "OnDestroy"}));
 }
 
+// A change made by a component late in the pass to one before it (which leaves or joins the pass
+// behind the walk) neither skips nor repeats anything after it.
+TEST_F(FramePassTest, ChangesBehindTheWalkKeepItsPlace) {
+  struct Case {
+    const char* what;
+    bool earlyStartsDisabled;
+    std::function<void(LifecycleProbe* early)> change;
+    Lines earlySees;
+  };
+  const Case cases[] = {
+      {"an earlier component disabled", false, [](LifecycleProbe* e) { e->SetEnabled(false); },
+       {"Update", "OnDisable"}},
+      // Enabled behind the walk: no Update this frame, and no LateUpdate before its Start.
+      {"an earlier component enabled again", true, [](LifecycleProbe* e) { e->SetEnabled(true); }, {"OnEnable"}},
+      {"an earlier object deactivated", false, [](LifecycleProbe* e) { e->gameObject()->SetActive(false); },
+       {"Update", "OnDisable"}},
+      {"an earlier object destroyed at once", false,
+       [](LifecycleProbe* e) { GameObject::DestroyImmediate(e->gameObject()); }, {"Update", "OnDisable", "OnDestroy"}},
+      {"a component added to an earlier object", false,
+       [](LifecycleProbe* e) { e->gameObject()->AddComponent<LifecycleProbe>("new"); }, {"Update", "LateUpdate"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng().Reset();
+    JournalScope j;
+    auto* early = GameObject::Create("Early")->AddComponent<LifecycleProbe>("early");
+    auto* actor = GameObject::Create("Actor")->AddComponent<Actor>();
+    GameObject::Create("After")->AddComponent<LifecycleProbe>("after");
+    if (c.earlyStartsDisabled) early->SetEnabled(false);
+    int actorRuns = 0;
+    bool armed = false;
+    actor->act = [&] {
+      ++actorRuns;
+      if (armed) c.change(early);
+      armed = false;
+    };
+    Step(1, 0.005);  // all started; no fixed step in these frames
+    j.Clear();
+    actorRuns = 0;
+    armed = true;
+    Step(1, 0.005);
+    EXPECT_EQ(actorRuns, 1);
+    EXPECT_EQ(j.Of("after"), (Lines{"Update", "LateUpdate"}));
+    EXPECT_EQ(j.Of("early"), c.earlySees);
+    if (!j.Of("new").empty()) {
+      EXPECT_EQ(j.Of("new"), (Lines{"Awake", "OnEnable"}));  // made during the walk: starts next frame
+    }
+  }
+}
+
 // Only the callbacks its class has.
 class LateOnly : public engine::Component {
   ZR_COMPONENT(CoreTestLateOnly)
