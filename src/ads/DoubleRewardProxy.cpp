@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include <nlohmann/json.hpp>
 
 #include "ads/AdEvents.h"
@@ -83,7 +85,11 @@ engine::GameObject* DoubleRewardProxy::ButtonObject() const {
 
 std::string DoubleRewardProxy::TimeText(float seconds) {
   const int whole = seconds > 0 ? static_cast<int>(std::floor(seconds)) : 0;
-  return fmt::format("{}:{:02}", whole / 60, whole % 60);
+  // Every timer on screen asks every frame; its text changes once a second.
+  thread_local std::unordered_map<int, std::string> made;
+  if (auto it = made.find(whole); it != made.end()) return it->second;
+  if (made.size() >= 4096) made.clear();
+  return made.emplace(whole, fmt::format("{}:{:02}", whole / 60, whole % 60)).first->second;
 }
 
 void DoubleRewardProxy::ShowGoldADBtn(const msg::ShowGoldADBtn& m) {
