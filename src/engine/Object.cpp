@@ -295,6 +295,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   carriesSubtree_ = carriesSubtree_ || raw->ActsOnSubtree();
+  roles_ |= raw->Roles();
   components_.push_back(std::move(c));
   StructureChanged();
   Engine::Get().Track(raw);

@@ -121,6 +121,10 @@ class Component {
   // True for a component that acts on its object's whole subtree (a canvas group): its object is
   // marked, so that a walk up the tree looks into marked objects only.
   virtual bool ActsOnSubtree() const { return false; }
+  // Kinds of component that walks over the tree look for (a canvas, a layout group): their
+  // objects are marked, so that a walk tries its casts on marked objects only.
+  enum Role : unsigned { kCanvasRole = 1, kLayoutRole = 2 };
+  virtual unsigned Roles() const { return 0; }
   // The per-frame callbacks this component's class has of its own (a FrameCallback mask). Once
   // started, a component is visited only by the passes whose callback it has.
   enum FrameCallback : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameCallbacks = 7 };
@@ -223,6 +227,8 @@ class GameObject {
   bool activeSelf() const { return activeSelf_; }
   // Some component of this object acts on its subtree (Component::ActsOnSubtree).
   bool carriesSubtreeComponent() const { return carriesSubtree_; }
+  // Some component of this object has, or once had, this Component::Role.
+  bool carriesRole(unsigned role) const { return (roles_ & role) != 0; }
   bool activeInHierarchy() const;
   // Active in the hierarchy and neither it nor an ancestor is marked for destruction: such an
   // object gets no more updates, and routines on it stop, although it lives to the end of frame.
@@ -315,6 +321,7 @@ class GameObject {
   bool activeSelf_ = true;
   bool pendingDestroy_ = false;
   bool carriesSubtree_ = false;
+  unsigned roles_ = 0;
   bool keepOnLoad_ = false;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
