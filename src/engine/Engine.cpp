@@ -56,27 +56,70 @@ Engine& Engine::Get() {
 
 void Engine::Track(Component* c) {
   if (!c->frameCallbacks_) return;
-  c->liveIndex_ = live_.size();
-  live_.push_back(c);
+  c->seq_ = nextSeq_++;
+  List(c, kLiveList);
 }
 
 void Engine::Untrack(Component* c) {
-  if (c->liveIndex_ < live_.size() && live_[c->liveIndex_] == c) {
-    live_[c->liveIndex_] = nullptr;
-    compactLive_ = true;
-  }
-  c->liveIndex_ = SIZE_MAX;
+  for (int k = 0; k < kLists; ++k) Unlist(c, k);
 }
 
+// The lists are kept in the order the components were made; a walk in progress over a list keeps
+// its place when a component goes in or out before it.
+void Engine::List(Component* c, int k) {
+  if (c->listed_ & (1u << k)) return;
+  auto& list = lists_[k];
+  auto at = std::lower_bound(list.begin(), list.end(), c->seq_,
+                             [](const Component* x, uint64_t seq) { return x->seq_ < seq; });
+  const ptrdiff_t pos = at - list.begin();
+  list.insert(at, c);
+  c->listed_ |= 1u << k;
+  if (walking_[k] && pos <= cursor_[k]) ++cursor_[k];
+}
+
+void Engine::Unlist(Component* c, int k) {
+  if (!(c->listed_ & (1u << k))) return;
+  auto& list = lists_[k];
+  auto at = std::lower_bound(list.begin(), list.end(), c->seq_,
+                             [](const Component* x, uint64_t seq) { return x->seq_ < seq; });
+  c->listed_ &= ~(1u << k);
+  if (at == list.end() || *at != c) return;
+  const ptrdiff_t pos = at - list.begin();
+  list.erase(at);
+  if (walking_[k] && pos <= cursor_[k]) --cursor_[k];
+}
+
+// A pass visits the components that are enabled on an active object (until they are started,
+// whatever their class; afterwards only those whose class has the pass's callback).
+void Engine::EnabledChanged(Component* c) {
+  if (!(c->listed_ & (1u << kLiveList))) return;
+  const unsigned has = c->started_ ? c->FrameCallbacks() : unsigned(Component::kAllFrameCallbacks);
+  const std::pair<int, unsigned> passes[] = {
+      {kFixedList, Component::kFixedUpdate}, {kUpdateList, Component::kUpdate}, {kLateList, Component::kLateUpdate}};
+  for (auto [k, bit] : passes) {
+    if (c->enabledCalled_ && (has & bit))
+      List(c, k);
+    else
+      Unlist(c, k);
+  }
+}
+
+// Visits the components of one list that are awake, enabled and live in the hierarchy, in the
+// order they were made. Components made during the walk wait for the next one.
 template <class F>
-void Engine::ForEachLive(F&& f) {
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (!c || c->destroyed_ || c->destroyPending_ || !c->enabled_ || !c->awoken_) continue;
+void Engine::ForEachLive(int k, F&& f) {
+  const uint64_t end = nextSeq_;
+  auto& list = lists_[k];
+  walking_[k] = true;
+  for (cursor_[k] = 0; cursor_[k] < static_cast<ptrdiff_t>(list.size()); ++cursor_[k]) {
+    Component* c = list[static_cast<size_t>(cursor_[k])];
+    if (c->seq_ >= end) break;
+    if (c->destroyed_ || c->destroyPending_ || !c->awoken_) continue;
+    if (k != kLiveList && !c->enabled_) continue;  // application events reach disabled ones too
     if (!c->owner_ || !c->owner_->liveInHierarchy()) continue;
     f(c);
   }
+  walking_[k] = false;
 }
 
 int Engine::AddSystem(FrameStage stage, std::function<void()> fn) {
@@ -115,17 +158,13 @@ void Engine::RaiseAppEvent(AppEvent e) {
   if (e == AppEvent::Background) inBackground_ = true;
   if (e == AppEvent::Return) inBackground_ = false;
   // Components first (the game stamps its times), then engine listeners (the store flushes them).
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
-    if (!c || c->destroyed_ || c->destroyPending_ || !c->awoken_ || !c->owner_ || !c->owner_->liveInHierarchy())
-      continue;
+  ForEachLive(kLiveList, [e](Component* c) {
     switch (e) {
       case AppEvent::Background: c->OnApplicationPause(true); break;
       case AppEvent::Return: c->OnApplicationPause(false); break;
       case AppEvent::Quit: c->OnApplicationQuit(); break;
     }
-  }
+  });
   auto listeners = appListeners_;
   for (auto& [id, fn] : listeners) fn(e);
 }
@@ -150,9 +189,10 @@ void Engine::Frame(double realDt) {
     Time::inFixedStep = true;
     Time::deltaTime = static_cast<float>(step);
     fixedClock_.Add(Time::fixedTime, step);
-    ForEachLive([](Component* c) {
+    ForEachLive(kFixedList, [this](Component* c) {
       if (!c->started_) {
         c->started_ = true;
+        EnabledChanged(c);
         c->Start();
         if (!c->isActiveAndEnabled()) return;
       }
@@ -166,9 +206,10 @@ void Engine::Frame(double realDt) {
 
   Time::deltaTime = static_cast<float>(dt);
   gameClock_.Add(Time::time, dt);
-  ForEachLive([](Component* c) {
+  ForEachLive(kUpdateList, [this](Component* c) {
     if (!c->started_) {
       c->started_ = true;
+      EnabledChanged(c);
       c->Start();
       if (!c->isActiveAndEnabled()) return;
     }
@@ -176,7 +217,7 @@ void Engine::Frame(double realDt) {
   });
   scheduler_.TickFrame();
   RunStage(FrameStage::PostUpdate);
-  ForEachLive([](Component* c) {
+  ForEachLive(kLateList, [](Component* c) {
     if (c->started_) c->LateUpdate();
   });
   RunStage(FrameStage::Render);
@@ -207,6 +248,7 @@ void Engine::ProcessDestroys() {
       scheduler_.StopAllOf(c);
       if (c->enabledCalled_) {
         c->enabledCalled_ = false;
+        EnabledChanged(c);
         c->OnDisable();
       }
       c->destroyed_ = true;
@@ -214,16 +256,12 @@ void Engine::ProcessDestroys() {
       GameObject* owner = c->owner_;
       auto& list = owner->components_;
       list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
+      owner->StructureChanged();
     }
     auto objs = std::move(destroyObjects_);
     destroyObjects_.clear();
     for (auto& w : objs)
       if (GameObject* go = w.Get()) GameObject::DestroyImmediate(go);
-  }
-  if (compactLive_) {
-    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
-    for (size_t i = 0; i < live_.size(); ++i) live_[i]->liveIndex_ = i;
-    compactLive_ = false;
   }
 }
 

@@ -8,6 +8,7 @@
 //
 // Between a Background event and the next Return the application is away, as a phone app is once
 // it is sent to the background: frames pass only real time, so nothing in the game moves or earns.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -87,6 +88,8 @@ class Engine {
   // Bookkeeping used by GameObject and Component.
   void Track(Component* c);
   void Untrack(Component* c);
+  // After a component's OnEnable was delivered or taken back (enabledCalled_ changed).
+  void EnabledChanged(Component* c);
   void ScheduleDestroy(GameObject* go);
   void ScheduleDestroy(Component* c);
   void ProcessDestroys();
@@ -100,14 +103,23 @@ class Engine {
     std::function<void()> fn;
   };
   void RunStage(FrameStage stage);
+  // The frame lists: every component with frame callbacks (application events), then those the
+  // fixed, update and late passes visit.
+  enum { kLiveList, kFixedList, kUpdateList, kLateList, kLists };
   template <class F>
-  void ForEachLive(F&& f);
+  void ForEachLive(int list, F&& f);
+  void List(Component* c, int list);
+  void Unlist(Component* c, int list);
 
   Scene scene_;
   Scheduler scheduler_;
   std::vector<System> systems_;
   std::vector<std::pair<int, std::function<void(AppEvent)>>> appListeners_;
-  std::vector<Component*> live_;
+  std::vector<Component*> lists_[kLists];
+  // Where a walk over each list is (valid while walking_).
+  ptrdiff_t cursor_[kLists] = {};
+  bool walking_[kLists] = {};
+  uint64_t nextSeq_ = 0;
   std::vector<Weak<GameObject>> destroyObjects_;
   std::vector<Weak<Component>> destroyComponents_;
   // Compensated sums keep hours of small frame steps exact enough that game time, fixed steps and
@@ -126,7 +138,6 @@ class Engine {
   int nextId_ = 1;
   bool quitRequested_ = false;
   bool inBackground_ = false;
-  bool compactLive_ = false;
 };
 
 }  // namespace engine

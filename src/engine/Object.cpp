@@ -84,6 +84,7 @@ void Transform::SetSiblingIndex(int index) {
   auto self = std::move(list[static_cast<size_t>(cur)]);
   list.erase(list.begin() + cur);
   list.insert(list.begin() + index, std::move(self));
+  if (GameObject* p = owner_->parent()) p->StructureChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings(owner_).size()) - 1); }
@@ -113,9 +114,11 @@ void Component::SetEnabled(bool on) {
   if (!owner_ || destroyed_ || !owner_->activeInHierarchy()) return;
   if (on && !enabledCalled_) {
     enabledCalled_ = true;
+    Engine::Get().EnabledChanged(this);
     OnEnable();
   } else if (!on && enabledCalled_) {
     enabledCalled_ = false;
+    Engine::Get().EnabledChanged(this);
     OnDisable();
   }
 }
@@ -150,18 +153,17 @@ GameObject* GameObject::Create(std::string n, GameObject* parent) {
   GameObject* raw = go.get();
   if (parent) {
     raw->parent_ = parent;
-    HierarchyChanged();
     parent->children_.push_back(std::move(go));
+    parent->StructureChanged();
   } else {
     Engine::Get().scene().roots_.push_back(std::move(go));
   }
   return raw;
 }
 
-const GameObject::HierarchyCache& GameObject::Hierarchy() const {
-  if (hierarchy_.epoch == hierarchyEpoch_) return hierarchy_;
+const GameObject::HierarchyCache& GameObject::WorkOutHierarchy() const {
   HierarchyCache h;
-  h.epoch = hierarchyEpoch_;
+  h.known = true;
   if (parent_) {
     const HierarchyCache& up = parent_->Hierarchy();
     h.active = up.active && activeSelf_;
@@ -176,11 +178,12 @@ const GameObject::HierarchyCache& GameObject::Hierarchy() const {
   return hierarchy_;
 }
 
-bool GameObject::activeInHierarchy() const { return Hierarchy().active; }
+void GameObject::HierarchyChanged() {
+  if (!hierarchy_.known) return;
+  hierarchy_.known = false;
+  for (auto& ch : children_) ch->HierarchyChanged();
+}
 
-bool GameObject::liveInHierarchy() const { return Hierarchy().live; }
-
-bool GameObject::pendingDestroyInHierarchy() const { return Hierarchy().dying; }
 
 GameObject* GameObject::root() {
   GameObject* g = this;
@@ -216,12 +219,14 @@ void GameObject::PropagateActivity(bool nowActive) {
       }
       if (c->enabled_ && !c->enabledCalled_ && !c->destroyed_ && activeInHierarchy()) {
         c->enabledCalled_ = true;
+        Engine::Get().EnabledChanged(c);
         c->OnEnable();
       }
     } else {
       Engine::Get().scheduler().StopAllOf(c);
       if (c->enabledCalled_) {
         c->enabledCalled_ = false;
+        Engine::Get().EnabledChanged(c);
         c->OnDisable();
       }
     }
@@ -249,6 +254,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (it == from.end()) return;
   std::unique_ptr<GameObject> self = std::move(*it);
   from.erase(it);
+  if (parent_) parent_->StructureChanged();
+  if (newParent) newParent->StructureChanged();
   parent_ = newParent;
   HierarchyChanged();
   auto& to = newParent ? newParent->children_ : Engine::Get().scene().roots_;
@@ -288,13 +295,16 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   carriesSubtree_ = carriesSubtree_ || raw->ActsOnSubtree();
+  roles_ |= raw->Roles();
   components_.push_back(std::move(c));
+  StructureChanged();
   Engine::Get().Track(raw);
   if (activeInHierarchy()) {
     raw->awoken_ = true;
     raw->Awake();
     if (raw->enabled_ && !raw->destroyed_ && !raw->enabledCalled_ && activeInHierarchy()) {
       raw->enabledCalled_ = true;
+      Engine::Get().EnabledChanged(raw);
       raw->OnEnable();
     }
   }
@@ -309,6 +319,7 @@ void GameObject::RunDestroy() {
     Engine::Get().scheduler().StopAllOf(c);
     if (c->enabledCalled_) {
       c->enabledCalled_ = false;
+      Engine::Get().EnabledChanged(c);
       c->OnDisable();
     }
     c->destroyed_ = true;
@@ -319,7 +330,7 @@ void GameObject::RunDestroy() {
 void GameObject::Destroy(GameObject* go) {
   if (!go || go->pendingDestroy_) return;
   go->pendingDestroy_ = true;
-  HierarchyChanged();
+  go->HierarchyChanged();
   Engine::Get().ScheduleDestroy(go);
 }
 
@@ -332,11 +343,13 @@ void GameObject::Destroy(Component* c) {
 void GameObject::DestroyImmediate(GameObject* go) {
   if (!go) return;
   go->pendingDestroy_ = true;
-  HierarchyChanged();
+  go->HierarchyChanged();
   go->RunDestroy();
   auto& list = go->parent_ ? go->parent_->children_ : Engine::Get().scene().roots_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == go; });
-  if (it != list.end()) list.erase(it);  // destroys the object and its subtree
+  if (it == list.end()) return;
+  if (go->parent_) go->parent_->StructureChanged();
+  list.erase(it);  // destroys the object and its subtree
 }
 
 void GameObject::DontDestroyOnLoad(GameObject* go) {

@@ -16,9 +16,11 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <typeinfo>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Math.h"
@@ -119,6 +121,14 @@ class Component {
   // True for a component that acts on its object's whole subtree (a canvas group): its object is
   // marked, so that a walk up the tree looks into marked objects only.
   virtual bool ActsOnSubtree() const { return false; }
+  // Kinds of component that walks over the tree look for (a canvas, a layout group): their
+  // objects are marked, so that a walk tries its casts on marked objects only.
+  enum Role : unsigned { kCanvasRole = 1, kLayoutRole = 2 };
+  virtual unsigned Roles() const { return 0; }
+  // The per-frame callbacks this component's class has of its own (a FrameCallback mask). Once
+  // started, a component is visited only by the passes whose callback it has.
+  enum FrameCallback : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllFrameCallbacks = 7 };
+  virtual unsigned FrameCallbacks() const { return kAllFrameCallbacks; }
 
   GameObject* gameObject() const { return owner_; }
   Transform& transform() const;
@@ -168,7 +178,9 @@ class Component {
   bool enabledCalled_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroyed_ = false;
   bool destroyPending_ = false;  // Destroy() was called; it goes at the end of the frame
-  size_t liveIndex_ = SIZE_MAX;
+  // Its place in the order components were made, and the engine's frame lists it is in (a bit each).
+  uint64_t seq_ = 0;
+  unsigned listed_ = 0;
   bool frameCallbacks_ = true;
   std::shared_ptr<LifeToken> token_;
   // The template entry this component was built from, kept alive by sourceDoc_.
@@ -215,6 +227,8 @@ class GameObject {
   bool activeSelf() const { return activeSelf_; }
   // Some component of this object acts on its subtree (Component::ActsOnSubtree).
   bool carriesSubtreeComponent() const { return carriesSubtree_; }
+  // Some component of this object has, or once had, this Component::Role.
+  bool carriesRole(unsigned role) const { return (roles_ & role) != 0; }
   bool activeInHierarchy() const;
   // Active in the hierarchy and neither it nor an ancestor is marked for destruction: such an
   // object gets no more updates, and routines on it stop, although it lives to the end of frame.
@@ -224,6 +238,10 @@ class GameObject {
   // This object or an ancestor is marked for destruction at the end of the frame.
   bool pendingDestroyInHierarchy() const;
   bool dontDestroyOnLoad() const;
+
+  // Changes whenever a child or a component is added, removed or moved among its siblings; two
+  // values are never the same, even across objects, so a value read earlier names this very state.
+  uint64_t structureVersion() const { return structure_; }
 
   GameObject* parent() const { return parent_; }
   GameObject* root();
@@ -280,21 +298,30 @@ class GameObject {
   void PropagateActivity(bool nowActive);
   void RunDestroy();  // OnDisable/OnDestroy for every component below, children first
 
-  // Whether the hierarchy is active, live or marked for destruction, worked out once per change:
-  // every change of an activity, a destruction mark or a parent anywhere starts a new epoch.
+  // Whether the hierarchy is active, live or marked for destruction, worked out when first asked
+  // after a change. A change of an activity, a destruction mark or a parent forgets it for the
+  // object's subtree only. An object's answer is never kept while its parent's is forgotten, so
+  // forgetting stops at a subtree forgotten already.
   struct HierarchyCache {
-    uint64_t epoch = 0;
+    bool known = false;
     bool active = false, live = false, dying = false;
   };
-  static void HierarchyChanged() { ++hierarchyEpoch_; }
-  const HierarchyCache& Hierarchy() const;
-  static inline uint64_t hierarchyEpoch_ = 1;
+  void HierarchyChanged();
+  const HierarchyCache& Hierarchy() const {
+    if (hierarchy_.known) return hierarchy_;
+    return WorkOutHierarchy();
+  }
+  const HierarchyCache& WorkOutHierarchy() const;
   mutable HierarchyCache hierarchy_;
+  void StructureChanged() { structure_ = ++structureCount_; }
+  static inline uint64_t structureCount_ = 0;
+  uint64_t structure_ = ++structureCount_;
 
   Transform transform_;
   bool activeSelf_ = true;
   bool pendingDestroy_ = false;
   bool carriesSubtree_ = false;
+  unsigned roles_ = 0;
   bool keepOnLoad_ = false;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
@@ -304,15 +331,36 @@ class GameObject {
   const nlohmann::json* sourceNode_ = nullptr;
 };
 
+inline bool GameObject::activeInHierarchy() const { return Hierarchy().active; }
+inline bool GameObject::liveInHierarchy() const { return Hierarchy().live; }
+inline bool GameObject::pendingDestroyInHierarchy() const { return Hierarchy().dying; }
+
 template <class T>
 T* Component::GetComponent() const {
   return owner_ ? owner_->GetComponent<T>() : nullptr;
 }
 
-// Declares the registered type name of a component class.
-#define ZR_COMPONENT(Class)                        \
- public:                                           \
-  static constexpr const char* kTypeName = #Class; \
-  const char* TypeName() const override { return kTypeName; }
+// The FrameCallbacks mask of a class, from the types of its member pointers: a callback the class
+// inherits unchanged from Component is a member of Component.
+template <class FixedFn, class UpdateFn, class LateFn>
+constexpr unsigned FrameCallbackMask() {
+  using Base = void (Component::*)();
+  return (std::is_same_v<FixedFn, Base> ? 0u : unsigned(Component::kFixedUpdate)) |
+         (std::is_same_v<UpdateFn, Base> ? 0u : unsigned(Component::kUpdate)) |
+         (std::is_same_v<LateFn, Base> ? 0u : unsigned(Component::kLateUpdate));
+}
+
+// Declares the registered type name of a component class (and which frame callbacks the class
+// has; a subclass that does not declare its own type name is visited by every pass).
+#define ZR_COMPONENT(Class)                                                                   \
+ public:                                                                                      \
+  static constexpr const char* kTypeName = #Class;                                            \
+  const char* TypeName() const override { return kTypeName; }                                 \
+  unsigned FrameCallbacks() const override {                                                  \
+    using Self = std::remove_cvref_t<decltype(*this)>;                                        \
+    constexpr unsigned kMask = ::engine::FrameCallbackMask<                                   \
+        decltype(&Self::FixedUpdate), decltype(&Self::Update), decltype(&Self::LateUpdate)>(); \
+    return typeid(*this) == typeid(Self) ? kMask : unsigned(kAllFrameCallbacks);              \
+  }
 
 }  // namespace engine

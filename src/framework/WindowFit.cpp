@@ -1,7 +1,12 @@
 #include "framework/WindowFit.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <utility>
 #include <limits>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
@@ -52,9 +57,78 @@ bool SpansHeight(const Rect& r, const Rect& window) {
   return r.yMin() <= window.yMin() + kEdge && r.yMax() >= window.yMax() - kEdge;
 }
 
-void Walk(const GameObject* go, const UIFrame& frame, const Rect& window, Bounds& b) {
+// What the content of a window was worked out from, part by part in the order the walk met them:
+// the part (with its children and components as they were), its place and its rectangle's fields.
+// While every part still reads the same, the walk would give the same content.
+struct Part {
+  const GameObject* go = nullptr;
+  uint64_t structure = 0;
+  const engine::RectTransform* rt = nullptr;
+  float x = 0, y = 0;
+  engine::Vec2 anchorMin, anchorMax, pivot, sizeDelta;
+  bool pending = false;
+
+  static Part Of(const GameObject* go, const engine::RectTransform* rt) {
+    Part p;
+    p.go = go;
+    p.structure = go->structureVersion();
+    p.rt = rt;
+    p.x = go->transform().localPosition.x;
+    p.y = go->transform().localPosition.y;
+    if (rt) {
+      p.anchorMin = rt->anchorMin;
+      p.anchorMax = rt->anchorMax;
+      p.pivot = rt->pivot;
+      p.sizeDelta = rt->sizeDelta;
+      p.pending = rt->placementPending();
+    }
+    return p;
+  }
+  // Reads the part again; only called while its parent still has the children it had, so `go` lives.
+  bool Same() const {
+    const Part now = Of(go, rt);
+    const auto bits = [](const engine::Vec2& v) {
+      return std::pair{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y)};
+    };
+    return structure == now.structure && bits({x, y}) == bits({now.x, now.y}) && pending == now.pending &&
+           bits(anchorMin) == bits(now.anchorMin) && bits(anchorMax) == bits(now.anchorMax) &&
+           bits(pivot) == bits(now.pivot) && bits(sizeDelta) == bits(now.sizeDelta);
+  }
+};
+
+struct Measure {
+  uint64_t used = 0;  // the fitting pass that last asked
+  UIFrame frame;
+  std::vector<Part> parts;
+  bool any = false;
+  Rect content;
+};
+
+// One measure per window object; a window destroyed and another made at its address is told apart
+// by its structure version, which never repeats.
+std::unordered_map<const GameObject*, Measure>& Measures() {
+  static std::unordered_map<const GameObject*, Measure> measures;
+  return measures;
+}
+uint64_t fitPass = 0;
+
+bool SameFrame(const UIFrame& a, const UIFrame& b) {
+  return a.origin.x == b.origin.x && a.origin.y == b.origin.y && a.scale.x == b.scale.x && a.scale.y == b.scale.y &&
+         a.local == b.local && a.inCanvas == b.inCanvas;
+}
+
+bool StillHolds(const Measure& m, const UIFrame& frame) {
+  if (!SameFrame(m.frame, frame)) return false;
+  // Parts come parent first: a part is read only after its parent was found unchanged.
+  for (const Part& p : m.parts)
+    if (!p.Same()) return false;
+  return true;
+}
+
+void Walk(const GameObject* go, const UIFrame& frame, const Rect& window, Bounds& b, std::vector<Part>& parts) {
   for (const auto& child : go->children()) {
     const UIFrame f = Plain(frame, child.get());
+    parts.push_back(Part::Of(child.get(), child->GetComponent<engine::RectTransform>()));
     const Rect r = f.World();
     const bool wide = SpansWidth(r, window), tall = SpansHeight(r, window);
     if (wide && tall) continue;
@@ -69,7 +143,7 @@ void Walk(const GameObject* go, const UIFrame& frame, const Rect& window, Bounds
         b.y1 = std::max(b.y1, r.yMax());
       }
     }
-    if (!clips) Walk(child.get(), f, window, b);
+    if (!clips) Walk(child.get(), f, window, b, parts);
   }
 }
 
@@ -90,26 +164,36 @@ void FitAll() {
 
 }  // namespace
 
-bool Content(const GameObject* window, Rect& out) {
-  if (!window) return false;
-  const UIFrame f = WindowFrame(window);
-  Bounds b;
-  Walk(window, f, f.World(), b);
-  if (!b.AnyX() && !b.AnyY()) return false;
-  const Rect w = f.World();
-  // A part that spans one way stands for the window's own extent that way.
-  out = Rect::MinMax({b.AnyX() ? b.x0 : w.center().x, b.AnyY() ? b.y0 : w.center().y},
-                     {b.AnyX() ? b.x1 : w.center().x, b.AnyY() ? b.y1 : w.center().y});
+namespace {
+
+// The content of `window`, laid out in frame `f`.
+bool ContentIn(const GameObject* window, const UIFrame& f, Rect& out) {
+  Measure& m = Measures()[window];
+  m.used = fitPass;
+  if (m.parts.empty() || !StillHolds(m, f)) {
+    m.frame = f;
+    m.parts.clear();
+    m.parts.push_back(Part::Of(window, window->GetComponent<engine::RectTransform>()));
+    Bounds b;
+    Walk(window, f, f.World(), b, m.parts);
+    m.any = b.AnyX() || b.AnyY();
+    const Rect w = f.World();
+    // A part that spans one way stands for the window's own extent that way.
+    m.content = Rect::MinMax({b.AnyX() ? b.x0 : w.center().x, b.AnyY() ? b.y0 : w.center().y},
+                             {b.AnyX() ? b.x1 : w.center().x, b.AnyY() ? b.y1 : w.center().y});
+  }
+  if (!m.any) return false;
+  out = m.content;
   return true;
 }
 
-float ScaleFor(const GameObject* window) {
+float ScaleIn(const GameObject* window, const UIFrame& f) {
   Rect c;
-  auto* rt = window ? window->GetComponent<engine::RectTransform>() : nullptr;
+  auto* rt = window->GetComponent<engine::RectTransform>();
   engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
-  if (!canvas || !Content(window, c)) return 1;
+  if (!canvas || !ContentIn(window, f, c)) return 1;
   const engine::Vec2 size = canvas->rootCanvas()->size();
-  const engine::Vec2 o = WindowFrame(window).origin;
+  const engine::Vec2 o = f.origin;
   const auto room = [&](float margin) {
     return std::min(Room(o.x, c.xMin(), c.xMax(), margin, size.x - margin),
                     Room(o.y, c.yMin(), c.yMax(), margin, size.y - margin));
@@ -119,13 +203,20 @@ float ScaleFor(const GameObject* window) {
   return std::clamp(room(kMargin), 0.1f, 1.0f);
 }
 
+}  // namespace
+
+bool Content(const GameObject* window, Rect& out) { return window && ContentIn(window, WindowFrame(window), out); }
+
+float ScaleFor(const GameObject* window) { return window ? ScaleIn(window, WindowFrame(window)) : 1; }
+
 void Fit(GameObject* window) {
   auto* rt = engine::RectTransform::Ensure(window);
-  const float s = ScaleFor(window);
+  // The frame leaves the window's own scales out, so the fit below does not move it.
+  const UIFrame f = WindowFrame(window);
+  const float s = ScaleIn(window, f);
   if (rt->visualScale == s) return;
   rt->visualScale = s;
   // What covers the whole window keeps covering it.
-  const UIFrame f = WindowFrame(window);
   const Rect whole = f.World();
   for (const auto& child : window->children()) {
     auto* crt = child->GetComponent<engine::RectTransform>();
@@ -136,9 +227,13 @@ void Fit(GameObject* window) {
 }
 
 void Install() {
+  Measures().clear();
   engine::Engine::Get().AddSystem(engine::FrameStage::PostUpdate, [] {
+    ++fitPass;
     FitAll<WindowMgr>();
     FitAll<Vuxa::WindowMgr>();
+    // The measures of windows closed or gone are dropped.
+    std::erase_if(Measures(), [](const auto& kv) { return kv.second.used != fitPass; });
   });
 }
 

@@ -2,6 +2,7 @@
 // 1280 x 720 window (where a card laid out for the tall portrait reference would be cut off), on the
 // portrait reference (where no window changes), and again after a resize while it is open.
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
@@ -177,6 +179,62 @@ TEST_F(WindowFitTest, ATallWindowShrinksToFitAndComesBackAfterAResizeWhileOpen) 
   engine::Screen::Set(1920, 1080);
   Step(2);
   EXPECT_FLOAT_EQ(FitOf(window), fit);
+  ExpectOnScreen(window);
+}
+
+// The window's content is measured again after any change of its parts: a part added, moved, grown,
+// reparented, stripped of its graphic or destroyed while the window stays open.
+TEST_F(WindowFitTest, TheFitFollowsEveryChangeOfTheContentWhileOpen) {
+  engine::Screen::Set(1280, 720);
+  WindowMgr::Instance().OpenWindow("FacilityWindow");
+  RunFor(1.0);
+  ASSERT_TRUE(IsOpen("FacilityWindow"));
+  GameObject* window = WindowMgr::Instance().GetWindow("FacilityWindow")->gameObject();
+  const float alone = FitOf(window);
+  ASSERT_LT(alone, 1.0f);
+
+  GameObject* holder = GameObject::Create("holder", window);
+  engine::RectTransform::Ensure(holder)->sizeDelta = {10, 10};  // covers nothing, so its parts count
+  GameObject* part = GameObject::Create("part", holder);
+  auto* rt = engine::RectTransform::Ensure(part);
+  rt->sizeDelta = {100, 100};
+  part->AddComponent<engine::Image>();
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int direction;  // -1: the window shrinks, 0: it keeps its fit, +1: back to the fit without the part
+  };
+  GameObject* parking = nullptr;
+  const Case cases[] = {
+      {"a part far below", [&] { rt->SetAnchoredPosition({0, -1200}); }, -1},
+      {"moved further", [&] { rt->SetAnchoredPosition({0, -1600}); }, -1},
+      {"grown", [&] { rt->sizeDelta = {100, 800}; }, -1},
+      {"its holder moved", [&] { holder->transform().localPosition.y -= 300; }, -1},
+      {"hidden (hidden parts count)", [&] { part->SetActive(false); }, 0},
+      {"its graphic taken off", [&] { GameObject::Destroy(part->GetComponent<engine::Image>()); }, +1},
+      {"a graphic again", [&] { part->AddComponent<engine::Image>(); }, -1},
+      {"moved out of the window",
+       [&] {
+         parking = GameObject::Create("parking", window->parent());
+         holder->SetParent(parking, false);
+       },
+       +1},
+      {"moved back", [&] { holder->SetParent(window, false); }, -1},
+      {"destroyed", [&] { GameObject::Destroy(holder); }, +1},
+  };
+  float fit = alone;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    Step(2);
+    const float now = FitOf(window);
+    if (c.direction < 0) {
+      EXPECT_LT(now, fit);
+    } else {
+      EXPECT_EQ(now, c.direction == 0 ? fit : alone);
+    }
+    fit = now;
+  }
   ExpectOnScreen(window);
 }
 

@@ -22,7 +22,8 @@ bool Canvas::isRootCanvas() const { return rootCanvas() == this; }
 Canvas* Canvas::rootCanvas() const {
   Canvas* top = const_cast<Canvas*>(this);
   for (const GameObject* g = gameObject() ? gameObject()->parent() : nullptr; g; g = g->parent())
-    if (auto* c = g->GetComponent<Canvas>()) top = c;
+    if (g->carriesRole(kCanvasRole))
+      if (auto* c = g->GetComponent<Canvas>()) top = c;
   return top;
 }
 

@@ -20,6 +20,7 @@ namespace engine {
 class Canvas : public Component {
   ZR_COMPONENT(Canvas)
  public:
+  unsigned Roles() const override { return kCanvasRole; }
   int sortOrder = 0;
   Vec2 referenceResolution{1080, 1920};
   bool overrideSorting = false;

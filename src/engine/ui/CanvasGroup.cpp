@@ -24,7 +24,9 @@ void ForGroups(const GameObject* go, F&& f) {
     if (!g->carriesSubtreeComponent()) continue;
     for (auto& c : g->components()) {
       if (!c || !c->ActsOnSubtree()) continue;  // far cheaper than the cast, and true of every group
-      auto* cg = dynamic_cast<CanvasGroup*>(c.get());
+      // A group's own type name tells it without a cast (a class derived from it may name itself).
+      auto* cg = c->TypeName() == CanvasGroup::kTypeName ? static_cast<CanvasGroup*>(c.get())
+                                                         : dynamic_cast<CanvasGroup*>(c.get());
       if (!cg || !cg->enabled()) continue;
       if (!f(*cg)) return;
       if (cg->ignoreParentGroups) return;

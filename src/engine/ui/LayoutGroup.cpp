@@ -129,6 +129,7 @@ namespace {
 void ArrangeTree(GameObject* go) {
   if (!go->activeSelf() || go->pendingDestroy()) return;
   for (auto& ch : go->children()) ArrangeTree(ch.get());
+  if (!go->carriesRole(Component::kLayoutRole)) return;
   for (auto& c : go->components())
     if (auto* lg = dynamic_cast<LayoutGroup*>(c.get()); lg && lg->enabled()) lg->Arrange();
 }

@@ -20,6 +20,7 @@ class Scene;
 class LayoutGroup : public Component {
   ZR_COMPONENT(LayoutGroup)
  public:
+  unsigned Roles() const override { return kLayoutRole; }
   enum class Direction { Vertical, Horizontal, Grid };
 
   Direction direction = Direction::Vertical;

@@ -164,7 +164,8 @@ bool RectTransform::ScreenToLocal(Vec2 screenPoint, Vec2& local) const {
 
 Canvas* RectTransform::canvas() const {
   for (const GameObject* g = gameObject(); g; g = g->parent())
-    if (auto* c = g->GetComponent<Canvas>()) return c;
+    if (g->carriesRole(kCanvasRole))
+      if (auto* c = g->GetComponent<Canvas>()) return c;
   return nullptr;
 }
 
@@ -195,7 +196,7 @@ UIFrame RectTransform::FrameOf(const GameObject* go) {
   // The root canvas is the topmost object carrying a Canvas.
   size_t start = chain.size();
   for (size_t i = 0; i < chain.size(); ++i)
-    if (chain[i]->GetComponent<Canvas>()) {
+    if (chain[i]->carriesRole(kCanvasRole) && chain[i]->GetComponent<Canvas>()) {
       start = i;
       break;
     }

@@ -98,6 +98,8 @@ class RectTransform : public Component {
   // The frame of `go` given its parent's frame (used by tree walks).
   static UIFrame ChildFrame(const UIFrame& parent, const GameObject* go);
   static RectTransform* Ensure(GameObject* go);
+  // The template placement waits for the object's first measure.
+  bool placementPending() const { return pending_; }
 
  private:
   void ResolvePending() const;

@@ -25,7 +25,7 @@ void Selectable::OnDisable() {
   pressed_ = false;
   hovered_ = false;
   focused_ = false;
-  if (auto* rt = GetComponent<RectTransform>(); rt && transition == Transition::Scale) rt->visualScale = 1;
+  if (auto* rt = OwnRect(); rt && transition == Transition::Scale) rt->visualScale = 1;
 }
 
 void Selectable::SetInteractable(bool on) {
@@ -45,6 +45,16 @@ Graphic* Selectable::targetGraphic() const {
     target_.Reset(holder ? holder->GetComponent<Graphic>() : nullptr);
   }
   return target_.Get();
+}
+
+RectTransform* Selectable::OwnRect() const {
+  const GameObject* go = gameObject();
+  if (!go) return nullptr;
+  if (rectFor_ != go->structureVersion()) {
+    rect_ = GetComponent<RectTransform>();
+    rectFor_ = go->structureVersion();
+  }
+  return rect_;
 }
 
 bool Selectable::HandlesPointer(EventTriggerType kind) const {
@@ -91,7 +101,7 @@ void Selectable::ApplyVisual() {
         g->tint = !usable ? disabledColor : (pressed_ ? pressedColor : (hover ? hoverColor : normalColor));
       break;
     case Transition::Scale:
-      if (auto* rt = GetComponent<RectTransform>())
+      if (auto* rt = OwnRect())
         rt->visualScale = (usable && pressed_) ? pressedScale : (hover ? hoverScale : 1.0f);
       break;
   }

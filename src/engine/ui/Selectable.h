@@ -12,6 +12,7 @@
 #include "engine/Object.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -67,6 +68,10 @@ class Selectable : public Component, public PointerHandler {
   std::string targetPath_;
   mutable bool targetResolved_ = false;
   mutable Weak<Graphic> target_;
+  // The object's RectTransform, looked up again only when its components change.
+  RectTransform* OwnRect() const;
+  mutable RectTransform* rect_ = nullptr;
+  mutable uint64_t rectFor_ = 0;
 };
 
 }  // namespace engine

@@ -33,7 +33,7 @@ class Collector {
  public:
   void Visit(const GameObject* go, Walk w) {
     if (!go->activeSelf() || go->pendingDestroy()) return;
-    auto* canvas = go->GetComponent<Canvas>();
+    auto* canvas = go->carriesRole(Component::kCanvasRole) ? go->GetComponent<Canvas>() : nullptr;
     if (canvas && !canvas->enabled()) return;  // a switched-off canvas hides its whole tree
     if (!w.inCanvas) {
       if (canvas) {
