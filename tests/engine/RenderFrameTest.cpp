@@ -56,6 +56,15 @@ class RenderFrameTest : public rendertest::RenderTest {
     rt->SetAnchoredPosition(centre - Vec2{540, 960});
     return go->AddComponent<T>();
   }
+  // Both targets hold the same bytes.
+  static ::testing::AssertionResult SamePixels(const engine::SurfaceTarget& x, const engine::SurfaceTarget& y) {
+    const SDL_Surface* a = x.surface();
+    const SDL_Surface* b = y.surface();
+    if (a->pitch != b->pitch || a->h != b->h) return ::testing::AssertionFailure() << "the targets differ in size";
+    if (std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->pitch) * static_cast<size_t>(a->h)) != 0)
+      return ::testing::AssertionFailure() << "the pixels differ";
+    return ::testing::AssertionSuccess();
+  }
   engine::GameObject* canvasGo_ = nullptr;
 };
 
@@ -442,11 +451,7 @@ TEST_F(RenderFrameTest, DimmingOnThePixelsIsTheDimmingSDLDraws) {
   for (int frame = 0; frame < 2; ++frame) {
     Draw(onPixels, direct);
     Draw(throughSdl, bySdl);
-    const SDL_Surface* a = direct.surface();
-    const SDL_Surface* b = bySdl.surface();
-    ASSERT_EQ(a->pitch, b->pitch);
-    EXPECT_EQ(0, std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->pitch) * static_cast<size_t>(a->h)))
-        << "frame " << frame;
+    EXPECT_TRUE(SamePixels(direct, bySdl)) << "frame " << frame;
     dim->color.a = 0.3f;
   }
 }
@@ -496,11 +501,7 @@ TEST_F(RenderFrameTest, CopiesOnThePixelsAreTheCopiesSDLDraws) {
   for (int frame = 0; frame < 6; ++frame) {
     Draw(onPixels, direct);
     Draw(throughSdl, bySdl);
-    const SDL_Surface* a = direct.surface();
-    const SDL_Surface* b = bySdl.surface();
-    ASSERT_EQ(a->pitch, b->pitch);
-    EXPECT_EQ(0, std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->pitch) * static_cast<size_t>(a->h)))
-        << "frame " << frame;
+    EXPECT_TRUE(SamePixels(direct, bySdl)) << "frame " << frame;
   }
   EXPECT_EQ(onPixels.stats().ui.texts, 4);
 }
@@ -546,11 +547,7 @@ TEST_F(RenderFrameTest, WhatAnOpaqueWindowCoversIsLeftOutWithTheSamePicture) {
   for (int frame = 0; frame < 6; ++frame) {
     Draw(leavingOut, direct);
     Draw(throughSdl, bySdl);
-    const SDL_Surface* a = direct.surface();
-    const SDL_Surface* b = bySdl.surface();
-    ASSERT_EQ(a->pitch, b->pitch);
-    EXPECT_EQ(0, std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->pitch) * static_cast<size_t>(a->h)))
-        << "frame " << frame;
+    EXPECT_TRUE(SamePixels(direct, bySdl)) << "frame " << frame;
     EXPECT_EQ(throughSdl.stats().hiddenTriangles, 0);
   }
   EXPECT_GT(leavingOut.stats().hiddenTriangles, 0);
