@@ -736,8 +736,6 @@ TEST_F(SimuShopTest, TakingStockIsKeptAndNewPlayerCardsGoTogether) {
   EXPECT_EQ(Stock("vuxa-simu-newUser-1"), 1);
 }
 
-}  // namespace
-
 TEST_F(CashMallTest, FindGivesTheEntranceTheSceneWalkGivesWhateverHappensToIt) {
   Vuxa::CashEntrance* placed = Entrance();
   ASSERT_NE(placed, nullptr);
@@ -763,3 +761,5 @@ TEST_F(CashMallTest, FindGivesTheEntranceTheSceneWalkGivesWhateverHappensToIt) {
     EXPECT_EQ(Vuxa::CashEntrance::Find(), eng().scene().FindObjectOfType<Vuxa::CashEntrance>()) << what;
   }
 }
+
+}  // namespace
