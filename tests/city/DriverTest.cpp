@@ -32,6 +32,17 @@ class DriverTest : public CityTest {
     CityTest::SetUp();
     UseTrack(Line({{0, 0, 0}, {20, 0, 0}, {40, 0, 0}}, false, 2));
   }
+  // A city object with a bus path along x, its stop in the middle.
+  static GameObject* BusCity() {
+    GameObject* city = GameObject::Create("CityObject");
+    GameObject* pathGo = GameObject::Create("path", city);
+    pathGo->AddComponent<engine::PathCreator>()->SetPath([] {
+      auto p = Line({{20, 0, 0}, {0, 0, 0}, {-20, 0, 0}});
+      p.SetFinalStation(1, true);
+      return p;
+    }());
+    return city;
+  }
 };
 
 TEST_F(DriverTest, EveryFixedStepMovesTheCityAndTheAdTimers) {
@@ -86,13 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Fractions, BusPathTest,
                                            BusCase{0.6f, 1.0f}, BusCase{0.61f, 0.01f}, BusCase{1.0f, 0.4f}));
 
 TEST_F(DriverTest, TheBusDisplayFollowsTheTimerAndShowsTheUpArrow) {
-  GameObject* city = GameObject::Create("CityObject");
-  GameObject* pathGo = GameObject::Create("path", city);
-  pathGo->AddComponent<engine::PathCreator>()->SetPath([] {
-    auto p = Line({{20, 0, 0}, {0, 0, 0}, {-20, 0, 0}});
-    p.SetFinalStation(1, true);
-    return p;
-  }());
+  GameObject* city = BusCity();
   GameObject* up = GameObject::Create("UpButton", city);
   auto* bus = city->AddComponent<BusCtrl>();
   EXPECT_FALSE(up->activeSelf());
@@ -130,13 +135,7 @@ TEST_F(DriverTest, AWaitingBusStaysWhereAFreshPlacementPutsIt) {
       {"the city scaled", [](GameObject* c, GameObject*) { c->transform().localScale = {2, 2, 2}; }},
   };
   for (const Case& c : cases) {
-    GameObject* city = GameObject::Create("CityObject");
-    GameObject* pathGo = GameObject::Create("path", city);
-    pathGo->AddComponent<engine::PathCreator>()->SetPath([] {
-      auto p = Line({{20, 0, 0}, {0, 0, 0}, {-20, 0, 0}});
-      p.SetFinalStation(1, true);
-      return p;
-    }());
+    GameObject* city = BusCity();
     auto* bus = city->AddComponent<BusCtrl>();
     Send::SendMsg(msg::BusMove{-0.2f});
     GameObject* b = bus->bus.Get();

@@ -56,6 +56,17 @@ class RenderFrameTest : public rendertest::RenderTest {
     rt->SetAnchoredPosition(centre - Vec2{540, 960});
     return go->AddComponent<T>();
   }
+  // A mask on the canvas at an offset from its centre, and an object `name` of `size` inside it.
+  engine::GameObject* Masked(const char* name, Vec2 maskSize, Vec2 offset, Vec2 size) {
+    engine::GameObject* mask = engine::GameObject::Create("Mask", Canvas());
+    auto* rt = engine::RectTransform::Ensure(mask);
+    rt->sizeDelta = maskSize;
+    rt->SetAnchoredPosition(offset);
+    mask->AddComponent<engine::RectMask2D>();
+    engine::GameObject* inside = engine::GameObject::Create(name, mask);
+    engine::RectTransform::Ensure(inside)->sizeDelta = size;
+    return inside;
+  }
   // Both targets hold the same bytes.
   static ::testing::AssertionResult SamePixels(const engine::SurfaceTarget& x, const engine::SurfaceTarget& y) {
     const SDL_Surface* a = x.surface();
@@ -436,13 +447,7 @@ TEST_F(RenderFrameTest, DimmingOnThePixelsIsTheDimmingSDLDraws) {
   dim->color = {0, 0, 0, 0.55f};
   auto* band = Widget<engine::Image>("Band", {333.6f, 1211.2f}, {517.3f, 300.9f});
   band->color = {0, 0, 0, 0.2f};
-  engine::GameObject* mask = engine::GameObject::Create("Mask", Canvas());
-  auto* mrt = engine::RectTransform::Ensure(mask);
-  mrt->sizeDelta = {400, 250};
-  mrt->SetAnchoredPosition({-120.5f, 300.25f});
-  mask->AddComponent<engine::RectMask2D>();
-  engine::GameObject* inside = engine::GameObject::Create("Inside", mask);
-  engine::RectTransform::Ensure(inside)->sizeDelta = {900, 900};
+  engine::GameObject* inside = Masked("Inside", {400, 250}, {-120.5f, 300.25f}, {900, 900});
   inside->AddComponent<engine::Image>()->color = {0, 0, 0, 0.9f};
 
   engine::SurfaceTarget direct(kW, kH), bySdl(kW, kH);
@@ -484,13 +489,7 @@ TEST_F(RenderFrameTest, CopiesOnThePixelsAreTheCopiesSDLDraws) {
     label->fontSize = 90;
     label->color = t.color;
   }
-  engine::GameObject* mask = engine::GameObject::Create("Mask", Canvas());
-  auto* mrt = engine::RectTransform::Ensure(mask);
-  mrt->sizeDelta = {300, 70};
-  mrt->SetAnchoredPosition({-100.5f, -500.25f});
-  mask->AddComponent<engine::RectMask2D>();
-  engine::GameObject* inside = engine::GameObject::Create("Masked", mask);
-  engine::RectTransform::Ensure(inside)->sizeDelta = {900, 200};
+  engine::GameObject* inside = Masked("Masked", {300, 70}, {-100.5f, -500.25f}, {900, 200});
   auto* masked = inside->AddComponent<engine::Text>();
   masked->text = "cut by the mask";
   masked->fontSize = 110;
@@ -530,13 +529,7 @@ TEST_F(RenderFrameTest, WhatAnOpaqueWindowCoversIsLeftOutWithTheSamePicture) {
   glass->SetSprite("card");
   glass->type = engine::Image::Type::Sliced;
   glass->color = {1, 1, 1, 0.6f};
-  engine::GameObject* mask = engine::GameObject::Create("Mask", Canvas());
-  auto* mrt = engine::RectTransform::Ensure(mask);
-  mrt->sizeDelta = {500, 300};
-  mrt->SetAnchoredPosition({-200, -700});
-  mask->AddComponent<engine::RectMask2D>();
-  engine::GameObject* inside = engine::GameObject::Create("Masked", mask);
-  engine::RectTransform::Ensure(inside)->sizeDelta = {800, 500};
+  engine::GameObject* inside = Masked("Masked", {500, 300}, {-200, -700}, {800, 500});
   auto* masked = inside->AddComponent<engine::Image>();
   masked->SetSprite("card");
   masked->type = engine::Image::Type::Sliced;
