@@ -2,19 +2,6 @@
 
 #include "city/SceneMgr.h"
 
-void PointGroup::Update() {
-  if (!IsUnlock()) return;
-  stepCount_ = pointList.size();
-  stepPointsKept_ = false;
-  stepping_ = true;
-  size_t i = 0;
-  for (; i < stepCount_ && !stepPointsKept_; ++i) pointList[i]->Update();
-  if (stepPointsKept_)
-    for (; i < stepPoints_.size(); ++i) stepPoints_[i]->Update();
-  stepping_ = false;
-  retired_.clear();
-}
-
 void PointGroup::KeepStepPoints() {
   if (stepPointsKept_) return;
   stepPoints_.clear();

@@ -18,13 +18,32 @@ class PointGroup {
 
   // Nothing for a locked city; otherwise every point's Update in list order. The points are those
   // of the list when the step began: one that leaves the list during its own update finishes it.
-  virtual void Update();
+  virtual void Update() { StepPoints([](const PointInfo*) { return false; }); }
   bool IsThisScene() const { return SceneMgr::Instance().IsThisScene(sceneID); }
   bool IsUnlock() const;
   // Every point's index becomes its list position.
   void RefreshIndex();
 
  protected:
+  // Update, leaving out the points `inert` picks: those whose step would do nothing at all.
+  template <class Inert>
+  void StepPoints(Inert inert) {
+    if (!IsUnlock()) return;
+    stepCount_ = pointList.size();
+    stepPointsKept_ = false;
+    stepping_ = true;
+    size_t i = 0;
+    for (; i < stepCount_ && !stepPointsKept_; ++i) {
+      PointInfo* p = pointList[i].get();
+      if (!inert(p)) p->Update();
+    }
+    if (stepPointsKept_)
+      for (; i < stepPoints_.size(); ++i)
+        if (!inert(stepPoints_[i])) stepPoints_[i]->Update();
+    stepping_ = false;
+    retired_.clear();
+  }
+
   // Takes the points `pred` picks out of the list. During a step they live on until it ends, so
   // that the step still finishes every point it began with.
   template <class Pred>

@@ -1,0 +1,113 @@
+// A hidden city's step leaves out what does nothing there (passengers waiting at their station):
+// held bit for bit to the step that visits every point, through what changes those passengers.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "city/CityFixture.h"
+#include "engine/Random.h"
+#include "framework/LocalSave.h"
+
+namespace citytest {
+namespace {
+
+class HiddenStepTest : public CityTest {
+ protected:
+  // Everything a run leaves behind, as bytes: the messages (floats by their bits) and every
+  // passenger's and car's state in both cities, the gold and the next draw.
+  struct Trace {
+    std::string messages, state;
+  };
+
+  template <class T>
+  static void Put(std::string& out, const T& v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+  }
+
+  static void PutMessages(std::string& out, const Recorder& rec) {
+    for (const auto& e : rec.entries) {
+      Put(out, static_cast<int>(e.type));
+      Put(out, e.big);
+      for (const MsgValue& v : e.args) {
+        Put(out, static_cast<int>(v.index()));
+        std::visit(
+            [&]<class T>(const T& x) {
+              if constexpr (std::is_arithmetic_v<T>) {
+                Put(out, x);
+              } else if constexpr (std::is_same_v<T, engine::Vec3>) {
+                Put(out, x.x), Put(out, x.y), Put(out, x.z);
+              } else if constexpr (std::is_same_v<T, std::string>) {
+                out += x;
+              } else if constexpr (std::is_same_v<T, std::vector<int>>) {
+                for (int k : x) Put(out, k);
+              }
+            },
+            v);
+      }
+    }
+  }
+
+  void PutPoints(std::string& out, const PointGroup& g) {
+    Put(out, g.pointList.size());
+    for (const auto& p : g.pointList) {
+      Put(out, p->index), Put(out, p->curTime), Put(out, p->speed);
+      Put(out, p->pos.x), Put(out, p->pos.y), Put(out, p->pos.z);
+      Put(out, p->euler.x), Put(out, p->euler.y), Put(out, p->euler.z);
+      if (const auto* q = dynamic_cast<const PeopleInfo*>(p.get())) Put(out, q->waiting), Put(out, q->colorNum);
+    }
+  }
+
+  // City 2 runs hidden while city 1 is shown: its passengers walk, wait and board; its walking
+  // speed is raised, its track level (and with it the stations) changes; it comes on display and
+  // goes back.
+  Trace Run(bool everyPassenger) {
+    PeopleGroup::stepEveryPassenger = everyPassenger;
+    SceneMgr::Instance().GetInfo(2)->IsUnlock(true);
+    SceneMgr::Instance().ChangeScene(1);
+    rec.Listen({SendType::PeopleMove, SendType::RemovePeople, SendType::TrainPeopleChange, SendType::StationBoarding,
+                SendType::EffectCoin, SendType::MovePoint, SendType::BusMove, SendType::BusSpawnPeople,
+                SendType::LeaveMove, SendType::RemoveLeave, SendType::GoldChange});
+    auto phase = [&](int steps) {
+      SimStep(steps);
+      Trace t;
+      PutMessages(t.messages, rec);
+      rec.Clear();
+      return t.messages;
+    };
+    Trace all;
+    all.messages += phase(1500);
+    LocalSave::SetInt("Station_2_PeopleSpeed", 11);
+    Send::SendMsg(msg::StationLvUp{2});
+    all.messages += phase(900);
+    SceneMgr::Instance().GetInfo(2)->RefreshRoadLv(2, false);
+    all.messages += phase(900);
+    SceneMgr::Instance().ChangeScene(2);
+    all.messages += phase(300);
+    SceneMgr::Instance().ChangeScene(1);
+    all.messages += phase(900);
+    for (int city : {1, 2}) {
+      PutPoints(all.state, People(city));
+      PutPoints(all.state, Train(city));
+      PutPoints(all.state, Leaves(city));
+    }
+    Put(all.state, Gold());
+    Put(all.state, engine::Random::Range(0.0f, 1.0f));
+    PeopleGroup::stepEveryPassenger = false;
+    return all;
+  }
+};
+
+TEST_F(HiddenStepTest, LeavingOutWaitingPassengersChangesNoMessageAndNoState) {
+  const Trace skipping = Run(false);
+  TearDown();
+  SetUp();
+  const Trace visiting = Run(true);
+  // The run must have passed through passengers waiting hidden and boarding there.
+  EXPECT_GT(skipping.messages.size(), 1000u);
+  EXPECT_EQ(skipping.messages.size(), visiting.messages.size());
+  EXPECT_TRUE(skipping.messages == visiting.messages);
+  EXPECT_TRUE(skipping.state == visiting.state);
+}
+
+}  // namespace
+}  // namespace citytest
