@@ -94,12 +94,12 @@ void PeopleGroup::StationBoarding(int stationID, int trainIndex, int free) {
 }
 
 void PeopleGroup::Update() {
-  // A waiting passenger of a hidden city has nothing to do in a step. Nothing in a hidden city's
-  // passenger step sends a message, so the city stays hidden throughout it.
+  // Nothing in a hidden city's passenger step sends a message, so the city stays hidden throughout
+  // it, and each passenger takes its hidden step.
   if (IsThisScene() || stepEveryPassenger)
     PointGroup::Update();
   else
-    StepPoints([](const PointInfo* p) { return !p->path && static_cast<const PeopleInfo*>(p)->waiting; });
+    StepPoints([](PointInfo* p) { static_cast<PeopleInfo*>(p)->StepHidden(); });
   curTime += PointInfo::StepTime() * busSpeed;
   if (curTime >= spawnTime) {
     curTime = 0;

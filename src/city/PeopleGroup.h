@@ -41,7 +41,7 @@ class PeopleGroup final : public PointGroup {
   void StationBoarding(int stationID, int trainIndex, int free);
   // Moves the passengers, then runs the bus timer (the timer runs for locked cities too).
   void Update() override;
-  // Every passenger is visited even where its step does nothing (what the step is held to).
+  // A hidden city's passengers take their full step too (what their hidden step is held to).
   static inline bool stepEveryPassenger = false;
 
   void RandomAdd();

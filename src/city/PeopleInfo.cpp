@@ -25,16 +25,20 @@ void PeopleInfo::Update() {
     Move();
     if (shown) CountPos(true);
   } else if (!waiting) {
-    curTime += StepTime();
-    if (curTime >= targetTime) {
-      curTime = targetTime;
-      waiting = true;
-    }
-    const float t = targetTime > 0 ? curTime / targetTime : 1.0f;
-    pos = engine::Vec3::Lerp(lastPos, targetPos, t);
-    euler = engine::Vec3::Lerp(lastDir, targetDir, t);
+    StepAside();
   }
   if (group->IsThisScene() && curTime >= 0) Show(shown);
+}
+
+void PeopleInfo::StepAside() {
+  curTime += StepTime();
+  if (curTime >= targetTime) {
+    curTime = targetTime;
+    waiting = true;
+  }
+  const float t = targetTime > 0 ? curTime / targetTime : 1.0f;
+  pos = engine::Vec3::Lerp(lastPos, targetPos, t);
+  euler = engine::Vec3::Lerp(lastDir, targetDir, t);
 }
 
 void PeopleInfo::Show(bool placed) {

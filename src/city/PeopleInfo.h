@@ -22,6 +22,14 @@ class PeopleInfo final : public PointInfo {
   int colorNum = 1;
 
   void Update() override;
+  // Update while the city is hidden: the walk goes on (a walker's place is worked out only when
+  // it arrives), the step aside too, and a waiting passenger does nothing.
+  void StepHidden() {
+    if (path)
+      Move();
+    else if (!waiting)
+      StepAside();
+  }
   void ArriveFinal() override;
   void SetSpeed() override;
   // Picks the waiting spot within 0.65 of where the path ends.
@@ -31,4 +39,6 @@ class PeopleInfo final : public PointInfo {
   // The display message of a step (out of the step itself, which most passengers, hidden, end
   // without); `placed`: the place and heading are current.
   [[gnu::noinline]] void Show(bool placed);
+  // From the path's end to the waiting spot.
+  void StepAside();
 };

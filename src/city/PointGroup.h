@@ -18,28 +18,25 @@ class PointGroup {
 
   // Nothing for a locked city; otherwise every point's Update in list order. The points are those
   // of the list when the step began: one that leaves the list during its own update finishes it.
-  virtual void Update() { StepPoints([](const PointInfo*) { return false; }); }
+  virtual void Update() { StepPoints([](PointInfo* p) { p->Update(); }); }
   bool IsThisScene() const { return SceneMgr::Instance().IsThisScene(sceneID); }
   bool IsUnlock() const;
   // Every point's index becomes its list position.
   void RefreshIndex();
 
  protected:
-  // Update, leaving out the points `inert` picks: those whose step would do nothing at all.
-  template <class Inert>
-  void StepPoints(Inert inert) {
+  // Update, with `step(point)` in place of each point's own Update (a cheaper one that does the
+  // same where the group knows more than the point).
+  template <class Step>
+  void StepPoints(Step step) {
     if (!IsUnlock()) return;
     stepCount_ = pointList.size();
     stepPointsKept_ = false;
     stepping_ = true;
     size_t i = 0;
-    for (; i < stepCount_ && !stepPointsKept_; ++i) {
-      PointInfo* p = pointList[i].get();
-      if (!inert(p)) p->Update();
-    }
+    for (; i < stepCount_ && !stepPointsKept_; ++i) step(pointList[i].get());
     if (stepPointsKept_)
-      for (; i < stepPoints_.size(); ++i)
-        if (!inert(stepPoints_[i])) stepPoints_[i]->Update();
+      for (; i < stepPoints_.size(); ++i) step(stepPoints_[i]);
     stepping_ = false;
     retired_.clear();
   }

@@ -1,5 +1,5 @@
-// A hidden city's step leaves out what does nothing there (passengers waiting at their station):
-// held bit for bit to the step that visits every point, through what changes those passengers.
+// A hidden city's passengers take a step of their own (a waiting one does nothing, a walker only
+// moves on): held bit for bit to their full step, through what changes those passengers.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -60,8 +60,8 @@ class HiddenStepTest : public CityTest {
   // City 2 runs hidden while city 1 is shown: its passengers walk, wait and board; its walking
   // speed is raised, its track level (and with it the stations) changes; it comes on display and
   // goes back.
-  Trace Run(bool everyPassenger) {
-    PeopleGroup::stepEveryPassenger = everyPassenger;
+  Trace Run(bool fullStep) {
+    PeopleGroup::stepEveryPassenger = fullStep;
     SceneMgr::Instance().GetInfo(2)->IsUnlock(true);
     SceneMgr::Instance().ChangeScene(1);
     rec.Listen({SendType::PeopleMove, SendType::RemovePeople, SendType::TrainPeopleChange, SendType::StationBoarding,
@@ -97,16 +97,16 @@ class HiddenStepTest : public CityTest {
   }
 };
 
-TEST_F(HiddenStepTest, LeavingOutWaitingPassengersChangesNoMessageAndNoState) {
-  const Trace skipping = Run(false);
+TEST_F(HiddenStepTest, TheHiddenStepChangesNoMessageAndNoState) {
+  const Trace hidden = Run(false);
   TearDown();
   SetUp();
-  const Trace visiting = Run(true);
+  const Trace full = Run(true);
   // The run must have passed through passengers waiting hidden and boarding there.
-  EXPECT_GT(skipping.messages.size(), 1000u);
-  EXPECT_EQ(skipping.messages.size(), visiting.messages.size());
-  EXPECT_TRUE(skipping.messages == visiting.messages);
-  EXPECT_TRUE(skipping.state == visiting.state);
+  EXPECT_GT(hidden.messages.size(), 1000u);
+  EXPECT_EQ(hidden.messages.size(), full.messages.size());
+  EXPECT_TRUE(hidden.messages == full.messages);
+  EXPECT_TRUE(hidden.state == full.state);
 }
 
 }  // namespace
