@@ -37,9 +37,20 @@ void MovePointInfo::Update() {
   const bool shown = group->IsThisScene();
   // A car on display needs its place and heading every step; a hidden one only its place, and
   // only where the platform check reads it (Check works it out there).
-  if (shown) CountPos(true);
+  if (shown) {
+    CountPos(true);
+  } else if (Quiet()) {
+    return;  // nothing to check, so nothing sent: the city is still hidden
+  }
   CheckAt(shown);
   if (group->IsThisScene() && curTime > 0) Show(shown);
+}
+
+bool MovePointInfo::Quiet() const {
+  if (curPeople > 0 && curTime >= group->stationTime) return false;
+  if (curPeople >= maxPeople) return true;
+  const PeopleGroup* people = PeopleMgr::Instance().GetGroup(group->sceneID);
+  return !people || (path && ClearOfPlatforms(people));
 }
 
 void MovePointInfo::Show(bool placed) {

@@ -43,6 +43,9 @@ class MovePointInfo final : public PointInfo {
   // The display message of a step (out of the step itself, which most cars, hidden, end
   // without); `placed`: the place and heading are current.
   [[gnu::noinline]] void Show(bool placed);
+  // Whether the check would do nothing this step: no platform can be within reach (or the car is
+  // full, or its city has no passengers) and nothing is to unload.
+  bool Quiet() const;
   // Check, working out the car's place first where the platforms need it unless `posKnown`.
   void CheckAt(bool posKnown);
   // Whether the platform check can be skipped: the car is still inside the stretch of its path

@@ -408,19 +408,14 @@ Vec3 VertexPath::GetPointAtDistance(float distance, EndOfPathInstruction end) co
   return Vec3::Lerp(vertices_[at.index], vertices_[at.index + 1], at.frac);
 }
 
-Vec3 VertexPath::DirectionAt(Place at) const {
-  const Vec3 dir = Vec3::Lerp(tangents_[at.index], tangents_[at.index + 1], at.frac).Normalized();
-  return dir.SqrLength() > 0 ? dir : tangents_[at.index];
-}
-
 Vec3 VertexPath::GetDirectionAtDistance(float distance, EndOfPathInstruction end) const {
   if (tangents_.empty()) return Vec3::Forward();
   if (tangents_.size() == 1) return tangents_[0];
   return DirectionAt(Locate(MapDistance(distance, end)));
 }
 
-VertexPath::Sample VertexPath::SampleAtDistance(float distance, EndOfPathInstruction end, bool withDirection,
-                                                size_t* hint) const {
+VertexPath::Sample VertexPath::Search(float distance, EndOfPathInstruction end, bool withDirection,
+                                      size_t* hint) const {
   Sample s;
   if (vertices_.empty()) return s;
   if (vertices_.size() == 1) {

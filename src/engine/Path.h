@@ -12,6 +12,7 @@
 // "in" is the control point before the anchor, "out" the one after it. A missing control lies a
 // third of the way towards the neighbouring anchor (a straight segment). "final" (default false)
 // flags the anchor as a final station.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -122,7 +123,28 @@ class VertexPath {
     Vec3 direction = Vec3::Forward();
   };
   Sample SampleAtDistance(float distance, EndOfPathInstruction end = EndOfPathInstruction::Stop,
-                          bool withDirection = true, size_t* hint = nullptr) const;
+                          bool withDirection = true, size_t* hint = nullptr) const {
+    // A follower that stops at the ends and has moved on from its hint, strictly between two
+    // vertices before the end: only one segment holds that distance, and the clamp to the ends has
+    // nothing to add. Vertices lie about a spacing apart, so a jump by the distance lands on it or
+    // next to it. Any other case is the full search's.
+    const size_t n = cumulative_.size();
+    if (hint && end == EndOfPathInstruction::Stop && n > 1 && *hint < n - 1 && cumulative_[*hint] < distance &&
+        distance < cumulative_[n - 1]) {
+      const size_t from = *hint;
+      size_t i = from;
+      if (cumulative_[i + 1] < distance) {
+        i = std::min(n - 2, from + static_cast<size_t>((distance - cumulative_[from]) / spacing_));
+        while (i > from && cumulative_[i] >= distance) --i;
+        while (i + 2 < n && cumulative_[i + 1] < distance) ++i;
+      }
+      if (distance < cumulative_[i + 1]) {
+        *hint = i;
+        return SampleIn(i, distance, withDirection);
+      }
+    }
+    return Search(distance, end, withDirection, hint);
+  }
 
   // By normalised time (0 … 1, proportional to distance).
   Vec3 GetPointAtTime(float t, EndOfPathInstruction end = EndOfPathInstruction::Stop) const;
@@ -143,7 +165,20 @@ class VertexPath {
   float MapDistance(float distance, EndOfPathInstruction end) const;
   Place Locate(float distance) const;                   // distance already within 0 … length
   Place LocateFrom(float distance, size_t hint) const;  // the same place, searched from `hint`
-  Vec3 DirectionAt(Place at) const;
+  Vec3 DirectionAt(Place at) const {
+    const Vec3 dir = Vec3::Lerp(tangents_[at.index], tangents_[at.index + 1], at.frac).Normalized();
+    return dir.SqrLength() > 0 ? dir : tangents_[at.index];
+  }
+  // SampleAtDistance at `d`, strictly inside segment `i`.
+  Sample SampleIn(size_t i, float d, bool withDirection) const {
+    const float seg = cumulative_[i + 1] - cumulative_[i];
+    const Place at{i, seg > 0 ? std::clamp((d - cumulative_[i]) / seg, 0.0f, 1.0f) : 0.0f};
+    Sample s;
+    s.point = Vec3::Lerp(vertices_[at.index], vertices_[at.index + 1], at.frac);
+    if (withDirection) s.direction = DirectionAt(at);
+    return s;
+  }
+  Sample Search(float distance, EndOfPathInstruction end, bool withDirection, size_t* hint) const;
 
   BezierPath bezier_;
   float spacing_ = kDefaultSpacing;
