@@ -18,3 +18,12 @@ void LeaveGroup::Remove(LeaveInfo* info) {
   RemovePoints([info](const PointInfo* p) { return p == info; });
   RefreshIndex();
 }
+
+void LeaveGroup::Update() {
+  // A hidden passenger's step sends nothing (one that reaches its end leaves the list unseen), so
+  // the city stays hidden throughout it.
+  if (IsThisScene() || stepEveryPassenger)
+    PointGroup::Update();
+  else
+    StepPoints([](PointInfo* p) { static_cast<LeaveInfo*>(p)->StepHidden(); });
+}

@@ -40,6 +40,10 @@ void LeaveInfo::Update() {
     Lag(before, advance);
     return;
   }
+  Finish(shown);
+}
+
+void LeaveInfo::Finish(bool shown) {
   if (!remove) CatchUp();  // a passenger that has left is not shown again
   if (curTime > 0) CountPos(shown);
   const float len = path ? path->length() : 0;

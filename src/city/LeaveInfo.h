@@ -21,11 +21,22 @@ class LeaveInfo final : public PointInfo {
   // blend of the last one and the path's point, which only the display reads) is worked out for
   // those steps when the city comes on display.
   void Update() override;
+  // Update while the city is hidden and the passenger is on its way: it only moves on.
+  void StepHidden() {
+    const float before = curTime, advance = StepTime() * speed;  // what Move adds
+    Move();
+    if (path && !remove)
+      Lag(before, advance);
+    else
+      Finish(false);
+  }
   void ArriveFinal() override;
   void SetSpeed() override;
   void RandomPos();
 
  private:
+  // The rest of a step once the passenger has moved: its place, and the display's message.
+  void Finish(bool shown);
   // One hidden step from distance `before` by `advance`, whose place is still to be worked out.
   void Lag(float before, float advance);
   // Works out the place of the steps taken hidden, in order, as they would have been.

@@ -1,5 +1,6 @@
 // A hidden city's passengers take a step of their own (a waiting one does nothing, a walker only
-// moves on): held bit for bit to their full step, through what changes those passengers.
+// moves on, a departing one only counts its steps): held bit for bit to their full step, through
+// what changes those passengers.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -57,11 +58,11 @@ class HiddenStepTest : public CityTest {
     }
   }
 
-  // City 2 runs hidden while city 1 is shown: its passengers walk, wait and board; its walking
-  // speed is raised, its track level (and with it the stations) changes; it comes on display and
-  // goes back.
+  // City 2 runs hidden while city 1 is shown: its passengers walk, wait, board and leave; its
+  // walking speed is raised, its track level (and with it the stations) changes; it comes on
+  // display while passengers are on their way out, and goes back.
   Trace Run(bool fullStep) {
-    PeopleGroup::stepEveryPassenger = fullStep;
+    PeopleGroup::stepEveryPassenger = LeaveGroup::stepEveryPassenger = fullStep;
     SceneMgr::Instance().GetInfo(2)->IsUnlock(true);
     SceneMgr::Instance().ChangeScene(1);
     rec.Listen({SendType::PeopleMove, SendType::RemovePeople, SendType::TrainPeopleChange, SendType::StationBoarding,
@@ -81,6 +82,10 @@ class HiddenStepTest : public CityTest {
     all.messages += phase(900);
     SceneMgr::Instance().GetInfo(2)->RefreshRoadLv(2, false);
     all.messages += phase(900);
+    // On display while unloaded passengers walk off hidden.
+    for (int k = 0; k < 3000 && Leaves(2).pointList.empty(); ++k) all.messages += phase(1);
+    EXPECT_FALSE(Leaves(2).pointList.empty());
+    all.messages += phase(20);
     SceneMgr::Instance().ChangeScene(2);
     all.messages += phase(300);
     SceneMgr::Instance().ChangeScene(1);
@@ -92,7 +97,7 @@ class HiddenStepTest : public CityTest {
     }
     Put(all.state, Gold());
     Put(all.state, engine::Random::Range(0.0f, 1.0f));
-    PeopleGroup::stepEveryPassenger = false;
+    PeopleGroup::stepEveryPassenger = LeaveGroup::stepEveryPassenger = false;
     return all;
   }
 };
