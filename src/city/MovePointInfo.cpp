@@ -60,7 +60,8 @@ void MovePointInfo::Show(bool placed) {
 }
 
 bool MovePointInfo::ClearOfPlatforms(const PeopleGroup* people) const {
-  return clearPath_ == path.get() && clearLayout_ == people->layoutVersion && curTime >= clearFrom_ &&
+  return clearPath_ == path.get() && clearLayout_ == people->layoutVersion &&
+         clearWaiting_ == people->waitingVersion && clearStation_ == curStationID && curTime >= clearFrom_ &&
          curTime <= clearUntil_;
 }
 
@@ -68,6 +69,9 @@ bool MovePointInfo::MeasureClearance(const PeopleGroup* people) {
   float nearest = INFINITY;
   bool allOutOfReach = true;
   for (const auto& [id, station] : people->StationList()) {
+    // The boarding check passes over the car's own last station and platforms nobody waits at:
+    // they count again once the car boards elsewhere or someone starts waiting.
+    if (id == curStationID || station->GetWaittingPeople() < 1) continue;
     const float dx = pos.x - station->finalPos.x, dz = pos.z - station->finalPos.z;
     const float squared = dx * dx + dz * dz;
     nearest = std::min(nearest, std::sqrt(squared));
@@ -76,6 +80,8 @@ bool MovePointInfo::MeasureClearance(const PeopleGroup* people) {
   }
   clearPath_ = path.get();
   clearLayout_ = people->layoutVersion;
+  clearWaiting_ = people->waitingVersion;
+  clearStation_ = curStationID;
   clearFrom_ = curTime;
   // A tenth and a twentieth of a unit spare for the rounding of the path's distances and points.
   clearUntil_ = curTime + ((nearest - kBoardingReach) * 0.9f - 0.05f);

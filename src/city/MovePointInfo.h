@@ -51,13 +51,14 @@ class MovePointInfo final : public PointInfo {
   // Whether the platform check can be skipped: the car is still inside the stretch of its path
   // in which no platform can come within reach.
   bool ClearOfPlatforms(const PeopleGroup* people) const;
-  // Works out that stretch from the car's position (which must be current); true when no
-  // platform is within reach now.
+  // Works out that stretch from the car's position (which must be current) and the platforms the
+  // check would board at; true when none of those is within reach now.
   bool MeasureClearance(const PeopleGroup* people);
 
   // A point on a path moves no farther than the distance it travels along it, so a car whose
-  // nearest platform is D away cannot reach one before it has gone about D − reach farther.
+  // nearest platform with someone waiting is D away cannot reach one before it has gone about
+  // D − reach farther, while no one else starts waiting and it boards nowhere.
   const engine::VertexPath* clearPath_ = nullptr;
-  int clearLayout_ = -1;
+  int clearLayout_ = -1, clearWaiting_ = -1, clearStation_ = -1;
   float clearFrom_ = 0, clearUntil_ = -1;
 };

@@ -30,6 +30,9 @@ class PeopleGroup final : public PointGroup {
   // Grows whenever a platform may have moved (Station::SetPath), so that what a car worked out
   // from the platforms' places knows when to work it out again.
   int layoutVersion = 0;
+  // Grows whenever a passenger starts waiting at a platform (whoever sets `waiting` grows it), so
+  // that a car that found no one waiting near it knows when to look again.
+  int waitingVersion = 0;
 
   // Bus rate, load size, walking speed and capacity from the city's station levels.
   void SetStationUpgrade();

@@ -35,6 +35,7 @@ void PeopleInfo::StepAside() {
   if (curTime >= targetTime) {
     curTime = targetTime;
     waiting = true;
+    ++group->waitingVersion;
   }
   const float t = targetTime > 0 ? curTime / targetTime : 1.0f;
   pos = engine::Vec3::Lerp(lastPos, targetPos, t);

@@ -159,6 +159,7 @@ class CityTest : public zrtest::GameTest {
     PeopleInfo* p = People(city).AddPeople(station, 0);
     p->path = nullptr;
     p->waiting = true;
+    ++People(city).waitingVersion;
     p->colorNum = color;
     p->typeNum = color == 4 ? 4 : 1;
     p->pos = People(city).stationDic.at(station)->finalPos;

@@ -200,6 +200,42 @@ TEST_F(TrainTest, ACarOffDisplayBoardsOnTheSameStepAsOneOnDisplay) {
   EXPECT_EQ(boardedAt[2], boardedAt[1]);
 }
 
+// A car that found nobody waiting within its reach looks again as soon as someone starts waiting
+// there: on display or not, it boards on the next step.
+TEST_F(TrainTest, ACarInReachBoardsTheStepAfterSomeoneStartsWaiting) {
+  SceneMgr::Instance().GetInfo(2)->IsUnlock(true);
+  UseTrack(Line({{0, 0, 0}, {20, 0, 0}, {40, 0, 0}}, false, 2), 2);
+  UseWalks({Line({{10, 0, 6}, {10, 0, 1.2f}})}, {}, 2);
+  SetMultipliers(1, 1, 1);
+  // The platform (1.2 beside the line) is in reach from x ≈ 9.1 to 10.9; the passenger stepping
+  // aside starts waiting once the car is well inside.
+  const float inReachSteps = 1.8f / (Train().speed * PointInfo::StepTime());
+  ASSERT_GT(inReachSteps, 20);
+  PeopleInfo* aside[3] = {};
+  for (int city : {1, 2}) {
+    ClearPassengers(city);
+    Car(0, city).curTime = 8.8f;
+    PeopleInfo* p = AddWaiting(1, 1, city);
+    p->waiting = false;
+    p->curTime = 0;
+    p->targetTime = inReachSteps * 0.5f * PointInfo::StepTime();
+    p->lastPos = p->targetPos = p->pos;
+    aside[city] = p;
+  }
+  int waitedAt[3] = {-1, -1, -1}, boardedAt[3] = {-1, -1, -1};
+  for (int step = 1; step <= 2 * inReachSteps && (boardedAt[1] < 0 || boardedAt[2] < 0); ++step) {
+    SimStep();
+    for (int city : {1, 2}) {
+      if (waitedAt[city] < 0 && aside[city]->waiting) waitedAt[city] = step;
+      if (boardedAt[city] < 0 && Car(0, city).curPeople + Car(1, city).curPeople > 0) boardedAt[city] = step;
+    }
+  }
+  for (int city : {1, 2}) {
+    EXPECT_GT(waitedAt[city], 1) << city;
+    EXPECT_EQ(boardedAt[city], waitedAt[city] + 1) << city;
+  }
+}
+
 TEST_F(TrainTest, PassengersStillWalkingBoardNobody) {
   PeopleInfo* p = AddWaiting(1);
   p->waiting = false;
