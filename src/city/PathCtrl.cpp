@@ -80,6 +80,7 @@ PathPtr PathCtrl::GetPath(int sceneID, int lv, const PathPtr& current) const {
 }
 
 PointProxy* PathCtrl::GetPoint(int index) const {
+  if (const auto i = static_cast<size_t>(index); i < byIndex_.size() && byIndex_[i]) return byIndex_[i];
   auto it = pointDic.find(index);
   return it == pointDic.end() ? nullptr : it->second.get();
 }
@@ -95,6 +96,11 @@ PointProxy* PathCtrl::AddPoint(int index) {
   auto proxy = std::make_unique<PointProxy>(go, index <= 0 ? 0 : 1, showGold);
   PointProxy* raw = proxy.get();
   pointDic[index] = std::move(proxy);
+  if (index >= 0) {
+    const auto i = static_cast<size_t>(index);
+    if (i >= byIndex_.size()) byIndex_.resize(i + 1, nullptr);
+    byIndex_[i] = raw;
+  }
   return raw;
 }
 
@@ -155,4 +161,5 @@ void PathCtrl::GoldFX(const msg::GoldFX& m) {
 void PathCtrl::HideAll() {
   for (auto& [index, p] : pointDic) p->Hide();
   pointDic.clear();
+  byIndex_.clear();
 }

@@ -27,6 +27,7 @@ class PathCtrl : public SingletonMonoBehavior<PathCtrl> {
   ZR_COMPONENT(PathCtrl)
  public:
   std::map<std::string, std::unique_ptr<PathProxy>> pathDic;
+  // Made by AddPoint and emptied by HideAll only.
   std::map<int, std::unique_ptr<PointProxy>> pointDic;
   bool showGold = false;
 
@@ -58,5 +59,7 @@ class PathCtrl : public SingletonMonoBehavior<PathCtrl> {
  private:
   void InitMsg();
   void ClearMsg();
+  // pointDic by index, for the move of every shown car at every step (nothing where none is).
+  std::vector<PointProxy*> byIndex_;
   Subscriptions subs;
 };

@@ -25,9 +25,10 @@ PeopleProxy::PeopleProxy(engine::GameObject* object) : go(object) {
 }
 
 void PeopleProxy::Move(engine::Vec3 pos, engine::Vec3 euler, bool waiting, float speed) {
-  engine::GameObject* g = go.Get();
-  if (!g) return;
+  // Once placed, the figure is not looked up for a move: its animator and its place go with it.
   if (!init) {
+    engine::GameObject* g = go.Get();
+    if (!g) return;
     init = true;
     g->transform().SetPosition(pos);
     g->transform().SetEulerAngles(euler);
