@@ -13,7 +13,8 @@ engine::Vec3 Heading(engine::Vec3 dir) { return engine::Quat::LookRotation(dir, 
 // Headings already worked out, by the bits of their direction: the heading follows from those
 // alone, and points that run one path at one speed pass through the same directions (a train on
 // every loop, each passenger on the way the one before took). A slot holds the last direction
-// that fell into it.
+// that fell into it; there are slots enough (6 MB) that the loops of the cities shown in turn
+// outlast the passengers' directions, which seldom come again.
 class HeadingMemo {
  public:
   HeadingMemo() {
@@ -30,7 +31,7 @@ class HeadingMemo {
   }
 
  private:
-  static constexpr size_t kSlots = 1 << 16;
+  static constexpr size_t kSlots = 1 << 18;
   struct Slot {
     DirBits dir;
     engine::Vec3 euler;
