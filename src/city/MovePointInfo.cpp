@@ -35,18 +35,20 @@ void MovePointInfo::Update() {
   if (isFinish) return;
   Move();
   const bool shown = group->IsThisScene();
+  // Nothing to check, so nothing sent: the city is still hidden. Most hidden steps end here.
+  if (!shown && Quiet()) return;
+  StepOn(shown);
+}
+
+void MovePointInfo::StepOn(bool shown) {
   // A car on display needs its place and heading every step; a hidden one only its place, and
   // only where the platform check reads it (Check works it out there).
-  if (shown) {
-    CountPos(true);
-  } else if (Quiet()) {
-    return;  // nothing to check, so nothing sent: the city is still hidden
-  }
+  if (shown) CountPos(true);
   CheckAt(shown);
   if (group->IsThisScene() && curTime > 0) Show(shown);
 }
 
-bool MovePointInfo::Quiet() const {
+inline bool MovePointInfo::Quiet() const {
   if (curPeople > 0 && curTime >= group->stationTime) return false;
   if (curPeople >= maxPeople) return true;
   const PeopleGroup* people = PeopleMgr::Instance().GetGroup(group->sceneID);
@@ -59,7 +61,7 @@ void MovePointInfo::Show(bool placed) {
   Send::SendMsg(msg::MovePoint{index, pos, euler, isLast, m_dir, colorList});
 }
 
-bool MovePointInfo::ClearOfPlatforms(const PeopleGroup* people) const {
+inline bool MovePointInfo::ClearOfPlatforms(const PeopleGroup* people) const {
   return clearPath_ == path.get() && clearLayout_ == people->layoutVersion &&
          clearWaiting_ == people->waitingVersion && clearStation_ == curStationID && curTime >= clearFrom_ &&
          curTime <= clearUntil_;

@@ -43,6 +43,8 @@ class MovePointInfo final : public PointInfo {
   // The display message of a step (out of the step itself, which most cars, hidden, end
   // without); `placed`: the place and heading are current.
   [[gnu::noinline]] void Show(bool placed);
+  // The step after the move, unless it is a quiet hidden one.
+  [[gnu::noinline]] void StepOn(bool shown);
   // Whether the check would do nothing this step: no platform can be within reach (or the car is
   // full, or its city has no passengers) and nothing is to unload.
   bool Quiet() const;
