@@ -1,6 +1,9 @@
 #pragma once
 // One departing passenger: waits its turn at a spot near the terminus, then walks an exit path
 // and vanishes at its end.
+#include <bit>
+#include <cstdint>
+
 #include "city/PointInfo.h"
 
 class LeaveGroup;
@@ -25,10 +28,12 @@ class LeaveInfo final : public PointInfo {
   void StepHidden() {
     const float before = curTime, advance = StepTime() * speed;  // what Move adds
     Move();
-    if (path && !remove)
-      Lag(before, advance);
-    else
+    if (!path || remove)
       Finish(false);
+    else if (lagSteps_ > 0 && std::bit_cast<uint32_t>(advance) == std::bit_cast<uint32_t>(lagAdvance_))
+      ++lagSteps_;  // Lag's usual case
+    else
+      Lag(before, advance);
   }
   void ArriveFinal() override;
   void SetSpeed() override;
