@@ -1,6 +1,7 @@
 #pragma once
 // The station upgrades of one city. Levels live only in the store ("Station_<city>_<type>",
-// default 1), each clamped to 1…its maximum when read.
+// default 1), each clamped to 1…its maximum when read. A level read is kept while the store's
+// numbers are unchanged (PrefStore::NumbersVersion), a cost while its level and city are.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -34,7 +35,18 @@ class StationInfo {
   // The keys of the four levels, made once per city id: the levels are read at every change of
   // the gold.
   const std::string& CachedKey(StationType type) const;
+  BigNumber WorkOutCost(StationType type, int level) const;
   mutable std::array<std::string, 4> keys_;
   mutable int keysFor_ = 0;
   mutable bool keysMade_ = false;
+  struct Known {
+    uint64_t version = 0;  // the store's numbers version the level was read at; 0: not read
+    int sceneID = 0;
+    int level = 0;
+    bool costMade = false;
+    int costLevel = 0;  // the level and city `cost` was worked out for
+    int costScene = 0;
+    BigNumber cost;
+  };
+  mutable std::array<Known, 4> known_;
 };

@@ -1,6 +1,8 @@
 #pragma once
-// The train upgrades of one city. Levels live only in the store ("<city>_<type>", default 1) and
-// are read on every use, each clamped to 1…its maximum.
+// The train upgrades of one city. Levels live only in the store ("<city>_<type>", default 1), each
+// clamped to 1…its maximum when read. A level read is kept while the store's numbers are unchanged
+// (PrefStore::NumbersVersion), a cost while its level and city are.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -38,4 +40,19 @@ class UpgradeInfo {
   static int64_t LevelCost(UpgradeType type, int level);
   // The ticket price before bonuses and city factor at a `Price` level.
   static int64_t TicketBase(int level);
+
+ private:
+  BigNumber WorkOutCost(UpgradeType type, int level) const;
+  struct Known {
+    std::string key;      // the level's key, made for `keyScene`
+    int keyScene = 0;
+    uint64_t version = 0;  // the store's numbers version the level was read at; 0: not read
+    int sceneID = 0;
+    int level = 0;
+    bool costMade = false;
+    int costLevel = 0;  // the level and city `cost` was worked out for
+    int costScene = 0;
+    BigNumber cost;
+  };
+  mutable std::array<Known, 3> known_;
 };

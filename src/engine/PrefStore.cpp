@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -367,9 +368,17 @@ bool SameValue(const PrefValue& a, const PrefValue& b) {
   return a == b;
 }
 
+// Versions are drawn from one counter, so that a store made after another never repeats its versions.
+uint64_t NextNumbersVersion() {
+  static std::atomic<uint64_t> counter{0};
+  return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 }  // namespace
 
-PrefStore::PrefStore() = default;
+PrefStore::PrefStore() : numbersVersion_(NextNumbersVersion()) {}
+
+void PrefStore::NumbersChanged() { numbersVersion_ = NextNumbersVersion(); }
 
 PrefStore::~PrefStore() {
   Flush();
@@ -382,6 +391,7 @@ bool PrefStore::Open(const std::string& path) {
     CloseFile();
   }
   values_.clear();
+  NumbersChanged();
   dirtyCount_ = 0;
   deleted_.clear();
   clearAll_ = false;
@@ -402,6 +412,7 @@ bool PrefStore::FallBackToMemory(const std::string& reason) {
 bool PrefStore::OpenFile(const std::string& path) {
   auto take = [this](Rows& rows) {
     for (auto& [key, value] : rows) values_.emplace_hint(values_.end(), std::move(key), Entry{std::move(value)});
+    NumbersChanged();
   };
   if (path.empty()) return FallBackToMemory("no path given");
   std::error_code ec;
@@ -572,9 +583,12 @@ void PrefStore::Store(const std::string& key, PrefValue v) {
   auto it = values_.lower_bound(key);
   if (it != values_.end() && it->first == key) {
     if (SameValue(it->second.value, v)) return;
+    const bool textOverText = std::holds_alternative<std::string>(it->second.value) && std::holds_alternative<std::string>(v);
     it->second.value = std::move(v);
+    if (!textOverText) NumbersChanged();
   } else {
     it = values_.emplace_hint(it, key, Entry{std::move(v)});
+    NumbersChanged();
     if (!deleted_.empty()) deleted_.erase(key);
   }
   MarkDirty(it->second);
@@ -585,6 +599,7 @@ void PrefStore::DeleteKey(const std::string& key) {
   if (it == values_.end()) return;
   if (it->second.dirty) --dirtyCount_;
   values_.erase(it);
+  NumbersChanged();
   if (!db_ || frozen_) return;
   deleted_.insert(key);
   NotePending();
@@ -592,6 +607,7 @@ void PrefStore::DeleteKey(const std::string& key) {
 
 void PrefStore::DeleteAll() {
   values_.clear();
+  NumbersChanged();
   dirtyCount_ = 0;
   deleted_.clear();
   if (!db_ || frozen_) return;
