@@ -579,6 +579,16 @@ void PrefStore::SetInt(const std::string& key, int32_t v) { Store(key, PrefValue
 void PrefStore::SetFloat(const std::string& key, float v) { Store(key, PrefValue(v)); }
 void PrefStore::SetString(const std::string& key, std::string v) { Store(key, PrefValue(std::move(v))); }
 
+void PrefStore::SetText(const std::string& key, std::string_view v) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return SetString(key, std::string(v));
+  std::string* text = std::get_if<std::string>(&it->second.value);
+  if (!text) return SetString(key, std::string(v));
+  if (*text == v) return;
+  text->assign(v);  // a text over a text: the numbers version stays
+  MarkDirty(it->second);
+}
+
 void PrefStore::Store(const std::string& key, PrefValue v) {
   auto it = values_.lower_bound(key);
   if (it != values_.end() && it->first == key) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 
 struct sqlite3;
@@ -48,6 +49,8 @@ class PrefStore {
   void SetInt(const std::string& key, int32_t v);
   void SetFloat(const std::string& key, float v);
   void SetString(const std::string& key, std::string v);
+  // SetString for a text that is not a string yet; a text written over a text reuses its room.
+  void SetText(const std::string& key, std::string_view v);
   void DeleteKey(const std::string& key);
   void DeleteAll();
   size_t Size() const { return values_.size(); }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "framework/LocalSave.h"
 #include "refdata/RefUnits.h"
 
@@ -159,10 +160,12 @@ BigNumber::BigNumber(double num) { ResetBigNum(num); }
 BigNumber::BigNumber(double num, int units) { SetNumber(num, units); }
 
 BigNumber::BigNumber(std::optional<std::string> _str, double _num) : str(std::move(_str)) {
-  if (!str)
+  if (!str) {
     ResetBigNum(_num);
-  else
-    LoadSaved(_num);
+    return;
+  }
+  keys_ = std::make_unique<const SavedKeys>(SavedKeys{NUMBER_KEY + *str, UNITS_KEY + *str});
+  LoadSaved(_num);
 }
 
 BigNumber::BigNumber(const BigNumber& num) : m_number(num.m_number), m_units(num.m_units) {}
@@ -173,9 +176,9 @@ BigNumber& BigNumber::operator=(const BigNumber& num) {
 }
 
 void BigNumber::LoadSaved(double _num) {
-  const std::string numberKey = NUMBER_KEY + *str;
+  const std::string& numberKey = keys_->number;
   const std::string text = LocalSave::GetString(numberKey, SaveText(_num));
-  m_units = LocalSave::GetIntIn(UNITS_KEY + *str, 0, kMaxSavedUnits, 0);
+  m_units = LocalSave::GetIntIn(keys_->units, 0, kMaxSavedUnits, 0);
   if (auto v = ParseAmount(text)) {
     m_number = *v;
     return;
@@ -190,12 +193,14 @@ void BigNumber::LoadSaved(double _num) {
 
 void BigNumber::StoreNumber(double value) const {
   m_number = value;
-  if (str) LocalSave::SetString(NUMBER_KEY + *str, SaveText(value));
+  if (!keys_) return;
+  char text[kSaveTextRoom];
+  engine::Prefs().SetText(keys_->number, std::string_view(text, WriteSaveText(value, text)));
 }
 
 void BigNumber::StoreUnits(int value) const {
   m_units = value;
-  if (str) LocalSave::SetInt(UNITS_KEY + *str, value);
+  if (keys_) engine::Prefs().SetInt(keys_->units, value);
 }
 
 BigNumber& BigNumber::ResetBigNum(double initValue) {
@@ -414,7 +419,16 @@ std::string BigNumber::ToSimpleString() const {
   return FormatFixed(m_number, 0, false) + GetUnit();
 }
 
-std::string BigNumber::SaveText(double value) { return fmt::format("{:.15g}", value); }
+std::string BigNumber::SaveText(double value) {
+  char text[kSaveTextRoom];
+  return std::string(text, WriteSaveText(value, text));
+}
+
+size_t BigNumber::WriteSaveText(double value, char* out) {
+  // The general form with a precision is printf's "%.15g" (at most 22 chars: "-1.23456789012345e-308").
+  const auto [end, ec] = std::to_chars(out, out + kSaveTextRoom, value, std::chars_format::general, 15);
+  return ec == std::errc() ? static_cast<size_t>(end - out) : 0;
+}
 
 std::string BigNumber::FormatFixed(double value, int decimals, bool grouping) {
   if (std::isnan(value)) return "NaN";
