@@ -99,10 +99,10 @@ uint64_t DivPow10(uint64_t x, int n) {
   }
 }
 
-// Writes the text backwards so that it ends just before `end`; returns its first character, or
-// nullptr when the amount is out of range (see above).
-char* FastFixed(double value, int decimals, bool grouping, char* end) {
-  if (!(value >= 1e-3 && value < 1e15) || decimals < 0 || decimals > 3) return nullptr;
+// The 15 significant digits of an amount in [0.001, 10^15): value ≈ digits × 10^(p−14), digits in
+// [10^14, 10^15). False when the amount is out of that range.
+bool Digits15(double value, uint64_t* digitsOut, int* pOut) {
+  if (!(value >= 1e-3 && value < 1e15)) return false;
   const uint64_t bits = std::bit_cast<uint64_t>(value);
   const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
   const int shift = 1075 - static_cast<int>((bits >> 52) & 0x7ff);  // value = mantissa / 2^shift
@@ -122,6 +122,18 @@ char* FastFixed(double value, int decimals, bool grouping, char* end) {
     digits = kPow10[14];
     ++p;
   }
+  *digitsOut = digits;
+  *pOut = p;
+  return true;
+}
+
+// Writes the text backwards so that it ends just before `end`; returns its first character, or
+// nullptr when the amount is out of range (see above).
+char* FastFixed(double value, int decimals, bool grouping, char* end) {
+  if (decimals < 0 || decimals > 3) return nullptr;
+  uint64_t digits = 0;
+  int p = 0;
+  if (!Digits15(value, &digits, &p)) return nullptr;
   // digits × 10^(p−14), shown with `decimals` places.
   const int dropped = 14 - p - decimals;
   uint64_t shown = 0;
@@ -425,6 +437,31 @@ std::string BigNumber::SaveText(double value) {
 }
 
 size_t BigNumber::WriteSaveText(double value, char* out) {
+  // "%.15g" of an amount in [0.001, 10^15) is its 15 digits in fixed form without trailing zeros
+  // (the exponent form starts at 10^15 and below 10^-4).
+  uint64_t digits = 0;
+  int p = 0;
+  if (Digits15(value, &digits, &p) && p < 15) {
+    int decimals = 14 - p;
+    while (decimals > 0 && digits % 10 == 0) {
+      digits /= 10;
+      --decimals;
+    }
+    char text[kSaveTextRoom];
+    char* const end = text + sizeof text;
+    char* w = end;
+    for (int i = 0; i < decimals; ++i) {
+      *--w = static_cast<char>('0' + digits % 10);
+      digits /= 10;
+    }
+    if (decimals > 0) *--w = '.';
+    do {
+      *--w = static_cast<char>('0' + digits % 10);
+      digits /= 10;
+    } while (digits != 0);
+    std::memcpy(out, w, static_cast<size_t>(end - w));
+    return static_cast<size_t>(end - w);
+  }
   // The general form with a precision is printf's "%.15g" (at most 22 chars: "-1.23456789012345e-308").
   const auto [end, ec] = std::to_chars(out, out + kSaveTextRoom, value, std::chars_format::general, 15);
   return ec == std::errc() ? static_cast<size_t>(end - out) : 0;

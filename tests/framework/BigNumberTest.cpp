@@ -570,11 +570,20 @@ TEST_F(BigNumberTest, TheSavedTextIsPrintfsFifteenDigitGeneralForm) {
                                 -std::numeric_limits<double>::infinity(),
                                 std::numeric_limits<double>::quiet_NaN(),
                                 999999999999999.5,
+                                999999999999999.9,  // 15 digits round up to 10^15: the exponent form
+                                99999999999999.99,
+                                0.0009999999999999999,
+                                9.9999999999999995,
+                                1000.0000000000001,
                                 -2.5};
+  for (double v : {1e-4, 1e-3, 1.0, 1000.0, 1e6, 1e14, 1e15})
+    values.insert(values.end(), {std::nextafter(v, 0.0), v, std::nextafter(v, 1e300)});
   std::mt19937_64 gen(20261226);
   for (int i = 0; i < 20000; ++i) values.push_back(std::bit_cast<double>(gen()));  // every exponent and sign
   std::uniform_real_distribution<double> exponent(-3.0, 16.0);
   for (int i = 0; i < 20000; ++i) values.push_back(std::pow(10.0, exponent(gen)));  // amounts as gold holds
+  std::uniform_int_distribution<int> cents(0, 99999999);
+  for (int i = 0; i < 20000; ++i) values.push_back(cents(gen) / 1000.0);  // few decimals, as sums of prices
   int wrong = 0;
   for (double v : values) {
     char text[BigNumber::kSaveTextRoom];
