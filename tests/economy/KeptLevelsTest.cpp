@@ -110,5 +110,39 @@ TEST_F(KeptLevelsTest, ADamagedLevelIsRepairedAndToldOnceAsWhenEveryReadWentToTh
   EXPECT_EQ(LocalSave::GetInt(key, 0), 1);
 }
 
+// A comparison normalises both amounts in place (5 × 1000¹ becomes 5000 × 1000⁰); the counts compare
+// fewer rows than they did, and must leave the gold's parts as the comparisons of every row did.
+TEST_F(KeptLevelsTest, TheCountsLeaveTheGoldNormalisedAsComparingEveryRowDid) {
+  struct Case {
+    const char* what;
+    std::function<int()> count;
+    std::function<void()> maxAll;
+  };
+  const Case cases[] = {
+      {"facilities", [] { return FacilityMgr::Instance().GetCanUpgradeCount(); },
+       [] {
+         for (const auto& row : *FacilityMgr::Instance().GetInfoList(1)) row->Grade(row->row().MaxGrade);
+       }},
+      {"ornaments", [] { return OrnamentMgr::Instance().GetCanUpgradeCount(); },
+       [] {
+         for (const auto& row : *OrnamentMgr::Instance().GetInfoList(1)) row->Grade(row->row().MaxGrade);
+       }},
+  };
+  auto& gold = const_cast<BigNumber&>(CurrencyMgr::Instance().CurGold());
+  for (const Case& c : cases) {
+    for (bool atMax : {false, true}) {
+      if (atMax) c.maxAll();
+      gold.SetNumber(5.0, 1);
+      c.count();
+      EXPECT_EQ(gold.Number(), 5000.0) << c.what << (atMax ? " at their maximum" : "");
+      EXPECT_EQ(gold.Units(), 0) << c.what << (atMax ? " at their maximum" : "");
+    }
+  }
+  SceneMgr::Instance().CurSceneID(99);  // a city without rows compares nothing
+  gold.SetNumber(5.0, 1);
+  for (const Case& c : cases) EXPECT_EQ(c.count(), 0) << c.what;
+  EXPECT_EQ(gold.Units(), 1);
+}
+
 }  // namespace
 }  // namespace econtest
