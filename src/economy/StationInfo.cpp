@@ -30,11 +30,14 @@ int StationInfo::GetLv(StationType type) const {
   if (i >= keys_.size()) return LocalSave::GetIntIn(LevelKey(type), 1, max, 1);
   engine::PrefStore& store = engine::Prefs();
   Known& known = known_[i];
-  if (known.version == store.NumbersVersion() && known.sceneID == sceneID) return known.level;
-  known.level = engine::ReadIntIn(store, CachedKey(type), 1, max, 1);  // as LocalSave, without a key copy
-  known.version = store.NumbersVersion();  // after the read: a repaired value is what the store holds now
-  known.sceneID = sceneID;
-  return known.level;
+  if (known.keys != store.KeysVersion() || known.sceneID != sceneID) {
+    known.value = store.Find(CachedKey(type));
+    known.keys = store.KeysVersion();
+    known.sceneID = sceneID;
+  }
+  if (!known.value) return 1;  // no key: the default, without a word, as the checked read gives it
+  if (const int32_t* v = std::get_if<int32_t>(known.value); v && *v >= 1 && *v <= max) return *v;
+  return engine::ReadIntIn(store, CachedKey(type), 1, max, 1);  // refused or clamped: told and repaired
 }
 
 BigNumber StationInfo::GetCost(StationType type) const { return CostAt(type, GetLv(type)); }

@@ -25,15 +25,18 @@ int UpgradeInfo::GetLv(UpgradeType type) const {
   if (i >= known_.size()) return LocalSave::GetIntIn(LevelKey(type), 1, max, 1);
   engine::PrefStore& store = engine::Prefs();
   Known& known = known_[i];
-  if (known.version == store.NumbersVersion() && known.sceneID == sceneID) return known.level;
-  if (known.key.empty() || known.keyScene != sceneID) {
-    known.key = LevelKey(type);
-    known.keyScene = sceneID;
+  if (known.keys != store.KeysVersion() || known.sceneID != sceneID) {
+    if (known.key.empty() || known.keyScene != sceneID) {
+      known.key = LevelKey(type);
+      known.keyScene = sceneID;
+    }
+    known.value = store.Find(known.key);
+    known.keys = store.KeysVersion();
+    known.sceneID = sceneID;
   }
-  known.level = engine::ReadIntIn(store, known.key, 1, max, 1);
-  known.version = store.NumbersVersion();  // after the read: a repaired value is what the store holds now
-  known.sceneID = sceneID;
-  return known.level;
+  if (!known.value) return 1;  // no key: the default, without a word, as the checked read gives it
+  if (const int32_t* v = std::get_if<int32_t>(known.value); v && *v >= 1 && *v <= max) return *v;
+  return engine::ReadIntIn(store, known.key, 1, max, 1);  // refused or clamped: told and repaired
 }
 
 int64_t UpgradeInfo::LevelCost(UpgradeType type, int level) {

@@ -1,12 +1,13 @@
 #pragma once
 // The train upgrades of one city. Levels live only in the store ("<city>_<type>", default 1), each
-// clamped to 1…its maximum when read. A level read is kept while the store's numbers are unchanged
-// (PrefStore::NumbersVersion), a cost while its level and city are.
+// clamped to 1…its maximum when read. The place of a level in the store is kept while the store's
+// keys are unchanged (PrefStore::KeysVersion), a cost while its level and city are.
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "economy/UpgradeType.h"
+#include "engine/PrefStore.h"
 #include "framework/BigNumber.h"
 
 class UpgradeInfo {
@@ -46,9 +47,9 @@ class UpgradeInfo {
   struct Known {
     std::string key;      // the level's key, made for `keyScene`
     int keyScene = 0;
-    uint64_t version = 0;  // the store's numbers version the level was read at; 0: not read
+    uint64_t keys = 0;  // the store's keys version `value` was found at; 0: not looked up
     int sceneID = 0;
-    int level = 0;
+    const engine::PrefValue* value = nullptr;  // the stored level, or nothing
     bool costMade = false;
     int costLevel = 0;  // the level and city `cost` was worked out for
     int costScene = 0;

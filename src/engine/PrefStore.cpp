@@ -369,16 +369,16 @@ bool SameValue(const PrefValue& a, const PrefValue& b) {
 }
 
 // Versions are drawn from one counter, so that a store made after another never repeats its versions.
-uint64_t NextNumbersVersion() {
+uint64_t NextKeysVersion() {
   static std::atomic<uint64_t> counter{0};
   return counter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 }  // namespace
 
-PrefStore::PrefStore() : numbersVersion_(NextNumbersVersion()) {}
+PrefStore::PrefStore() : keysVersion_(NextKeysVersion()) {}
 
-void PrefStore::NumbersChanged() { numbersVersion_ = NextNumbersVersion(); }
+void PrefStore::KeysChanged() { keysVersion_ = NextKeysVersion(); }
 
 PrefStore::~PrefStore() {
   Flush();
@@ -391,7 +391,7 @@ bool PrefStore::Open(const std::string& path) {
     CloseFile();
   }
   values_.clear();
-  NumbersChanged();
+  KeysChanged();
   dirtyCount_ = 0;
   deleted_.clear();
   clearAll_ = false;
@@ -412,7 +412,7 @@ bool PrefStore::FallBackToMemory(const std::string& reason) {
 bool PrefStore::OpenFile(const std::string& path) {
   auto take = [this](Rows& rows) {
     for (auto& [key, value] : rows) values_.emplace_hint(values_.end(), std::move(key), Entry{std::move(value)});
-    NumbersChanged();
+    KeysChanged();
   };
   if (path.empty()) return FallBackToMemory("no path given");
   std::error_code ec;
@@ -573,6 +573,11 @@ std::optional<std::string> PrefStore::GetString(const std::string& key) const {
   return std::nullopt;
 }
 
+const PrefValue* PrefStore::Find(const std::string& key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second.value;
+}
+
 bool PrefStore::HasKey(const std::string& key) const { return values_.find(key) != values_.end(); }
 
 void PrefStore::SetInt(const std::string& key, int32_t v) { Store(key, PrefValue(v)); }
@@ -585,7 +590,7 @@ void PrefStore::SetText(const std::string& key, std::string_view v) {
   std::string* text = std::get_if<std::string>(&it->second.value);
   if (!text) return SetString(key, std::string(v));
   if (*text == v) return;
-  text->assign(v);  // a text over a text: the numbers version stays
+  text->assign(v);
   MarkDirty(it->second);
 }
 
@@ -593,12 +598,10 @@ void PrefStore::Store(const std::string& key, PrefValue v) {
   auto it = values_.lower_bound(key);
   if (it != values_.end() && it->first == key) {
     if (SameValue(it->second.value, v)) return;
-    const bool textOverText = std::holds_alternative<std::string>(it->second.value) && std::holds_alternative<std::string>(v);
     it->second.value = std::move(v);
-    if (!textOverText) NumbersChanged();
   } else {
     it = values_.emplace_hint(it, key, Entry{std::move(v)});
-    NumbersChanged();
+    KeysChanged();
     if (!deleted_.empty()) deleted_.erase(key);
   }
   MarkDirty(it->second);
@@ -609,7 +612,7 @@ void PrefStore::DeleteKey(const std::string& key) {
   if (it == values_.end()) return;
   if (it->second.dirty) --dirtyCount_;
   values_.erase(it);
-  NumbersChanged();
+  KeysChanged();
   if (!db_ || frozen_) return;
   deleted_.insert(key);
   NotePending();
@@ -617,7 +620,7 @@ void PrefStore::DeleteKey(const std::string& key) {
 
 void PrefStore::DeleteAll() {
   values_.clear();
-  NumbersChanged();
+  KeysChanged();
   dirtyCount_ = 0;
   deleted_.clear();
   if (!db_ || frozen_) return;

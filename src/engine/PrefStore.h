@@ -54,12 +54,13 @@ class PrefStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
   size_t Size() const { return values_.size(); }
-  // Changes, to a value no store of this process has had, with every write that can change what
-  // GetInt, GetFloat or HasKey answer for some key (a number written or changed, a key added or
-  // deleted, a value of another type, an open). A text written over a text leaves it as it is, so
-  // numbers read from the store can be kept while only texts change (the gold is saved as text at
-  // every fare; the levels are read at every change of the gold).
-  uint64_t NumbersVersion() const { return numbersVersion_; }
+  // The value stored under `key`, or nothing. The place stays valid, and goes on showing the key's
+  // value however it is rewritten, while KeysVersion() is unchanged.
+  const PrefValue* Find(const std::string& key) const;
+  // Changes, to a value no store of this process has had, whenever a key is added or deleted or
+  // the store is opened: values read through Find can be kept until then (the levels are read at
+  // every change of the gold, and the gold and the experience are written at every fare).
+  uint64_t KeysVersion() const { return keysVersion_; }
 
   // Called once per frame with the real-time clock in seconds: flushes when the oldest pending
   // change is one second old (or older).
@@ -100,8 +101,8 @@ class PrefStore {
   // The dirty flag lives in the entry so a write costs one lookup; a flush walks the map in key
   // order, which is also the order SQLite inserts fastest.
   std::map<std::string, Entry, std::less<>> values_;
-  void NumbersChanged();
-  uint64_t numbersVersion_ = 0;
+  void KeysChanged();
+  uint64_t keysVersion_ = 0;
   size_t dirtyCount_ = 0;
   std::set<std::string, std::less<>> deleted_;  // removed since the last flush
   bool clearAll_ = false;

@@ -265,39 +265,46 @@ TEST_F(PrefStoreTest, WritingAnUnchangedValueLeavesNothingPending) {
   EXPECT_TRUE(store.HasPending());
 }
 
-TEST_F(PrefStoreTest, TheNumbersVersionChangesWithEveryWriteANumberReadCouldSee) {
+TEST_F(PrefStoreTest, AFoundValueFollowsItsKeyUntilTheKeysChange) {
   PrefStore store;
   ASSERT_TRUE(store.Open(DbPath()));
   store.SetInt("level", 3);
-  store.SetFloat("speed", 1.5f);
   store.SetString("gold", "100");
+  const engine::PrefValue* level = store.Find("level");
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(store.Find("absent"), nullptr);
   struct Case {
     const char* what;
     std::function<void(PrefStore&)> write;
-    bool changes;
+    bool keysChange;
   };
   const Case cases[] = {
-      {"a new whole number", [](PrefStore& s) { s.SetInt("other", 1); }, true},
-      {"a whole number changed", [](PrefStore& s) { s.SetInt("level", 4); }, true},
-      {"a whole number written again", [](PrefStore& s) { s.SetInt("level", 4); }, false},
-      {"a float changed", [](PrefStore& s) { s.SetFloat("speed", 2.5f); }, true},
+      {"a whole number changed", [](PrefStore& s) { s.SetInt("level", 4); }, false},
       {"a text over a text", [](PrefStore& s) { s.SetString("gold", "200"); }, false},
       {"a text over a text, in place", [](PrefStore& s) { s.SetText("gold", "300"); }, false},
-      {"a text over a whole number", [](PrefStore& s) { s.SetString("level", "4"); }, true},
-      {"a text in place over a float", [](PrefStore& s) { s.SetText("speed", "x"); }, true},
-      {"a new text", [](PrefStore& s) { s.SetString("name", "a"); }, true},
-      {"a new text, in place", [](PrefStore& s) { s.SetText("name2", "a"); }, true},
-      {"a whole number over a text", [](PrefStore& s) { s.SetInt("gold", 5); }, true},
+      {"a text over the whole number", [](PrefStore& s) { s.SetString("level", "4"); }, false},
+      {"a float over it", [](PrefStore& s) { s.SetFloat("level", 2.5f); }, false},
+      {"the whole number back", [](PrefStore& s) { s.SetInt("level", 7); }, false},
+      {"(read through the place)",
+       [&level](PrefStore&) { EXPECT_EQ(std::get<int32_t>(*level), 7); }, false},
+      {"a new whole number", [](PrefStore& s) { s.SetInt("other", 1); }, true},
+      {"a new text, in place", [](PrefStore& s) { s.SetText("name", "a"); }, true},
       {"a key deleted", [](PrefStore& s) { s.DeleteKey("gold"); }, true},
       {"an absent key deleted", [](PrefStore& s) { s.DeleteKey("gold"); }, false},
       {"every key deleted", [](PrefStore& s) { s.DeleteAll(); }, true},
       {"the file opened again", [this](PrefStore& s) { s.Open(DbPath()); }, true},
   };
+  bool found = true;  // `level` still points into the store
   for (const Case& c : cases) {
-    const uint64_t before = store.NumbersVersion();
+    const uint64_t before = store.KeysVersion();
     c.write(store);
-    EXPECT_EQ(store.NumbersVersion() != before, c.changes) << c.what;
+    EXPECT_EQ(store.KeysVersion() != before, c.keysChange) << c.what;
+    if (c.keysChange) found = false;
+    if (found) {
+      EXPECT_EQ(level, store.Find("level")) << c.what;  // the same place, showing the value now stored
+    }
   }
+  EXPECT_EQ(store.Find("level"), nullptr);  // every key went, in the file too
   // In place or not, a text reads back the same and is written to the file.
   store.SetText("gold", "12345678901234567890");
   store.SetText("gold", "1");
@@ -305,10 +312,10 @@ TEST_F(PrefStoreTest, TheNumbersVersionChangesWithEveryWriteANumberReadCouldSee)
   EXPECT_EQ(store.GetString("gold"), "1");
   EXPECT_EQ(RawDb(DbPath()).Query("SELECT sval FROM prefs WHERE key = 'gold'"), "1");
   // A store made later never repeats an earlier one's version.
-  const uint64_t last = store.NumbersVersion();
+  const uint64_t last = store.KeysVersion();
   PrefStore fresh;
-  EXPECT_NE(fresh.NumbersVersion(), last);
-  EXPECT_NE(fresh.NumbersVersion(), 0u);
+  EXPECT_NE(fresh.KeysVersion(), last);
+  EXPECT_NE(fresh.KeysVersion(), 0u);
 }
 
 TEST_F(PrefStoreTest, ClockGoingBackRestartsTheWait) {
