@@ -45,7 +45,7 @@ class UpgradeInfo {
  private:
   BigNumber WorkOutCost(UpgradeType type, int level) const;
   struct Known {
-    std::string key;      // the level's key, made for `keyScene`
+    std::string key;  // the level's key, made for `keyScene`
     int keyScene = 0;
     uint64_t keys = 0;  // the store's keys version `value` was found at; 0: not looked up
     int sceneID = 0;

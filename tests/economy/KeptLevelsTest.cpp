@@ -37,7 +37,8 @@ class KeptLevelsTest : public EconomyTest {
       EXPECT_TRUE(keptUp.GetCost(t).ExactEquals(freshUp.GetCost(t))) << EnumName(t);
     }
     for (const auto& row : *FacilityMgr::Instance().GetInfoList(id))
-      EXPECT_TRUE(row->GetCost().ExactEquals(NextGradeCost(row->row().Cost, row->Grade(), row->sceneID))) << row->row().Index;
+      EXPECT_TRUE(row->GetCost().ExactEquals(NextGradeCost(row->row().Cost, row->Grade(), row->sceneID)))
+          << row->row().Index;
   }
 
   // The count the station check sends, worked out by a fresh info of the current city's info's city.
