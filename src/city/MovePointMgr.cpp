@@ -19,15 +19,18 @@ void MovePointMgr::InitList() {
     const int id = info->Index();
     pointDic[id] = std::make_unique<GroupInfo>(id);
   }
+  stepList_.clear();
+  for (const auto& [id, group] : pointDic) stepList_.emplace_back(id, group.get());
   MoversReport::Register();
 }
 
 void MovePointMgr::Clear() {
   subs.Clear();
+  stepList_.clear();
   pointDic.clear();
 }
 
-void MovePointMgr::Update() { StepAll(pointDic, PointInfo::StepTime()); }
+void MovePointMgr::Update() { StepAll(stepList_, PointInfo::StepTime()); }
 
 GroupInfo* MovePointMgr::GetGroup(int sceneID) const {
   auto it = pointDic.find(sceneID);

@@ -2,6 +2,8 @@
 // The trains of every city and the step that moves them.
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "city/GroupInfo.h"
 #include "city/SimBoost.h"
@@ -34,4 +36,6 @@ class MovePointMgr : public Singleton<MovePointMgr>, public SimBoost {
  private:
   void RefreshPoints(int city);
   Subscriptions subs;
+  // pointDic in its order, for the step (pointDic is filled in InitList only).
+  std::vector<std::pair<int, GroupInfo*>> stepList_;
 };

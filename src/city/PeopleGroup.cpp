@@ -138,7 +138,8 @@ PeopleInfo* PeopleGroup::AddPeople(int stationID, float progress) {
 }
 
 int PeopleGroup::GetCanUseStation() const {
-  std::vector<int> ids;
+  std::vector<int>& ids = drawIds_;
+  ids.clear();
   for (const auto& [id, station] : stationDic)
     if (station->CanUse()) ids.push_back(id);
   if (ids.empty()) return 0;
@@ -146,7 +147,8 @@ int PeopleGroup::GetCanUseStation() const {
 }
 
 int PeopleGroup::GetRandomStation() const {
-  std::vector<int> ids;
+  std::vector<int>& ids = drawIds_;
+  ids.clear();
   for (const auto& [id, station] : stationDic)
     if (station->curPath && !station->IsFull()) ids.push_back(id);
   if (ids.empty()) return 0;

@@ -68,4 +68,6 @@ class PeopleGroup final : public PointGroup {
   void MakeStationList() const;
   mutable std::vector<std::pair<int, Station*>> stationList_;
   mutable int stationListLayout_ = -1;
+  // The stations a draw picks from, kept between draws (every new passenger draws one).
+  mutable std::vector<int> drawIds_;
 };

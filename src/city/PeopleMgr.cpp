@@ -18,15 +18,18 @@ void PeopleMgr::Init() {
     if (static_cast<size_t>(id) >= byId_.size()) byId_.resize(static_cast<size_t>(id) + 1, nullptr);
     byId_[static_cast<size_t>(id)] = slot.get();
   }
+  stepList_.clear();
+  for (const auto& [id, group] : peopleDic) stepList_.emplace_back(id, group.get());
 }
 
 void PeopleMgr::Clear() {
   subs.Clear();
   byId_.clear();
+  stepList_.clear();
   peopleDic.clear();
 }
 
-void PeopleMgr::Update() { StepAll(peopleDic, PointInfo::StepTime()); }
+void PeopleMgr::Update() { StepAll(stepList_, PointInfo::StepTime()); }
 
 void PeopleMgr::PeopleAcc(const msg::PeopleAcc&) { Press(); }
 

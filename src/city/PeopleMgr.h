@@ -2,6 +2,7 @@
 // The arriving passengers of every city and the step that moves them.
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "city/PeopleGroup.h"
@@ -32,5 +33,7 @@ class PeopleMgr : public Singleton<PeopleMgr>, public SimBoost {
 
  private:
   std::vector<PeopleGroup*> byId_;  // peopleDic by city id (nothing where there is no group)
+  // peopleDic in its order, for the step (peopleDic is filled in Init only).
+  std::vector<std::pair<int, PeopleGroup*>> stepList_;
   Subscriptions subs;
 };

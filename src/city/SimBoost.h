@@ -20,8 +20,9 @@ class SimBoost {
     curTime = maxTime;
   }
 
-  template <class Group>
-  void StepAll(const std::map<int, std::unique_ptr<Group>>& dic, float stepTime) {
+  // `dic`: the groups by city id, in id order (a map of them, or a flat list of id and group).
+  template <class Dic>
+  void StepAll(const Dic& dic, float stepTime) {
     if (curTime > 0) {
       curTime -= stepTime;
       if (curTime <= 0) doubleTimes = false;

@@ -34,7 +34,14 @@ void GradedInfo<Kind>::Grade(int value) {
 
 template <class Kind>
 BigNumber GradedInfo<Kind>::GetCost() const {
-  return NextGradeCost(row().Cost, m_grade, sceneID);
+  if (!costMade_ || costGrade_ != m_grade || costScene_ != sceneID || costBase_ != row().Cost) {
+    cost_ = NextGradeCost(row().Cost, m_grade, sceneID);
+    costGrade_ = m_grade;
+    costScene_ = sceneID;
+    costBase_ = row().Cost;
+    costMade_ = true;
+  }
+  return cost_;  // a copy: comparisons normalise their operands, the kept cost stays as made
 }
 
 template <class Kind>

@@ -62,4 +62,11 @@ class GradedInfo : public Kind::Fields {
  private:
   int m_grade = 0;
   int m_taskLevel = 0;  // the unlock task's level; 0 without a task
+  // The cost of the next grade, kept for the grade and city it was worked out for: every change of
+  // the gold asks every row of the city.
+  mutable BigNumber cost_;
+  mutable int costGrade_ = 0;
+  mutable int costScene_ = 0;
+  mutable int costBase_ = 0;
+  mutable bool costMade_ = false;
 };

@@ -1,6 +1,7 @@
 #include "economy/GradedMgr.h"
 
 #include "city/SceneMgr.h"
+#include "economy/CurrencyMgr.h"
 #include "economy/FacilityMgr.h"
 #include "economy/OrnamentMgr.h"
 
@@ -38,10 +39,13 @@ float GradedMgr<Self, Kind>::GetTypeAdd(int sceneId, typename Kind::Upgrade upgr
 
 template <class Self, class Kind>
 int GradedMgr<Self, Kind>::GetCanUpgradeCount() const {
+  const InfoList* list = GetInfoList(SceneMgr::Instance().CurSceneID());
+  if (!list || list->empty()) return 0;
+  // Comparing normalises the gold in place; the first comparison of the rows would do this.
+  CurrencyMgr::Instance().CurGold().FixNumber();
   int count = 0;
-  if (const InfoList* list = GetInfoList(SceneMgr::Instance().CurSceneID()))
-    for (const auto& info : *list)
-      if (info->CanUnlock() && info->Grade() < info->row().MaxGrade && info->CanBuy()) ++count;
+  for (const auto& info : *list)
+    if (info->Grade() < info->row().MaxGrade && info->CanBuy() && info->CanUnlock()) ++count;
   return count;
 }
 

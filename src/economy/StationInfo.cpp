@@ -28,12 +28,34 @@ int StationInfo::GetLv(StationType type) const {
   const auto i = static_cast<size_t>(type);
   const int max = GetMax(type);
   if (i >= keys_.size()) return LocalSave::GetIntIn(LevelKey(type), 1, max, 1);
-  return engine::ReadIntIn(engine::Prefs(), CachedKey(type), 1, max, 1);  // as LocalSave, without a key copy
+  engine::PrefStore& store = engine::Prefs();
+  Known& known = known_[i];
+  if (known.keys != store.KeysVersion() || known.sceneID != sceneID) {
+    known.value = store.Find(CachedKey(type));
+    known.keys = store.KeysVersion();
+    known.sceneID = sceneID;
+  }
+  if (!known.value) return 1;  // no key: the default, without a word, as the checked read gives it
+  if (const int32_t* v = std::get_if<int32_t>(known.value); v && *v >= 1 && *v <= max) return *v;
+  return engine::ReadIntIn(store, CachedKey(type), 1, max, 1);  // refused or clamped: told and repaired
 }
 
 BigNumber StationInfo::GetCost(StationType type) const { return CostAt(type, GetLv(type)); }
 
 BigNumber StationInfo::CostAt(StationType type, int level) const {
+  const auto i = static_cast<size_t>(type);
+  if (i >= known_.size()) return WorkOutCost(type, level);
+  Known& known = known_[i];
+  if (!known.costMade || known.costLevel != level || known.costScene != sceneID) {
+    known.cost = WorkOutCost(type, level);
+    known.costMade = true;
+    known.costLevel = level;
+    known.costScene = sceneID;
+  }
+  return known.cost;  // a copy: comparisons normalise their operands, the kept cost stays as made
+}
+
+BigNumber StationInfo::WorkOutCost(StationType type, int level) const {
   const StationRule rule = GetStationRule(type);
   // The level part is a 32-bit value; it wraps like one would, without undefined behaviour.
   const int32_t part = static_cast<int32_t>(static_cast<uint32_t>(rule.step) * static_cast<uint32_t>(level - 1) +

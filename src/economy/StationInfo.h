@@ -1,11 +1,13 @@
 #pragma once
 // The station upgrades of one city. Levels live only in the store ("Station_<city>_<type>",
-// default 1), each clamped to 1…its maximum when read.
+// default 1), each clamped to 1…its maximum when read. The place of a level in the store is kept
+// while the store's keys are unchanged (PrefStore::KeysVersion), a cost while its level and city are.
 #include <array>
 #include <cstdint>
 #include <string>
 
 #include "economy/StationType.h"
+#include "engine/PrefStore.h"
 #include "framework/BigNumber.h"
 
 class StationInfo {
@@ -34,7 +36,18 @@ class StationInfo {
   // The keys of the four levels, made once per city id: the levels are read at every change of
   // the gold.
   const std::string& CachedKey(StationType type) const;
+  BigNumber WorkOutCost(StationType type, int level) const;
   mutable std::array<std::string, 4> keys_;
   mutable int keysFor_ = 0;
   mutable bool keysMade_ = false;
+  struct Known {
+    uint64_t keys = 0;  // the store's keys version `value` was found at; 0: not looked up
+    int sceneID = 0;
+    const engine::PrefValue* value = nullptr;  // the stored level, or nothing
+    bool costMade = false;
+    int costLevel = 0;  // the level and city `cost` was worked out for
+    int costScene = 0;
+    BigNumber cost;
+  };
+  mutable std::array<Known, 4> known_;
 };

@@ -9,6 +9,8 @@
 #include "economy/CurrencyMgr.h"
 #include "economy/FacilityMgr.h"
 #include "economy/OrnamentMgr.h"
+#include "engine/PrefRead.h"
+#include "engine/Prefs.h"
 #include "framework/LocalSave.h"
 #include "framework/Messages.h"
 #include "framework/Send.h"
@@ -18,7 +20,23 @@ std::string UpgradeInfo::LevelKey(UpgradeType type) const {
 }
 
 int UpgradeInfo::GetLv(UpgradeType type) const {
-  return LocalSave::GetIntIn(LevelKey(type), 1, GetUpgradeRule(type).maxLevel, 1);
+  const auto i = static_cast<size_t>(type);
+  const int max = GetUpgradeRule(type).maxLevel;
+  if (i >= known_.size()) return LocalSave::GetIntIn(LevelKey(type), 1, max, 1);
+  engine::PrefStore& store = engine::Prefs();
+  Known& known = known_[i];
+  if (known.keys != store.KeysVersion() || known.sceneID != sceneID) {
+    if (known.key.empty() || known.keyScene != sceneID) {
+      known.key = LevelKey(type);
+      known.keyScene = sceneID;
+    }
+    known.value = store.Find(known.key);
+    known.keys = store.KeysVersion();
+    known.sceneID = sceneID;
+  }
+  if (!known.value) return 1;  // no key: the default, without a word, as the checked read gives it
+  if (const int32_t* v = std::get_if<int32_t>(known.value); v && *v >= 1 && *v <= max) return *v;
+  return engine::ReadIntIn(store, known.key, 1, max, 1);  // refused or clamped: told and repaired
 }
 
 int64_t UpgradeInfo::LevelCost(UpgradeType type, int level) {
@@ -36,6 +54,19 @@ int64_t UpgradeInfo::LevelCost(UpgradeType type, int level) {
 BigNumber UpgradeInfo::GetCost(UpgradeType type) const { return CostAt(type, GetLv(type)); }
 
 BigNumber UpgradeInfo::CostAt(UpgradeType type, int level) const {
+  const auto i = static_cast<size_t>(type);
+  if (i >= known_.size()) return WorkOutCost(type, level);
+  Known& known = known_[i];
+  if (!known.costMade || known.costLevel != level || known.costScene != sceneID) {
+    known.cost = WorkOutCost(type, level);
+    known.costMade = true;
+    known.costLevel = level;
+    known.costScene = sceneID;
+  }
+  return known.cost;  // a copy: comparisons normalise their operands, the kept cost stays as made
+}
+
+BigNumber UpgradeInfo::WorkOutCost(UpgradeType type, int level) const {
   BigNumber cost = CityScale(sceneID);
   cost.Times(static_cast<double>(LevelCost(type, level)));
   return cost;

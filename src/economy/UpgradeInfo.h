@@ -1,10 +1,13 @@
 #pragma once
-// The train upgrades of one city. Levels live only in the store ("<city>_<type>", default 1) and
-// are read on every use, each clamped to 1…its maximum.
+// The train upgrades of one city. Levels live only in the store ("<city>_<type>", default 1), each
+// clamped to 1…its maximum when read. The place of a level in the store is kept while the store's
+// keys are unchanged (PrefStore::KeysVersion), a cost while its level and city are.
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "economy/UpgradeType.h"
+#include "engine/PrefStore.h"
 #include "framework/BigNumber.h"
 
 class UpgradeInfo {
@@ -38,4 +41,19 @@ class UpgradeInfo {
   static int64_t LevelCost(UpgradeType type, int level);
   // The ticket price before bonuses and city factor at a `Price` level.
   static int64_t TicketBase(int level);
+
+ private:
+  BigNumber WorkOutCost(UpgradeType type, int level) const;
+  struct Known {
+    std::string key;  // the level's key, made for `keyScene`
+    int keyScene = 0;
+    uint64_t keys = 0;  // the store's keys version `value` was found at; 0: not looked up
+    int sceneID = 0;
+    const engine::PrefValue* value = nullptr;  // the stored level, or nothing
+    bool costMade = false;
+    int costLevel = 0;  // the level and city `cost` was worked out for
+    int costScene = 0;
+    BigNumber cost;
+  };
+  mutable std::array<Known, 3> known_;
 };

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -367,9 +368,17 @@ bool SameValue(const PrefValue& a, const PrefValue& b) {
   return a == b;
 }
 
+// Versions are drawn from one counter, so that a store made after another never repeats its versions.
+uint64_t NextKeysVersion() {
+  static std::atomic<uint64_t> counter{0};
+  return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 }  // namespace
 
-PrefStore::PrefStore() = default;
+PrefStore::PrefStore() : keysVersion_(NextKeysVersion()) {}
+
+void PrefStore::KeysChanged() { keysVersion_ = NextKeysVersion(); }
 
 PrefStore::~PrefStore() {
   Flush();
@@ -382,6 +391,7 @@ bool PrefStore::Open(const std::string& path) {
     CloseFile();
   }
   values_.clear();
+  KeysChanged();
   dirtyCount_ = 0;
   deleted_.clear();
   clearAll_ = false;
@@ -402,6 +412,7 @@ bool PrefStore::FallBackToMemory(const std::string& reason) {
 bool PrefStore::OpenFile(const std::string& path) {
   auto take = [this](Rows& rows) {
     for (auto& [key, value] : rows) values_.emplace_hint(values_.end(), std::move(key), Entry{std::move(value)});
+    KeysChanged();
   };
   if (path.empty()) return FallBackToMemory("no path given");
   std::error_code ec;
@@ -562,11 +573,26 @@ std::optional<std::string> PrefStore::GetString(const std::string& key) const {
   return std::nullopt;
 }
 
+const PrefValue* PrefStore::Find(const std::string& key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second.value;
+}
+
 bool PrefStore::HasKey(const std::string& key) const { return values_.find(key) != values_.end(); }
 
 void PrefStore::SetInt(const std::string& key, int32_t v) { Store(key, PrefValue(v)); }
 void PrefStore::SetFloat(const std::string& key, float v) { Store(key, PrefValue(v)); }
 void PrefStore::SetString(const std::string& key, std::string v) { Store(key, PrefValue(std::move(v))); }
+
+void PrefStore::SetText(const std::string& key, std::string_view v) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return SetString(key, std::string(v));
+  std::string* text = std::get_if<std::string>(&it->second.value);
+  if (!text) return SetString(key, std::string(v));
+  if (*text == v) return;
+  text->assign(v);
+  MarkDirty(it->second);
+}
 
 void PrefStore::Store(const std::string& key, PrefValue v) {
   auto it = values_.lower_bound(key);
@@ -575,6 +601,7 @@ void PrefStore::Store(const std::string& key, PrefValue v) {
     it->second.value = std::move(v);
   } else {
     it = values_.emplace_hint(it, key, Entry{std::move(v)});
+    KeysChanged();
     if (!deleted_.empty()) deleted_.erase(key);
   }
   MarkDirty(it->second);
@@ -585,6 +612,7 @@ void PrefStore::DeleteKey(const std::string& key) {
   if (it == values_.end()) return;
   if (it->second.dirty) --dirtyCount_;
   values_.erase(it);
+  KeysChanged();
   if (!db_ || frozen_) return;
   deleted_.insert(key);
   NotePending();
@@ -592,6 +620,7 @@ void PrefStore::DeleteKey(const std::string& key) {
 
 void PrefStore::DeleteAll() {
   values_.clear();
+  KeysChanged();
   dirtyCount_ = 0;
   deleted_.clear();
   if (!db_ || frozen_) return;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <variant>
 
 struct sqlite3;
@@ -48,9 +49,18 @@ class PrefStore {
   void SetInt(const std::string& key, int32_t v);
   void SetFloat(const std::string& key, float v);
   void SetString(const std::string& key, std::string v);
+  // SetString for a text that is not a string yet; a text written over a text reuses its room.
+  void SetText(const std::string& key, std::string_view v);
   void DeleteKey(const std::string& key);
   void DeleteAll();
   size_t Size() const { return values_.size(); }
+  // The value stored under `key`, or nothing. The place stays valid, and goes on showing the key's
+  // value however it is rewritten, while KeysVersion() is unchanged.
+  const PrefValue* Find(const std::string& key) const;
+  // Changes, to a value no store of this process has had, whenever a key is added or deleted or
+  // the store is opened: values read through Find can be kept until then (the levels are read at
+  // every change of the gold, and the gold and the experience are written at every fare).
+  uint64_t KeysVersion() const { return keysVersion_; }
 
   // Called once per frame with the real-time clock in seconds: flushes when the oldest pending
   // change is one second old (or older).
@@ -91,6 +101,8 @@ class PrefStore {
   // The dirty flag lives in the entry so a write costs one lookup; a flush walks the map in key
   // order, which is also the order SQLite inserts fastest.
   std::map<std::string, Entry, std::less<>> values_;
+  void KeysChanged();
+  uint64_t keysVersion_ = 0;
   size_t dirtyCount_ = 0;
   std::set<std::string, std::less<>> deleted_;  // removed since the last flush
   bool clearAll_ = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "framework/LocalSave.h"
 #include "refdata/RefUnits.h"
 
@@ -98,10 +99,10 @@ uint64_t DivPow10(uint64_t x, int n) {
   }
 }
 
-// Writes the text backwards so that it ends just before `end`; returns its first character, or
-// nullptr when the amount is out of range (see above).
-char* FastFixed(double value, int decimals, bool grouping, char* end) {
-  if (!(value >= 1e-3 && value < 1e15) || decimals < 0 || decimals > 3) return nullptr;
+// The 15 significant digits of an amount in [0.001, 10^15): value ≈ digits × 10^(p−14), digits in
+// [10^14, 10^15). False when the amount is out of that range.
+bool Digits15(double value, uint64_t* digitsOut, int* pOut) {
+  if (!(value >= 1e-3 && value < 1e15)) return false;
   const uint64_t bits = std::bit_cast<uint64_t>(value);
   const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
   const int shift = 1075 - static_cast<int>((bits >> 52) & 0x7ff);  // value = mantissa / 2^shift
@@ -121,6 +122,18 @@ char* FastFixed(double value, int decimals, bool grouping, char* end) {
     digits = kPow10[14];
     ++p;
   }
+  *digitsOut = digits;
+  *pOut = p;
+  return true;
+}
+
+// Writes the text backwards so that it ends just before `end`; returns its first character, or
+// nullptr when the amount is out of range (see above).
+char* FastFixed(double value, int decimals, bool grouping, char* end) {
+  if (decimals < 0 || decimals > 3) return nullptr;
+  uint64_t digits = 0;
+  int p = 0;
+  if (!Digits15(value, &digits, &p)) return nullptr;
   // digits × 10^(p−14), shown with `decimals` places.
   const int dropped = 14 - p - decimals;
   uint64_t shown = 0;
@@ -159,10 +172,12 @@ BigNumber::BigNumber(double num) { ResetBigNum(num); }
 BigNumber::BigNumber(double num, int units) { SetNumber(num, units); }
 
 BigNumber::BigNumber(std::optional<std::string> _str, double _num) : str(std::move(_str)) {
-  if (!str)
+  if (!str) {
     ResetBigNum(_num);
-  else
-    LoadSaved(_num);
+    return;
+  }
+  keys_ = std::make_unique<const SavedKeys>(SavedKeys{NUMBER_KEY + *str, UNITS_KEY + *str});
+  LoadSaved(_num);
 }
 
 BigNumber::BigNumber(const BigNumber& num) : m_number(num.m_number), m_units(num.m_units) {}
@@ -173,9 +188,9 @@ BigNumber& BigNumber::operator=(const BigNumber& num) {
 }
 
 void BigNumber::LoadSaved(double _num) {
-  const std::string numberKey = NUMBER_KEY + *str;
+  const std::string& numberKey = keys_->number;
   const std::string text = LocalSave::GetString(numberKey, SaveText(_num));
-  m_units = LocalSave::GetIntIn(UNITS_KEY + *str, 0, kMaxSavedUnits, 0);
+  m_units = LocalSave::GetIntIn(keys_->units, 0, kMaxSavedUnits, 0);
   if (auto v = ParseAmount(text)) {
     m_number = *v;
     return;
@@ -190,12 +205,14 @@ void BigNumber::LoadSaved(double _num) {
 
 void BigNumber::StoreNumber(double value) const {
   m_number = value;
-  if (str) LocalSave::SetString(NUMBER_KEY + *str, SaveText(value));
+  if (!keys_) return;
+  char text[kSaveTextRoom];
+  engine::Prefs().SetText(keys_->number, std::string_view(text, WriteSaveText(value, text)));
 }
 
 void BigNumber::StoreUnits(int value) const {
   m_units = value;
-  if (str) LocalSave::SetInt(UNITS_KEY + *str, value);
+  if (keys_) engine::Prefs().SetInt(keys_->units, value);
 }
 
 BigNumber& BigNumber::ResetBigNum(double initValue) {
@@ -414,7 +431,41 @@ std::string BigNumber::ToSimpleString() const {
   return FormatFixed(m_number, 0, false) + GetUnit();
 }
 
-std::string BigNumber::SaveText(double value) { return fmt::format("{:.15g}", value); }
+std::string BigNumber::SaveText(double value) {
+  char text[kSaveTextRoom];
+  return std::string(text, WriteSaveText(value, text));
+}
+
+size_t BigNumber::WriteSaveText(double value, char* out) {
+  // "%.15g" of an amount in [0.001, 10^15) is its 15 digits in fixed form without trailing zeros
+  // (the exponent form starts at 10^15 and below 10^-4).
+  uint64_t digits = 0;
+  int p = 0;
+  if (Digits15(value, &digits, &p) && p < 15) {
+    int decimals = 14 - p;
+    while (decimals > 0 && digits % 10 == 0) {
+      digits /= 10;
+      --decimals;
+    }
+    char text[kSaveTextRoom];
+    char* const end = text + sizeof text;
+    char* w = end;
+    for (int i = 0; i < decimals; ++i) {
+      *--w = static_cast<char>('0' + digits % 10);
+      digits /= 10;
+    }
+    if (decimals > 0) *--w = '.';
+    do {
+      *--w = static_cast<char>('0' + digits % 10);
+      digits /= 10;
+    } while (digits != 0);
+    std::memcpy(out, w, static_cast<size_t>(end - w));
+    return static_cast<size_t>(end - w);
+  }
+  // The general form with a precision is printf's "%.15g" (at most 22 chars: "-1.23456789012345e-308").
+  const auto [end, ec] = std::to_chars(out, out + kSaveTextRoom, value, std::chars_format::general, 15);
+  return ec == std::errc() ? static_cast<size_t>(end - out) : 0;
+}
 
 std::string BigNumber::FormatFixed(double value, int decimals, bool grouping) {
   if (std::isnan(value)) return "NaN";

@@ -10,6 +10,7 @@
 // its parts move, so they are callable on const numbers. Arithmetic keeps the mantissa at or below
 // 1 000 000 ("balance"); `FixNumber` lifts a mantissa below 1000 while units allow.
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -85,8 +86,11 @@ class BigNumber {
   // `value` rounded half away from zero to `decimals` places, with "," thousand groups when
   // `grouping`. Rounding works on the value's 15-significant-digit decimal form.
   static std::string FormatFixed(double value, int decimals, bool grouping);
-  // The decimal text a keyed mantissa is saved as (up to 15 significant digits).
+  // The decimal text a keyed mantissa is saved as (up to 15 significant digits, as printf's "%.15g").
   static std::string SaveText(double value);
+  static constexpr size_t kSaveTextRoom = 32;
+  // The same text written at `out` (kSaveTextRoom chars of room); returns its length.
+  static size_t WriteSaveText(double value, char* out);
 
  private:
   void LoadSaved(double _num);
@@ -100,6 +104,12 @@ class BigNumber {
   void StoreUnits(int value) const;
 
   std::optional<std::string> str;
+  // The two save keys of a keyed number, made once: the gold is saved at every fare.
+  struct SavedKeys {
+    std::string number;
+    std::string units;
+  };
+  std::unique_ptr<const SavedKeys> keys_;
   // Mutable so that normalisation, which keeps the value, works through const references.
   mutable double m_number = 0;
   mutable int m_units = 0;

@@ -62,9 +62,25 @@ void UpgradeList::RefreshUpgradeList() {
       const bool shown = tag == tagType;
       go->SetActive(shown);
       if (!shown || tag != TagType::PARK) continue;
-      if (auto* btn = go->GetComponent<ParkUpgrade>()) btn->Refresh();
+      if (ParkUpgrade* btn = CardOf(go)) btn->Refresh();
     }
   }
+}
+
+ParkUpgrade* UpgradeList::CardOf(engine::GameObject* go) {
+  for (Card& c : cards_) {
+    if (c.go != go) continue;
+    // Structure versions are never reused, so the same version is the same object with the same
+    // components; one marked for destruction is no longer found by GetComponent.
+    if (c.structure == go->structureVersion())
+      if (ParkUpgrade* card = c.card.Get(); card && !card->pendingDestroy()) return card;
+    c.structure = go->structureVersion();
+    c.card.Reset(go->GetComponent<ParkUpgrade>());
+    return c.card.Get();
+  }
+  ParkUpgrade* card = go->GetComponent<ParkUpgrade>();
+  cards_.push_back(Card{go, go->structureVersion(), card});
+  return card;
 }
 
 void UpgradeList::ChangeTag(TagType tag) {

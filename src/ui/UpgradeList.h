@@ -2,6 +2,7 @@
 // The upgrade panel of the main screen: one button per train upgrade of the current city, made from
 // the hidden child template "btnUpgrade" when the panel is created and refreshed whenever the city,
 // the gold or the player's level changes.
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "framework/Send.h"
 #include "framework/Singleton.h"
 #include "ui/UpgradeItem.h"
+
+class ParkUpgrade;
 
 class UpgradeList : public SingletonMonoBehavior<UpgradeList> {
   ZR_COMPONENT(UpgradeList)
@@ -33,5 +36,14 @@ class UpgradeList : public SingletonMonoBehavior<UpgradeList> {
   void RefreshMsg();
 
  private:
+  // The card component of a button, found again only when the button's components changed (the
+  // panel is refreshed at every change of the gold).
+  ParkUpgrade* CardOf(engine::GameObject* go);
+  struct Card {
+    const engine::GameObject* go = nullptr;
+    uint64_t structure = 0;
+    engine::Weak<ParkUpgrade> card;
+  };
+  std::vector<Card> cards_;
   Subscriptions subs;
 };

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -262,6 +263,58 @@ TEST_F(PrefStoreTest, WritingAnUnchangedValueLeavesNothingPending) {
   EXPECT_FALSE(store.HasPending());
   store.SetFloat("a", 1.0f);
   EXPECT_TRUE(store.HasPending());
+}
+
+TEST_F(PrefStoreTest, AFoundValueFollowsItsKeyUntilTheKeysChange) {
+  PrefStore store;
+  ASSERT_TRUE(store.Open(DbPath()));
+  store.SetInt("level", 3);
+  store.SetString("gold", "100");
+  const engine::PrefValue* level = store.Find("level");
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(store.Find("absent"), nullptr);
+  struct Case {
+    const char* what;
+    std::function<void(PrefStore&)> write;
+    bool keysChange;
+  };
+  const Case cases[] = {
+      {"a whole number changed", [](PrefStore& s) { s.SetInt("level", 4); }, false},
+      {"a text over a text", [](PrefStore& s) { s.SetString("gold", "200"); }, false},
+      {"a text over a text, in place", [](PrefStore& s) { s.SetText("gold", "300"); }, false},
+      {"a text over the whole number", [](PrefStore& s) { s.SetString("level", "4"); }, false},
+      {"a float over it", [](PrefStore& s) { s.SetFloat("level", 2.5f); }, false},
+      {"the whole number back", [](PrefStore& s) { s.SetInt("level", 7); }, false},
+      {"(read through the place)", [&level](PrefStore&) { EXPECT_EQ(std::get<int32_t>(*level), 7); }, false},
+      {"a new whole number", [](PrefStore& s) { s.SetInt("other", 1); }, true},
+      {"a new text, in place", [](PrefStore& s) { s.SetText("name", "a"); }, true},
+      {"a key deleted", [](PrefStore& s) { s.DeleteKey("gold"); }, true},
+      {"an absent key deleted", [](PrefStore& s) { s.DeleteKey("gold"); }, false},
+      {"every key deleted", [](PrefStore& s) { s.DeleteAll(); }, true},
+      {"the file opened again", [this](PrefStore& s) { s.Open(DbPath()); }, true},
+  };
+  bool found = true;  // `level` still points into the store
+  for (const Case& c : cases) {
+    const uint64_t before = store.KeysVersion();
+    c.write(store);
+    EXPECT_EQ(store.KeysVersion() != before, c.keysChange) << c.what;
+    if (c.keysChange) found = false;
+    if (found) {
+      EXPECT_EQ(level, store.Find("level")) << c.what;  // the same place, showing the value now stored
+    }
+  }
+  EXPECT_EQ(store.Find("level"), nullptr);  // every key went, in the file too
+  // In place or not, a text reads back the same and is written to the file.
+  store.SetText("gold", "12345678901234567890");
+  store.SetText("gold", "1");
+  store.Flush();
+  EXPECT_EQ(store.GetString("gold"), "1");
+  EXPECT_EQ(RawDb(DbPath()).Query("SELECT sval FROM prefs WHERE key = 'gold'"), "1");
+  // A store made later never repeats an earlier one's version.
+  const uint64_t last = store.KeysVersion();
+  PrefStore fresh;
+  EXPECT_NE(fresh.KeysVersion(), last);
+  EXPECT_NE(fresh.KeysVersion(), 0u);
 }
 
 TEST_F(PrefStoreTest, ClockGoingBackRestartsTheWait) {

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -550,6 +551,48 @@ TEST_F(BigNumberTest, TheMantissaIsSavedAsGeneralDecimalText) {
   EXPECT_EQ(LocalSave::GetString(kNumberKey, ""), "0.3");
   EXPECT_EQ(BigNumber::SaveText(1234.5678), "1234.5678");
   EXPECT_EQ(BigNumber::SaveText(1e20), "1e+20");
+}
+
+TEST_F(BigNumberTest, TheSavedTextIsPrintfsFifteenDigitGeneralForm) {
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.1 + 0.2,
+                                1e15,
+                                1e16,
+                                123456789012345.6,
+                                0.0001,
+                                0.00001,
+                                1e-300,
+                                std::numeric_limits<double>::denorm_min(),
+                                std::numeric_limits<double>::max(),
+                                -std::numeric_limits<double>::max(),
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN(),
+                                999999999999999.5,
+                                999999999999999.9,  // 15 digits round up to 10^15: the exponent form
+                                99999999999999.99,
+                                0.0009999999999999999,
+                                9.9999999999999995,
+                                1000.0000000000001,
+                                -2.5};
+  for (double v : {1e-4, 1e-3, 1.0, 1000.0, 1e6, 1e14, 1e15})
+    values.insert(values.end(), {std::nextafter(v, 0.0), v, std::nextafter(v, 1e300)});
+  std::mt19937_64 gen(20261226);
+  for (int i = 0; i < 20000; ++i) values.push_back(std::bit_cast<double>(gen()));  // every exponent and sign
+  std::uniform_real_distribution<double> exponent(-3.0, 16.0);
+  for (int i = 0; i < 20000; ++i) values.push_back(std::pow(10.0, exponent(gen)));  // amounts as gold holds
+  std::uniform_int_distribution<int> cents(0, 99999999);
+  for (int i = 0; i < 20000; ++i) values.push_back(cents(gen) / 1000.0);  // few decimals, as sums of prices
+  int wrong = 0;
+  for (double v : values) {
+    char text[BigNumber::kSaveTextRoom];
+    const std::string got(text, BigNumber::WriteSaveText(v, text));
+    const std::string want = fmt::format("{:.15g}", v);
+    if ((got != want || BigNumber::SaveText(v) != want) && ++wrong <= 10)
+      ADD_FAILURE() << fmt::format("{:.17g}: got {} want {}", v, got, want);
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(BigNumberTest, ACopyCarriesNoKey) {
