@@ -158,7 +158,9 @@ SpriteTextures::~SpriteTextures() {
     if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
-SDL_Texture* SpriteTextures::Get(const RasterSprite& sprite, int w, int h, int& texW, int& texH) {
+SDL_Texture* SpriteTextures::Get(const RasterSprite& sprite, int w, int h, int& texW, int& texH,
+                                 const KeptPixels** pixels) {
+  if (pixels) *pixels = nullptr;
   if (!renderer_ || sprite.width <= 0 || sprite.height <= 0) return nullptr;
   if (failed_.count(sprite.path)) return nullptr;
   // Bitmaps have one size; vectors are rasterised at the size asked for.
@@ -172,6 +174,7 @@ SDL_Texture* SpriteTextures::Get(const RasterSprite& sprite, int w, int h, int& 
     e.lastUsed = frame_;
     texW = e.w;
     texH = e.h;
+    if (pixels && !e.pixels.empty()) *pixels = &e.pixels;
     return e.texture;
   };
   if (auto it = textures_.find(key); it != textures_.end()) return use(it->second);
@@ -210,14 +213,16 @@ SDL_Texture* SpriteTextures::Get(const RasterSprite& sprite, int w, int h, int& 
   e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
   e.w = surf->w;
   e.h = surf->h;
+  Uint32 format = 0;
+  // The texture holds the surface's bytes as they are when both have the same format.
+  if (e.texture && SDL_QueryTexture(e.texture, &format, nullptr, nullptr, nullptr) == 0 &&
+      format == surf->format->format)
+    e.pixels = KeepPixels(surf);
   SDL_FreeSurface(surf);
   if (!e.texture) return nullptr;
   SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
-  e.lastUsed = frame_;
-  texW = e.w;
-  texH = e.h;
-  return textures_.emplace(key, e).first->second.texture;
+  return use(textures_.emplace(key, std::move(e)).first->second);
 }
 
 void SpriteTextures::EndFrame() {
