@@ -283,16 +283,14 @@ bool UIRenderer::DarkenPixels(const SDL_Rect& rect, uint8_t keep) {
 }
 
 const std::vector<TextPiece>& UIRenderer::Layout(const Text& text, int px, float boxW, float boxH) {
-  std::string key = text.text;
-  key += '\x1f';
+  // The bytes of what it is laid out with, then the text (made every frame: nothing formatted).
   const Color c = text.color;
-  for (float v : {static_cast<float>(px), std::round(boxW), std::round(boxH), c.r, c.g, c.b, c.a}) {
-    key += std::to_string(v);
-    key += ',';
-  }
+  const float values[] = {static_cast<float>(px), std::round(boxW), std::round(boxH), c.r, c.g, c.b, c.a};
+  std::string key(reinterpret_cast<const char*>(values), sizeof values);
   key += static_cast<char>('0' + text.HorizontalAlign() * 3 + text.VerticalAlign());
   key += text.bold ? 'b' : 'n';
   key += text.richText ? 'r' : 'p';
+  key += text.text;
   auto [it, fresh] = layouts_.try_emplace(std::move(key));
   if (fresh)
     it->second.pieces = LayoutText(fonts_, text.Lines(), px, boxW, boxH, text.HorizontalAlign(), text.VerticalAlign());
