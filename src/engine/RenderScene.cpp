@@ -115,6 +115,24 @@ DrawBatch* SceneDrawList::OpenTriangleBatch(bool blend) {
 // ------------------------------------------------------------------------------------------------
 // Placing the shapes
 
+SceneRenderer::Role SceneRenderer::RoleOf(const Component& c) {
+  // What a component is for depends on its class alone: the casts are tried once per class.
+  const std::type_info* type = &typeid(c);
+  for (const auto& [known, role] : roles_)
+    if (known == type) return role;
+  Role role = Role::None;
+  if (dynamic_cast<const Canvas*>(&c))
+    role = Role::Canvas;
+  else if (dynamic_cast<const Shape*>(&c))
+    role = Role::Shape;
+  else if (dynamic_cast<const TrailRenderer*>(&c))
+    role = Role::Trail;
+  else if (dynamic_cast<const TextMesh*>(&c))
+    role = Role::Text;
+  roles_.emplace_back(type, role);
+  return role;
+}
+
 Vec3 SceneRenderer::Piece::Apply(Vec3 v) const {
   const Vec3 local = spin.Rotate(localOffset + localRotation.Rotate(v * localScale)) + bob;
   return position + rotation.Rotate(local.Scaled(scale));
@@ -144,8 +162,10 @@ void SceneRenderer::Collect(const GameObject& go, const World* parent, const Pro
   for (const auto& c : go.components()) {
     Component* comp = c.get();
     if (!comp->enabled() || comp->pendingDestroy()) continue;
-    if (dynamic_cast<const Canvas*>(comp)) return;  // the UI layer draws canvases
-    if (auto* shape = dynamic_cast<const Shape*>(comp)) {
+    const Role role = RoleOf(*comp);
+    if (role == Role::Canvas) return;  // the UI layer draws canvases
+    if (role == Role::Shape) {
+      const auto* shape = static_cast<const Shape*>(comp);
       const MeshData& mesh = shape->mesh();
       ++out.stats.shapes;
       if (mesh.empty()) continue;
@@ -212,9 +232,10 @@ void SceneRenderer::Collect(const GameObject& go, const World* parent, const Pro
         }
       }
       pieces_.push_back(p);
-    } else if (auto* trail = dynamic_cast<const TrailRenderer*>(comp)) {
-      trails_.push_back(trail);
-    } else if (auto* tm = dynamic_cast<const TextMesh*>(comp)) {
+    } else if (role == Role::Trail) {
+      trails_.push_back(static_cast<const TrailRenderer*>(comp));
+    } else if (role == Role::Text) {
+      const auto* tm = static_cast<const TextMesh*>(comp);
       if (tm->text.empty()) continue;
       Vec2 px;
       float depth;

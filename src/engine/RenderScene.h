@@ -17,6 +17,7 @@
 // pixels (top-left origin).
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +26,7 @@
 namespace engine {
 
 class Camera;
+class Component;
 class Scene;
 class GameObject;
 struct MeshData;
@@ -179,6 +181,9 @@ class SceneRenderer {
   };
   void Collect(const GameObject& go, const World* parent, const Projector& proj, double now, int& order,
                int parentUnit, SceneDrawList& out);
+  enum class Role { None, Canvas, Shape, Trail, Text };
+  Role RoleOf(const Component& c);
+  std::vector<std::pair<const std::type_info*, Role>> roles_;
   void EmitUnit(const Unit& u, const Projector& proj, SceneDrawList& out);
   void EmitPiece(const Piece& p, const Projector& proj, SceneDrawList& out);
   void EmitPieceAnew(const Piece& p, const Projector& proj, SceneDrawList& out);
