@@ -162,14 +162,14 @@ SDL_Texture* SpriteTextures::Get(const RasterSprite& sprite, int w, int h, int& 
                                  const KeptPixels** pixels) {
   if (pixels) *pixels = nullptr;
   if (!renderer_ || sprite.width <= 0 || sprite.height <= 0) return nullptr;
-  if (failed_.count(sprite.path)) return nullptr;
+  if (!failed_.empty() && failed_.find(sprite.path) != failed_.end()) return nullptr;
   // Bitmaps have one size; vectors are rasterised at the size asked for.
   int rw = static_cast<int>(sprite.width), rh = static_cast<int>(sprite.height);
   if (sprite.vector) {
     rw = std::clamp(w, 1, kMaxSide);
     rh = std::clamp(h, 1, kMaxSide);
   }
-  const auto key = std::make_tuple(sprite.path, rw, rh);
+  const std::tuple<std::string_view, int, int> key{sprite.path, rw, rh};
   auto use = [&](Entry& e) {
     e.lastUsed = frame_;
     texW = e.w;
@@ -180,11 +180,13 @@ SDL_Texture* SpriteTextures::Get(const RasterSprite& sprite, int w, int h, int& 
   if (auto it = textures_.find(key); it != textures_.end()) return use(it->second);
   if (sprite.vector) {
     // A passing size: scale the nearest texture of this sprite until the size settles.
-    const uint64_t first = asked_.try_emplace(key, frame_).first->second;
+    auto at = asked_.find(key);
+    if (at == asked_.end()) at = asked_.emplace(std::make_tuple(sprite.path, rw, rh), frame_).first;
+    const uint64_t first = at->second;
     if (frame_ - first < kSettleFrames) {
       Entry* nearest = nullptr;
       long best = 0;
-      for (auto it = textures_.lower_bound(std::make_tuple(sprite.path, 0, 0));
+      for (auto it = textures_.lower_bound(std::tuple<std::string_view, int, int>{sprite.path, 0, 0});
            it != textures_.end() && std::get<0>(it->first) == sprite.path; ++it) {
         const long d = std::labs(static_cast<long>(it->second.w) - rw) +
                        std::labs(static_cast<long>(it->second.h) - rh);
@@ -195,7 +197,7 @@ SDL_Texture* SpriteTextures::Get(const RasterSprite& sprite, int w, int h, int& 
       }
       if (nearest) return use(*nearest);
     }
-    asked_.erase(key);
+    if (auto done = asked_.find(key); done != asked_.end()) asked_.erase(done);
   }
   // A vector sprite is stretched to the size asked for, as an Image stretches it over its rectangle.
   const std::string sized = sprite.vector ? SvgAtSize(sprite.data, sprite.width, sprite.height, rw, rh) : std::string();
@@ -222,7 +224,7 @@ SDL_Texture* SpriteTextures::Get(const RasterSprite& sprite, int w, int h, int& 
   if (!e.texture) return nullptr;
   SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
-  return use(textures_.emplace(key, std::move(e)).first->second);
+  return use(textures_.emplace(std::make_tuple(sprite.path, rw, rh), std::move(e)).first->second);
 }
 
 void SpriteTextures::EndFrame() {

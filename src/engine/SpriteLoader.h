@@ -64,9 +64,10 @@ class SpriteTextures {
     uint64_t lastUsed = 0;
   };
   SDL_Renderer* renderer_;
-  std::map<std::tuple<std::string, int, int>, Entry> textures_;
-  std::map<std::string, bool> failed_;
-  std::map<std::tuple<std::string, int, int>, uint64_t> asked_;  // size -> first frame asked
+  // Looked up without copying the path (std::less<>: a key of a string_view finds them).
+  std::map<std::tuple<std::string, int, int>, Entry, std::less<>> textures_;
+  std::map<std::string, bool, std::less<>> failed_;
+  std::map<std::tuple<std::string, int, int>, uint64_t, std::less<>> asked_;  // size -> first frame asked
   uint64_t frame_ = 0;
 };
 
