@@ -211,11 +211,12 @@ SDL_Surface* Render(const std::vector<FontCache::Run>& runs) {
 TextTexture FontCache::Get(std::string_view text, int px, bool bold, int outline) {
   if (text.empty() || !renderer_) return {};
   px = std::clamp(px, 4, 512);
-  Key key{std::string(text), px, bold, outline};
-  if (auto it = textures_.find(key); it != textures_.end()) {
+  if (auto it = textures_.find(std::tuple<std::string_view, int, bool, int>{text, px, bold, outline});
+      it != textures_.end()) {
     it->second.lastUsed = frame_;
     return it->second.tex;
   }
+  Key key{std::string(text), px, bold, outline};
   TTF_Font* f = Font(px, bold, outline);
   if (!f) return {};
   SDL_Surface* s = Render(Runs(std::get<0>(key), px, bold, outline));

@@ -78,7 +78,7 @@ class FontCache {
   bool warned_ = false;
   std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
   std::map<std::tuple<int, int>, TTF_Font*> fallbacks_;
-  std::map<Key, Entry> textures_;
+  std::map<Key, Entry, std::less<>> textures_;  // found by a key of a string_view: no copy of the text
   uint64_t frame_ = 0;
 };
 

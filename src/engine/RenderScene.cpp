@@ -115,6 +115,24 @@ DrawBatch* SceneDrawList::OpenTriangleBatch(bool blend) {
 // ------------------------------------------------------------------------------------------------
 // Placing the shapes
 
+SceneRenderer::Role SceneRenderer::RoleOf(const Component& c) {
+  // What a component is for depends on its class alone: the casts are tried once per class.
+  const std::type_info* type = &typeid(c);
+  for (const auto& [known, role] : roles_)
+    if (known == type) return role;
+  Role role = Role::None;
+  if (dynamic_cast<const Canvas*>(&c))
+    role = Role::Canvas;
+  else if (dynamic_cast<const Shape*>(&c))
+    role = Role::Shape;
+  else if (dynamic_cast<const TrailRenderer*>(&c))
+    role = Role::Trail;
+  else if (dynamic_cast<const TextMesh*>(&c))
+    role = Role::Text;
+  roles_.emplace_back(type, role);
+  return role;
+}
+
 Vec3 SceneRenderer::Piece::Apply(Vec3 v) const {
   const Vec3 local = spin.Rotate(localOffset + localRotation.Rotate(v * localScale)) + bob;
   return position + rotation.Rotate(local.Scaled(scale));
@@ -126,27 +144,31 @@ Vec3 SceneRenderer::Piece::ApplyNormal(Vec3 n) const {
   return rotation.Rotate(spin.Rotate(localRotation.Rotate(n)).Scaled(inv)).Normalized();
 }
 
-void SceneRenderer::Collect(const GameObject& go, const Projector& proj, double now, int& order, int parentUnit,
-                            SceneDrawList& out) {
+void SceneRenderer::Collect(const GameObject& go, const World* parent, const Projector& proj, double now, int& order,
+                            int parentUnit, SceneDrawList& out) {
   if (!go.activeSelf() || go.pendingDestroy()) return;
   const size_t firstPiece = pieces_.size();
-  bool placed = false;
-  Vec3 pos, scale;
-  Quat rot;
+  const Transform& t = go.transform();
+  World world;
+  if (parent) {
+    world.position = parent->position + parent->rotation.Rotate(t.localPosition.Scaled(parent->scale));
+    world.rotation = parent->rotation * t.localRotation();
+    world.scale = parent->scale.Scaled(t.localScale);
+  } else {
+    world = {t.localPosition, t.localRotation(), t.localScale};
+  }
+  const Vec3 pos = world.position, scale = world.scale;
+  const Quat rot = world.rotation;
   for (const auto& c : go.components()) {
     Component* comp = c.get();
     if (!comp->enabled() || comp->pendingDestroy()) continue;
-    if (dynamic_cast<const Canvas*>(comp)) return;  // the UI layer draws canvases
-    if (auto* shape = dynamic_cast<const Shape*>(comp)) {
+    const Role role = RoleOf(*comp);
+    if (role == Role::Canvas) return;  // the UI layer draws canvases
+    if (role == Role::Shape) {
+      const auto* shape = static_cast<const Shape*>(comp);
       const MeshData& mesh = shape->mesh();
       ++out.stats.shapes;
       if (mesh.empty()) continue;
-      if (!placed) {
-        pos = go.transform().position();
-        rot = go.transform().rotation();
-        scale = go.transform().lossyScale();
-        placed = true;
-      }
       Piece p;
       p.shape = shape;
       p.position = pos;
@@ -160,24 +182,40 @@ void SceneRenderer::Collect(const GameObject& go, const Projector& proj, double 
       p.color = shape->ResolveColor();
       p.color.a *= shape->FadeAlpha(now);
       if (p.color.a <= 0.004f) continue;
-      Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
-      for (int i = 0; i < 8; ++i) {
-        const Vec3 corner{(i & 1) ? mesh.boundsMax.x : mesh.boundsMin.x, (i & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
-                          (i & 4) ? mesh.boundsMax.z : mesh.boundsMin.z};
-        const Vec3 w = p.Apply(corner);
-        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
-        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+      // Placed as when its bounds were last worked out, a piece has the same bounds.
+      Kept& kept = kept_[shape];
+      kept.lastUsed = builds_;
+      p.kept = &kept;
+      PieceKey placedKey = KeyOf(p);
+      placedKey.view = 0;
+      Bounds& b = kept.bounds;
+      if (!kept.bounded || std::memcmp(&b.placed, &placedKey, sizeof placedKey) != 0) {
+        b.placed = placedKey;
+        Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+        for (int i = 0; i < 8; ++i) {
+          const Vec3 corner{(i & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
+                            (i & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
+                            (i & 4) ? mesh.boundsMax.z : mesh.boundsMin.z};
+          const Vec3 w = p.Apply(corner);
+          lo = {std::min(lo.x, w.x), std::min(lo.y, w.y), std::min(lo.z, w.z)};
+          hi = {std::max(hi.x, w.x), std::max(hi.y, w.y), std::max(hi.z, w.z)};
+        }
+        b.lo = lo;
+        b.hi = hi;
+        b.centre = p.Apply((mesh.boundsMin + mesh.boundsMax) * 0.5f);
+        const float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}) *
+                               std::fabs(p.localScale);
+        b.radius = (mesh.boundsMax - mesh.boundsMin).Length() * 0.5f * maxScale;
+        b.ground = IsFlatKind(shape->params.kind) && p.ApplyNormal({0, 1, 0}).y > 0.9f && hi.y < kGroundTop;
+        kept.bounded = true;
       }
-      p.lo = lo;
-      p.hi = hi;
-      p.top = hi.y;
-      p.bottom = lo.y;
-      const float top = hi.y;
-      p.centre = p.Apply((mesh.boundsMin + mesh.boundsMax) * 0.5f);
-      const float maxScale = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}) *
-                             std::fabs(p.localScale);
-      p.radius = (mesh.boundsMax - mesh.boundsMin).Length() * 0.5f * maxScale;
-      p.ground = IsFlatKind(shape->params.kind) && p.ApplyNormal({0, 1, 0}).y > 0.9f && top < kGroundTop;
+      p.lo = b.lo;
+      p.hi = b.hi;
+      p.top = b.hi.y;
+      p.bottom = b.lo.y;
+      p.centre = b.centre;
+      p.radius = b.radius;
+      p.ground = b.ground;
       // Off the screen: skip (only when the whole piece lies in front of the camera).
       const Vec3 cc = proj.ToCamera(p.centre);
       if (cc.z + p.radius < proj.nearPlane()) {
@@ -194,20 +232,21 @@ void SceneRenderer::Collect(const GameObject& go, const Projector& proj, double 
         }
       }
       pieces_.push_back(p);
-    } else if (auto* trail = dynamic_cast<const TrailRenderer*>(comp)) {
-      trails_.push_back(trail);
-    } else if (auto* tm = dynamic_cast<const TextMesh*>(comp)) {
+    } else if (role == Role::Trail) {
+      trails_.push_back(static_cast<const TrailRenderer*>(comp));
+    } else if (role == Role::Text) {
+      const auto* tm = static_cast<const TextMesh*>(comp);
       if (tm->text.empty()) continue;
       Vec2 px;
       float depth;
-      if (!proj.ToWindow(go.transform().position(), px, depth)) continue;
+      if (!proj.ToWindow(pos, px, depth)) continue;
       WorldLabel l;
       l.text = tm->text;
       l.color = tm->color;
       l.x = px.x;
       l.y = px.y;
       l.depth = depth;
-      l.pixelHeight = TextMeshWorldHeight(tm->characterSize, tm->fontSize) * std::fabs(go.transform().lossyScale().y) *
+      l.pixelHeight = TextMeshWorldHeight(tm->characterSize, tm->fontSize) * std::fabs(scale.y) *
                       proj.PixelsPerUnit(depth);
       out.labels.push_back(std::move(l));
     }
@@ -263,7 +302,7 @@ void SceneRenderer::Collect(const GameObject& go, const Projector& proj, double 
       if (!u.merged) myUnit = index;
     }
   }
-  for (const auto& ch : go.children()) Collect(*ch, proj, now, order, myUnit, out);
+  for (const auto& ch : go.children()) Collect(*ch, &world, proj, now, order, myUnit, out);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -451,7 +490,7 @@ void SceneRenderer::Replay(const Kept& kept, SceneDrawList& out) {
 void SceneRenderer::EmitPiece(const Piece& p, const Projector& proj, SceneDrawList& out) {
   // A piece placed, coloured and seen as in the previous frame draws what it drew then.
   const PieceKey key = KeyOf(p);
-  Kept& kept = kept_[p.shape];
+  Kept& kept = p.kept ? *p.kept : kept_[p.shape];
   kept.lastUsed = builds_;
   if (kept.Holds(key)) {
     Replay(kept, out);
@@ -620,7 +659,7 @@ void SceneRenderer::Build(const Scene& scene, const Camera& camera, int width, i
   if (builds_ % 60 == 0)
     std::erase_if(kept_, [this](const auto& kv) { return builds_ - kv.second.lastUsed > 60; });
   int order = 0;
-  for (const auto& root : const_cast<Scene&>(scene).roots()) Collect(*root, proj, now, order, -1, out);
+  for (const auto& root : const_cast<Scene&>(scene).roots()) Collect(*root, nullptr, proj, now, order, -1, out);
 
   sorted_.clear();
   for (uint32_t i = 0; i < units_.size(); ++i)

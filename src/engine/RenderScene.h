@@ -17,6 +17,7 @@
 // pixels (top-left origin).
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +26,7 @@
 namespace engine {
 
 class Camera;
+class Component;
 class Scene;
 class GameObject;
 struct MeshData;
@@ -136,6 +138,7 @@ class SceneRenderer {
              bool groundKept = false);
 
  private:
+  struct Kept;
   // One Shape placed in the world this frame.
   struct Piece {
     const Shape* shape = nullptr;
@@ -153,6 +156,7 @@ class SceneRenderer {
     Vec3 lo, hi;                // world bounds
     float top = 0, bottom = 0;  // world heights
     bool ground = false;
+    Kept* kept = nullptr;  // what its shape drew last, in kept_
     Vec3 Apply(Vec3 v) const;  // shape space -> world
     Vec3 ApplyNormal(Vec3 n) const;
   };
@@ -168,7 +172,18 @@ class SceneRenderer {
     bool merged = false;                   // drawn with the unit that lists it
     int nextMerged = -1, lastMerged = -1;  // chain of merged units (head in nextMerged)
   };
-  void Collect(const GameObject& go, const Projector& proj, double now, int& order, int parentUnit, SceneDrawList& out);
+  // Where an object is in the world: its transform's position, rotation and lossy scale, worked
+  // out from its parent's as the transform works them out, once per object.
+  struct World {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  void Collect(const GameObject& go, const World* parent, const Projector& proj, double now, int& order,
+               int parentUnit, SceneDrawList& out);
+  enum class Role { None, Canvas, Shape, Trail, Text };
+  Role RoleOf(const Component& c);
+  std::vector<std::pair<const std::type_info*, Role>> roles_;
   void EmitUnit(const Unit& u, const Projector& proj, SceneDrawList& out);
   void EmitPiece(const Piece& p, const Projector& proj, SceneDrawList& out);
   void EmitPieceAnew(const Piece& p, const Projector& proj, SceneDrawList& out);
@@ -194,8 +209,17 @@ class SceneRenderer {
     uint32_t count = 0;  // vertices of a fan, or rows
     DrawVertex colour;   // of a span batch
   };
+  // What a piece's bounds were worked out from (its key without the view), and what they came to.
+  struct Bounds {
+    PieceKey placed;
+    Vec3 lo, hi, centre;
+    float radius = 0;
+    bool ground = false;
+  };
   struct Kept {
     PieceKey key;
+    Bounds bounds;
+    bool bounded = false;
     uint64_t lastUsed = 0;
     std::vector<DrawVertex> vertices;
     std::vector<DrawSpan> spans;

@@ -2,10 +2,6 @@
 
 #include <SDL2/SDL.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -231,7 +227,7 @@ void UIRenderer::Copy(SDL_Texture* tex, const KeptPixels* pixels, const SDL_Rect
       dst.w == static_cast<float>(s.w) && dst.h == static_cast<float>(s.h) && dst.x == std::floor(dst.x) &&
       dst.y == std::floor(dst.y) && std::fabs(dst.x) < 1e6f && std::fabs(dst.y) < 1e6f &&
       SDL_GetTextureBlendMode(tex, &blend) == 0 && blend == SDL_BLENDMODE_BLEND && DrawsOnPixels() &&
-      BlendMatchesSdl()) {
+      BlendMatchesSdl(pixels->abgr)) {
     Modulation mod;
     SDL_GetTextureColorMod(tex, &mod.r, &mod.g, &mod.b);
     SDL_GetTextureAlphaMod(tex, &mod.a);
@@ -247,7 +243,7 @@ void UIRenderer::Copy(SDL_Texture* tex, const KeptPixels* pixels, const SDL_Rect
 bool UIRenderer::DarkenAround(const SDL_FRect& fr, uint8_t keep) {
   // Under a cover of a later item the darkened pixels are replaced anyway: the largest such
   // cover is left out (the rows above and below it, then the columns beside it).
-  if (!DrawsOnPixels()) return false;
+  if (!DrawsOnPixels() || !DarkenMatchesSdl(keep)) return false;
   const SDL_Rect* cover = nullptr;
   for (const UICover& c : covers_)
     if (c.item > drawing_ && (!cover || c.rect.w * c.rect.h > cover->w * cover->h)) cover = &c.rect;
@@ -283,62 +279,18 @@ bool UIRenderer::DarkenPixels(const SDL_Rect& rect, uint8_t keep) {
   const SDL_Rect whole{0, 0, pixels_->w, pixels_->h};
   if (!SDL_IntersectRect(&bounds, &whole, &bounds) || !SDL_IntersectRect(&area, &bounds, &area)) return true;
   SDL_RenderFlush(r_);  // what was drawn before is in the pixels
-  if (SDL_MUSTLOCK(pixels_) && SDL_LockSurface(pixels_) != 0) return false;
-  // Two pixels at a time, each channel in a lane of its own: v × keep ÷ 255 rounded down is
-  // (x + 1 + x ÷ 256) ÷ 256 for x = v × keep, exactly, for every x up to 255 × 255.
-  constexpr uint64_t kRB = 0x00FF00FF00FF00FFull, kG = 0x000000FF000000FFull, kA = 0xFF000000FF000000ull;
-  auto darken = [keep](uint64_t q) {
-    uint64_t rb = (q & kRB) * keep;
-    rb = ((rb + 0x0001000100010001ull + ((rb >> 8) & kRB)) >> 8) & kRB;
-    uint64_t g = ((q >> 8) & kG) * keep;
-    g = ((g + 0x0000000100000001ull + ((g >> 8) & kG)) >> 8) & kG;
-    return (q & kA) | rb | (g << 8);
-  };
-  for (int y = area.y; y < area.y + area.h; ++y) {
-    auto* row = static_cast<uint8_t*>(pixels_->pixels) + static_cast<ptrdiff_t>(y) * pixels_->pitch +
-                static_cast<ptrdiff_t>(area.x) * 4;
-    int x = 0;
-#if defined(__SSE2__)
-    // Four pixels at a time in 16-bit lanes; alpha is multiplied by 255, which keeps it. v ÷ 255
-    // rounded down is the high half of v × 0x8081 shifted by 7, exactly, for every v up to 255 × 255.
-    const __m128i times = _mm_setr_epi16(keep, keep, keep, 255, keep, keep, keep, 255);
-    const __m128i magic = _mm_set1_epi16(-32639), zero = _mm_setzero_si128();  // 0x8081
-    auto div255 = [magic](__m128i v) { return _mm_srli_epi16(_mm_mulhi_epu16(v, magic), 7); };
-    for (; x + 4 <= area.w; x += 4, row += 16) {
-      const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
-      const __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(px, zero), times));
-      const __m128i hi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(px, zero), times));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; x + 2 <= area.w; x += 2, row += 8) {
-      uint64_t q;
-      std::memcpy(&q, row, 8);
-      q = darken(q);
-      std::memcpy(row, &q, 8);
-    }
-    if (x < area.w) {
-      uint32_t p;
-      std::memcpy(&p, row, 4);
-      p = static_cast<uint32_t>(darken(p));
-      std::memcpy(row, &p, 4);
-    }
-  }
-  if (SDL_MUSTLOCK(pixels_)) SDL_UnlockSurface(pixels_);
-  return true;
+  return engine::DarkenPixels(pixels_, area, keep);
 }
 
 const std::vector<TextPiece>& UIRenderer::Layout(const Text& text, int px, float boxW, float boxH) {
-  std::string key = text.text;
-  key += '\x1f';
+  // The bytes of what it is laid out with, then the text (made every frame: nothing formatted).
   const Color c = text.color;
-  for (float v : {static_cast<float>(px), std::round(boxW), std::round(boxH), c.r, c.g, c.b, c.a}) {
-    key += std::to_string(v);
-    key += ',';
-  }
+  const float values[] = {static_cast<float>(px), std::round(boxW), std::round(boxH), c.r, c.g, c.b, c.a};
+  std::string key(reinterpret_cast<const char*>(values), sizeof values);
   key += static_cast<char>('0' + text.HorizontalAlign() * 3 + text.VerticalAlign());
   key += text.bold ? 'b' : 'n';
   key += text.richText ? 'r' : 'p';
+  key += text.text;
   auto [it, fresh] = layouts_.try_emplace(std::move(key));
   if (fresh)
     it->second.pieces = LayoutText(fonts_, text.Lines(), px, boxW, boxH, text.HorizontalAlign(), text.VerticalAlign());
@@ -425,12 +377,13 @@ void UIRenderer::DrawImage(const UIDrawItem& item, const Image& image) {
                       image.fillMethod != Image::FillMethod::Vertical;
   int tw = 0, th = 0;
   SDL_Texture* tex = nullptr;
+  const KeptPixels* pixels = nullptr;
   const float scale = canvas.scaleFactor();
   const bool sliced = sprite && image.type == Image::Type::Sliced && sprite->hasBorder();
   if (sprite) {
     const int needW = static_cast<int>(std::lround(sliced ? sprite->width * scale : wr.width));
     const int needH = static_cast<int>(std::lround(sliced ? sprite->height * scale : wr.height));
-    tex = sprites_.Get(*sprite, needW, needH, tw, th);
+    tex = sprites_.Get(*sprite, needW, needH, tw, th, &pixels);
   }
   if (radial) {
     if (image.fillAmount() > 0) DrawRadial(item, image, tex, c);
@@ -485,7 +438,7 @@ void UIRenderer::DrawImage(const UIDrawItem& item, const Image& image) {
     // The texture was made for this size: a plain copy, on whole pixels.
     dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(tw), static_cast<float>(th)};
   }
-  SDL_RenderCopyF(r_, tex, nullptr, &dst);
+  Copy(tex, pixels, nullptr, dst);
 }
 
 void UIRenderer::NineSlice(const RasterSprite& sprite, SDL_Texture* tex, int tw, int th, float scale, SDL_FRect wr) {

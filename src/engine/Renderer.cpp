@@ -67,21 +67,44 @@ void Renderer::Detach() {
 
 namespace {
 
-// Whether pixels drawn within [x0, x1] × [y0, y1] (with a pixel to spare for rounding) all lie
-// under one of the covers.
-bool Hidden(const std::vector<UICover>& covers, float x0, float y0, float x1, float y1) {
-  for (const UICover& c : covers)
-    if (x0 - 2 >= static_cast<float>(c.rect.x) && y0 - 2 >= static_cast<float>(c.rect.y) &&
-        x1 + 2 <= static_cast<float>(c.rect.x + c.rect.w) && y1 + 2 <= static_cast<float>(c.rect.y + c.rect.h))
-      return true;
-  return false;
-}
+// The covers as the boxes a drawing's bounds must lie within to be wholly under one of them (a
+// pixel to spare for rounding), largest first, and the box around them all: bounds reaching out
+// of that one lie under none.
+struct CoverBoxes {
+  struct Box {
+    float x0, y0, x1, y1;
+  };
+  std::vector<Box> boxes;
+  Box any{0, 0, 0, 0};
+  explicit CoverBoxes(const std::vector<UICover>& covers) {
+    std::vector<const UICover*> order;
+    for (const UICover& c : covers) order.push_back(&c);
+    std::stable_sort(order.begin(), order.end(), [](const UICover* a, const UICover* b) {
+      return static_cast<int64_t>(a->rect.w) * a->rect.h > static_cast<int64_t>(b->rect.w) * b->rect.h;
+    });
+    for (const UICover* c : order) {
+      const Box b{static_cast<float>(c->rect.x) + 2, static_cast<float>(c->rect.y) + 2,
+                  static_cast<float>(c->rect.x + c->rect.w) - 2, static_cast<float>(c->rect.y + c->rect.h) - 2};
+      any = boxes.empty() ? b : Box{std::min(any.x0, b.x0), std::min(any.y0, b.y0), std::max(any.x1, b.x1),
+                                    std::max(any.y1, b.y1)};
+      boxes.push_back(b);
+    }
+  }
+  // Whether pixels drawn within [x0, x1] × [y0, y1] all lie under one of the covers.
+  bool Hide(float x0, float y0, float x1, float y1) const {
+    if (boxes.empty() || x0 < any.x0 || y0 < any.y0 || x1 > any.x1 || y1 > any.y1) return false;
+    for (const Box& b : boxes)
+      if (x0 >= b.x0 && y0 >= b.y0 && x1 <= b.x1 && y1 <= b.y1) return true;
+    return false;
+  }
+};
 
 }  // namespace
 
 void Renderer::DrawBatches(uint32_t first, uint32_t end, const std::vector<UICover>& covers) {
   const auto* verts = reinterpret_cast<const SDL_Vertex*>(list_.vertices.data());
   static_assert(sizeof(DrawSpan) == sizeof(SDL_FRect));
+  const CoverBoxes hidden(covers);
   for (uint32_t i = first; i < end && i < list_.batches.size(); ++i) {
     const DrawBatch& b = list_.batches[i];
     if (b.count == 0) continue;
@@ -94,7 +117,7 @@ void Renderer::DrawBatches(uint32_t first, uint32_t end, const std::vector<UICov
         shownSpans_.clear();
         for (uint32_t k = 0; k < b.count; ++k) {
           const DrawSpan& sp = spans[k];
-          if (Hidden(covers, sp.x, sp.y, sp.x + sp.w, sp.y + sp.h))
+          if (hidden.Hide(sp.x, sp.y, sp.x + sp.w, sp.y + sp.h))
             ++stats_.hiddenTriangles;
           else
             shownSpans_.push_back(sp);
@@ -103,18 +126,24 @@ void Renderer::DrawBatches(uint32_t first, uint32_t end, const std::vector<UICov
         count = static_cast<uint32_t>(shownSpans_.size());
       } else {
         shownIndices_.clear();
+        shownIndices_.resize(b.count);
+        uint32_t shown = 0;
         for (uint32_t k = 0; k + 2 < b.count; k += 3) {
           const DrawVertex& p = list_.vertices[static_cast<size_t>(indices[k])];
           const DrawVertex& q = list_.vertices[static_cast<size_t>(indices[k + 1])];
           const DrawVertex& r = list_.vertices[static_cast<size_t>(indices[k + 2])];
-          if (Hidden(covers, std::min({p.x, q.x, r.x}), std::min({p.y, q.y, r.y}), std::max({p.x, q.x, r.x}),
-                     std::max({p.y, q.y, r.y})))
+          if (hidden.Hide(std::min({p.x, q.x, r.x}), std::min({p.y, q.y, r.y}), std::max({p.x, q.x, r.x}),
+                          std::max({p.y, q.y, r.y}))) {
             ++stats_.hiddenTriangles;
-          else
-            shownIndices_.insert(shownIndices_.end(), {indices[k], indices[k + 1], indices[k + 2]});
+          } else {
+            shownIndices_[shown] = indices[k];
+            shownIndices_[shown + 1] = indices[k + 1];
+            shownIndices_[shown + 2] = indices[k + 2];
+            shown += 3;
+          }
         }
         indices = shownIndices_.data();
-        count = static_cast<uint32_t>(shownIndices_.size());
+        count = shown;
       }
       if (count == 0) continue;
     }

@@ -158,30 +158,35 @@ SpriteTextures::~SpriteTextures() {
     if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
-SDL_Texture* SpriteTextures::Get(const RasterSprite& sprite, int w, int h, int& texW, int& texH) {
+SDL_Texture* SpriteTextures::Get(const RasterSprite& sprite, int w, int h, int& texW, int& texH,
+                                 const KeptPixels** pixels) {
+  if (pixels) *pixels = nullptr;
   if (!renderer_ || sprite.width <= 0 || sprite.height <= 0) return nullptr;
-  if (failed_.count(sprite.path)) return nullptr;
+  if (!failed_.empty() && failed_.find(sprite.path) != failed_.end()) return nullptr;
   // Bitmaps have one size; vectors are rasterised at the size asked for.
   int rw = static_cast<int>(sprite.width), rh = static_cast<int>(sprite.height);
   if (sprite.vector) {
     rw = std::clamp(w, 1, kMaxSide);
     rh = std::clamp(h, 1, kMaxSide);
   }
-  const auto key = std::make_tuple(sprite.path, rw, rh);
+  const std::tuple<std::string_view, int, int> key{sprite.path, rw, rh};
   auto use = [&](Entry& e) {
     e.lastUsed = frame_;
     texW = e.w;
     texH = e.h;
+    if (pixels && !e.pixels.empty()) *pixels = &e.pixels;
     return e.texture;
   };
   if (auto it = textures_.find(key); it != textures_.end()) return use(it->second);
   if (sprite.vector) {
     // A passing size: scale the nearest texture of this sprite until the size settles.
-    const uint64_t first = asked_.try_emplace(key, frame_).first->second;
+    auto at = asked_.find(key);
+    if (at == asked_.end()) at = asked_.emplace(std::make_tuple(sprite.path, rw, rh), frame_).first;
+    const uint64_t first = at->second;
     if (frame_ - first < kSettleFrames) {
       Entry* nearest = nullptr;
       long best = 0;
-      for (auto it = textures_.lower_bound(std::make_tuple(sprite.path, 0, 0));
+      for (auto it = textures_.lower_bound(std::tuple<std::string_view, int, int>{sprite.path, 0, 0});
            it != textures_.end() && std::get<0>(it->first) == sprite.path; ++it) {
         const long d = std::labs(static_cast<long>(it->second.w) - rw) +
                        std::labs(static_cast<long>(it->second.h) - rh);
@@ -192,7 +197,7 @@ SDL_Texture* SpriteTextures::Get(const RasterSprite& sprite, int w, int h, int& 
       }
       if (nearest) return use(*nearest);
     }
-    asked_.erase(key);
+    if (auto done = asked_.find(key); done != asked_.end()) asked_.erase(done);
   }
   // A vector sprite is stretched to the size asked for, as an Image stretches it over its rectangle.
   const std::string sized = sprite.vector ? SvgAtSize(sprite.data, sprite.width, sprite.height, rw, rh) : std::string();
@@ -210,14 +215,16 @@ SDL_Texture* SpriteTextures::Get(const RasterSprite& sprite, int w, int h, int& 
   e.texture = SDL_CreateTextureFromSurface(renderer_, surf);
   e.w = surf->w;
   e.h = surf->h;
+  Uint32 format = 0;
+  // The texture holds the surface's bytes as they are when both have the same format.
+  if (e.texture && SDL_QueryTexture(e.texture, &format, nullptr, nullptr, nullptr) == 0 &&
+      format == surf->format->format)
+    e.pixels = KeepPixels(surf);
   SDL_FreeSurface(surf);
   if (!e.texture) return nullptr;
   SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
-  e.lastUsed = frame_;
-  texW = e.w;
-  texH = e.h;
-  return textures_.emplace(key, e).first->second.texture;
+  return use(textures_.emplace(std::make_tuple(sprite.path, rw, rh), std::move(e)).first->second);
 }
 
 void SpriteTextures::EndFrame() {

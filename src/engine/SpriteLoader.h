@@ -16,6 +16,7 @@
 #include <string>
 #include <tuple>
 
+#include "engine/RenderBlit.h"
 #include "engine/ui/Sprite.h"
 
 struct SDL_Renderer;
@@ -45,9 +46,11 @@ class SpriteTextures {
   SpriteTextures& operator=(const SpriteTextures&) = delete;
 
   // A texture of the sprite for drawing at `w` × `h` pixels; its own size in `texW`, `texH` (equal
-  // to the request unless it is one made for another size). Nothing when the sprite cannot be
-  // decoded (logged once per sprite).
-  SDL_Texture* Get(const RasterSprite& sprite, int w, int h, int& texW, int& texH);
+  // to the request unless it is one made for another size), and its pixels in `pixels` when asked
+  // for (nullptr where they could not be kept). Nothing when the sprite cannot be decoded (logged
+  // once per sprite).
+  SDL_Texture* Get(const RasterSprite& sprite, int w, int h, int& texW, int& texH,
+                   const KeptPixels** pixels = nullptr);
   void EndFrame();
   size_t textureCount() const { return textures_.size(); }
 
@@ -56,13 +59,15 @@ class SpriteTextures {
   static constexpr uint64_t kSettleFrames = 3;  // a size asked for this long gets its own texture
   struct Entry {
     SDL_Texture* texture = nullptr;
+    KeptPixels pixels;  // the texture's own, for copies on the pixels
     int w = 0, h = 0;
     uint64_t lastUsed = 0;
   };
   SDL_Renderer* renderer_;
-  std::map<std::tuple<std::string, int, int>, Entry> textures_;
-  std::map<std::string, bool> failed_;
-  std::map<std::tuple<std::string, int, int>, uint64_t> asked_;  // size -> first frame asked
+  // Looked up without copying the path (std::less<>: a key of a string_view finds them).
+  std::map<std::tuple<std::string, int, int>, Entry, std::less<>> textures_;
+  std::map<std::string, bool, std::less<>> failed_;
+  std::map<std::tuple<std::string, int, int>, uint64_t, std::less<>> asked_;  // size -> first frame asked
   uint64_t frame_ = 0;
 };
 

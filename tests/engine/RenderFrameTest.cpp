@@ -14,6 +14,7 @@
 #include "engine/FontCache.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/RenderBlit.h"
 #include "engine/RenderUI.h"
 #include "engine/Renderer.h"
 #include "engine/Resources.h"
@@ -461,8 +462,8 @@ TEST_F(RenderFrameTest, DimmingOnThePixelsIsTheDimmingSDLDraws) {
   }
 }
 
-// Texts and nine-slices put together, copied on the pixels of an off-screen target, give the
-// bytes SDL's copies give: tinted, see-through, at the edges of the window and cut by a mask,
+// Texts, nine-slices put together and sprites, copied on the pixels of an off-screen target, give
+// the bytes SDL's copies give: tinted, see-through, at the edges of the window and cut by a mask,
 // from the first frames (drawn in parts) to the ones after the size settled (one copy).
 TEST_F(RenderFrameTest, CopiesOnThePixelsAreTheCopiesSDLDraws) {
   auto* back = Widget<engine::Image>("Back", {540, 960}, {1080, 1920});
@@ -493,6 +494,19 @@ TEST_F(RenderFrameTest, CopiesOnThePixelsAreTheCopiesSDLDraws) {
   auto* masked = inside->AddComponent<engine::Text>();
   masked->text = "cut by the mask";
   masked->fontSize = 110;
+  // Sprites drawn at their own size: as they are, tinted, see-through, half off the window.
+  const struct {
+    Vec2 at;
+    engine::Color color;
+  } icons[] = {
+      {{200, 1200}, {1, 1, 1, 1}}, {{320, 1200}, {0.9f, 0.3f, 0.1f, 1}}, {{440, 1200}, {1, 1, 1, 0.55f}},
+      {{1060, 1500}, {0.2f, 0.8f, 0.5f, 0.8f}}, {{540, 960}, {1, 1, 1, 1}},  // over the text and the card
+  };
+  for (const auto& i : icons) {
+    auto* icon = Widget<engine::Image>("Icon", i.at, {96, 96});
+    icon->SetSprite("circle");
+    icon->color = i.color;
+  }
 
   engine::SurfaceTarget direct(kW, kH), bySdl(kW, kH);
   engine::Renderer onPixels(direct);
@@ -503,6 +517,9 @@ TEST_F(RenderFrameTest, CopiesOnThePixelsAreTheCopiesSDLDraws) {
     EXPECT_TRUE(SamePixels(direct, bySdl)) << "frame " << frame;
   }
   EXPECT_EQ(onPixels.stats().ui.texts, 4);
+  EXPECT_EQ(onPixels.stats().ui.missingSprites, 0);
+  // Else the copies above were all SDL's own (sprites are rasterised as ABGR8888).
+  EXPECT_TRUE(engine::BlendMatchesSdl() && engine::BlendMatchesSdl(true));
 }
 
 // The city under an opaque window is left out, and so is the dimming under it: the picture is the

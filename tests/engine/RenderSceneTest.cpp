@@ -300,6 +300,35 @@ TEST_F(RenderSceneList, AWorldTextIsPlacedAtItsObjectAndSizedByItsCharacterSize)
   EXPECT_NEAR(l.labels[0].pixelHeight, 1.6f * proj.PixelsPerUnit(depth), 1e-3f);
 }
 
+// Deep in the scene, under parents moved, turned and stretched, a world text stands exactly where
+// its transform says and is sized by its lossy scale.
+TEST_F(RenderSceneList, AWorldTextUnderTurnedAndStretchedParentsIsAtItsTransformsPosition) {
+  engine::Camera* cam = MakeCamera();
+  engine::GameObject* top = engine::GameObject::Create("Top");
+  top->transform().localPosition = {3, 0.5f, -2};
+  top->transform().localEulerAngles = {10, 35, 0};
+  top->transform().localScale = {2, 0.5f, 1.5f};
+  engine::GameObject* middle = engine::GameObject::Create("Middle", top);
+  middle->transform().localPosition = {1, 2, 3};
+  middle->transform().localEulerAngles = {0, -70, 15};
+  middle->transform().localScale = {0.7f, 3, 1};
+  engine::GameObject* coin = engine::GameObject::Create("Coin", middle);
+  coin->transform().localPosition = {0.5f, -1, 2};
+  coin->AddComponent<engine::TextMesh>()->text = "+7";
+  const engine::SceneDrawList l = Build(*cam);
+  ASSERT_EQ(l.labels.size(), 1u);
+  const engine::Projector proj(*cam, kW, kH);
+  Vec2 px;
+  float depth = 0;
+  ASSERT_TRUE(proj.ToWindow(coin->transform().position(), px, depth));
+  EXPECT_EQ(l.labels[0].x, px.x);
+  EXPECT_EQ(l.labels[0].y, px.y);
+  EXPECT_EQ(l.labels[0].depth, depth);
+  const auto* tm = coin->GetComponent<engine::TextMesh>();
+  EXPECT_EQ(l.labels[0].pixelHeight, engine::TextMeshWorldHeight(tm->characterSize, tm->fontSize) *
+                                         std::fabs(coin->transform().lossyScale().y) * proj.PixelsPerUnit(depth));
+}
+
 // ------------------------------------------------------------------------------------------------
 // The Shape component
 
@@ -372,7 +401,7 @@ TEST_F(RenderSceneList, AListBuiltFromKeptPiecesIsTheListBuiltAnew) {
   engine::GameObject* house =
       ShapeObject("House", R"({"kind": "box", "size": [2, 3, 2], "center": [0, 1.5, 0], "color": "#CC8844"})", {2, 0, 1});
   engine::Shape* roof = AddShape(house, R"({"kind": "cone", "size": [2.4, 1, 2.4], "center": [0, 3.5, 0]})");
-  ShapeObject("Lawn", R"({"kind": "quad", "size": [30, 1, 30], "color": "#55AA44"})");
+  engine::GameObject* lawn = ShapeObject("Lawn", R"({"kind": "quad", "size": [30, 1, 30], "color": "#55AA44"})");
   engine::GameObject* wheel = ShapeObject(
       "Wheel", R"({"kind": "cylinder", "size": [1, 0.4, 1], "center": [0, 1, 0], "spin": [0, 45, 0]})", {-3, 0, 2});
   engine::GameObject* chimney = ShapeObject(
@@ -394,6 +423,10 @@ TEST_F(RenderSceneList, AListBuiltFromKeptPiecesIsTheListBuiltAnew) {
          roof->params.segments = 5;
          roof->Rebuild();
        }},
+      {"the wheel rolls off the screen", [&] { wheel->transform().localPosition.x += 500; }},
+      {"the wheel rolls back", [&] { wheel->transform().localPosition.x -= 500; }},
+      {"the lawn is lifted off the ground", [&] { lawn->transform().localPosition.y = 2; }},
+      {"the lawn is put back", [&] { lawn->transform().localPosition.y = 0; }},
       {"the wheel is hidden", [&] { wheel->SetActive(false); }},
       {"the wheel is shown", [&] { wheel->SetActive(true); }},
       {"the camera moves", [&] { cam->transform().localPosition.z += 3; }},
@@ -427,6 +460,8 @@ TEST_F(RenderSceneList, AListBuiltFromKeptPiecesIsTheListBuiltAnew) {
     }
     EXPECT_EQ(keptList.stats.triangles, freshList.stats.triangles);
     EXPECT_EQ(keptList.stats.spanPolygons, freshList.stats.spanPolygons);
+    EXPECT_EQ(keptList.stats.culledShapes, freshList.stats.culledShapes);
+    EXPECT_EQ(keptList.ground.batches, freshList.ground.batches);
   }
   ASSERT_GT(keptList.stats.triangles, 0);
 }
