@@ -97,12 +97,35 @@ class Animator : public Component {
  private:
   Parameter* Param(std::string_view name, ParamType type);
   const Parameter* FindParam(std::string_view name) const;
-  bool ConditionHolds(const Condition& c) const;
+  bool ConditionHolds(const Condition& c, int param) const;
+  float ConditionValue(int param) const;
   void Enter(const State& s, float normalizedTime);
   void CheckTransitions();
+  // The tables by position, so that a frame compares no names: each transition's states and each
+  // condition's parameter (the first of that name; kAny, or kNone for a name not there), and the
+  // current state. They are worked out again whenever a table was resized or moved.
+  static constexpr int kNone = -1, kAny = -2;
+  struct Link {
+    int from = kNone, to = kNone;
+    std::vector<int> params;
+  };
+  bool Resolved() const {
+    return resolvedStates_ == states.data() && resolvedStateCount_ == states.size() &&
+           resolvedParams_ == parameters.data() && resolvedParamCount_ == parameters.size() &&
+           resolvedTransitions_ == transitions.data() && links_.size() == transitions.size();
+  }
+  void Resolve();
+  int IndexOf(std::string_view state) const;
   std::string current_;
+  int currentIndex_ = kNone;  // the first state named current_
   float stateTime_ = 0;
   int playCount_ = 0;
+  std::vector<Link> links_;
+  const State* resolvedStates_ = nullptr;
+  size_t resolvedStateCount_ = 0;
+  const Parameter* resolvedParams_ = nullptr;
+  size_t resolvedParamCount_ = 0;
+  const Transition* resolvedTransitions_ = nullptr;
 };
 
 }  // namespace engine
