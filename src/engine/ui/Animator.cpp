@@ -134,6 +134,11 @@ void Animator::Resolve() {
     for (const auto& c : t.conditions) l.params.push_back(param(c.param));
     links_.push_back(std::move(l));
   }
+  leaving_.assign(states.size(), {});
+  for (size_t i = 0; i < links_.size(); ++i)
+    for (size_t k = 0; k < states.size(); ++k)
+      if (links_[i].from == kAny ? links_[i].to != static_cast<int>(k) : links_[i].from == static_cast<int>(k))
+        leaving_[k].push_back(static_cast<uint32_t>(i));
   currentIndex_ = IndexOf(current_);
   resolvedStates_ = states.data();
   resolvedStateCount_ = states.size();
@@ -255,7 +260,7 @@ bool Animator::ConditionHolds(const Condition& c, int param) const {
 // Called right after Advance resolved the tables, with a current state.
 void Animator::CheckTransitions() {
   const State& cur = states[static_cast<size_t>(currentIndex_)];
-  for (size_t i = 0; i < transitions.size(); ++i) {
+  for (uint32_t i : leaving_[static_cast<size_t>(currentIndex_)]) {
     const Transition& t = transitions[i];
     const Link& l = links_[i];
     if (l.params.size() != t.conditions.size()) {  // conditions added in place
@@ -263,8 +268,6 @@ void Animator::CheckTransitions() {
       CheckTransitions();
       return;
     }
-    // A state that is not there (kNone) is never the current one.
-    if (l.from == kAny ? l.to == currentIndex_ : l.from != currentIndex_) continue;
     if (t.hasExitTime && (cur.length > 0 ? stateTime_ / cur.length : 1.0f) < t.exitTime) continue;
     bool ok = true;
     for (size_t k = 0; k < t.conditions.size() && ok; ++k) ok = ConditionHolds(t.conditions[k], l.params[k]);

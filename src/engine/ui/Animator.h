@@ -13,6 +13,7 @@
 // time reached it. Transitions are checked in table order after each time step; the first that
 // fires switches at once (no blending). The default state is the first state when none is named.
 // Becoming enabled again starts over from the default state with default parameters.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,6 +115,9 @@ class Animator : public Component {
            resolvedParams_ == parameters.data() && resolvedParamCount_ == parameters.size() &&
            resolvedTransitions_ == transitions.data() && links_.size() == transitions.size();
   }
+  // Per state, in table order, the transitions that can leave it (from it, or from any state to
+  // another).
+  std::vector<std::vector<uint32_t>> leaving_;
   void Resolve();
   int IndexOf(std::string_view state) const;
   std::string current_;
