@@ -158,7 +158,7 @@ bool TestProxy::Search() {
         o->UnLock();
         return true;
       }
-      prices_.push_back(o->GetCost());
+      if (!o->IsMax()) prices_.push_back(o->GetCost());  // at the top the price does not count
     }
   if (const auto* list = FacilityMgr::Instance().GetInfoList(city))
     for (const auto& f : *list) {
@@ -168,7 +168,7 @@ bool TestProxy::Search() {
         f->UnLock();
         return true;
       }
-      prices_.push_back(f->GetCost());
+      if (!f->IsMax()) prices_.push_back(f->GetCost());  // at the top the price does not count
     }
   auto& stations = StationMgr::Instance().infoDic;
   if (auto it = stations.find(city); it != stations.end())
