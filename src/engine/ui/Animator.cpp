@@ -135,10 +135,14 @@ void Animator::Resolve() {
     links_.push_back(std::move(l));
   }
   leaving_.assign(states.size(), {});
+  leavingTimed_.assign(states.size(), false);
   for (size_t i = 0; i < links_.size(); ++i)
     for (size_t k = 0; k < states.size(); ++k)
-      if (links_[i].from == kAny ? links_[i].to != static_cast<int>(k) : links_[i].from == static_cast<int>(k))
+      if (links_[i].from == kAny ? links_[i].to != static_cast<int>(k) : links_[i].from == static_cast<int>(k)) {
         leaving_[k].push_back(static_cast<uint32_t>(i));
+        if (transitions[i].hasExitTime) leavingTimed_[k] = true;
+      }
+  quietState_ = kNone;
   currentIndex_ = IndexOf(current_);
   resolvedStates_ = states.data();
   resolvedStateCount_ = states.size();
@@ -168,6 +172,7 @@ void Animator::Restart() {
 
 void Animator::Rebind() {
   for (auto& p : parameters) p.value = p.defaultValue;
+  ++paramVersion_;
   const State* d = FindState(defaultState);
   if (!d && !states.empty()) d = &states.front();
   if (d)
@@ -207,6 +212,7 @@ const Animator::Parameter* Animator::FindParam(std::string_view name) const {
 }
 
 Animator::Parameter* Animator::Param(std::string_view name, ParamType type) {
+  ++paramVersion_;  // its value is about to be set
   for (auto& p : parameters)
     if (p.name == name) return &p;
   log::Warn("Animator on " + Owner(this) + ": parameter '" + std::string(name) + "' does not exist; added");
@@ -259,8 +265,10 @@ bool Animator::ConditionHolds(const Condition& c, int param) const {
 
 // Called right after Advance resolved the tables, with a current state.
 void Animator::CheckTransitions() {
-  const State& cur = states[static_cast<size_t>(currentIndex_)];
-  for (uint32_t i : leaving_[static_cast<size_t>(currentIndex_)]) {
+  const size_t at = static_cast<size_t>(currentIndex_);
+  if (quietState_ == currentIndex_ && quietVersion_ == paramVersion_ && !leavingTimed_[at]) return;
+  const State& cur = states[at];
+  for (uint32_t i : leaving_[at]) {
     const Transition& t = transitions[i];
     const Link& l = links_[i];
     if (l.params.size() != t.conditions.size()) {  // conditions added in place
@@ -275,9 +283,12 @@ void Animator::CheckTransitions() {
     for (auto& c : t.conditions)
       for (auto& p : parameters)
         if (p.name == c.param && p.type == ParamType::Trigger) p.value = 0;
+    ++paramVersion_;  // triggers were used up
     if (const State* s = FindState(t.to)) Enter(*s, 0);
     return;
   }
+  quietState_ = currentIndex_;
+  quietVersion_ = paramVersion_;
 }
 
 }  // namespace engine

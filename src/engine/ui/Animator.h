@@ -55,7 +55,7 @@ class Animator : public Component {
   float speed = 1;
   bool unscaledTime = false;
   std::vector<State> states;
-  std::vector<Parameter> parameters;
+  std::vector<Parameter> parameters;  // values change through the setters below
   std::vector<Transition> transitions;
   std::string defaultState;
 
@@ -116,8 +116,14 @@ class Animator : public Component {
            resolvedTransitions_ == transitions.data() && links_.size() == transitions.size();
   }
   // Per state, in table order, the transitions that can leave it (from it, or from any state to
-  // another).
+  // another), and whether one of them waits for an exit time.
   std::vector<std::vector<uint32_t>> leaving_;
+  std::vector<bool> leavingTimed_;
+  // A check that fired nothing fires nothing again while the state, the parameters (which change
+  // through the setters) and the tables stay as they were, unless a transition waits for time.
+  uint64_t paramVersion_ = 0;
+  int quietState_ = kNone;
+  uint64_t quietVersion_ = 0;
   void Resolve();
   int IndexOf(std::string_view state) const;
   std::string current_;
