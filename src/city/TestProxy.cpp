@@ -88,13 +88,13 @@ bool TestProxy::BuyOne() {
 namespace {
 
 // A saved value as a search would find it: the whole number, or that there is none or another kind.
-int64_t SavedRead(const std::string& key) {
+int64_t SearchInputSaved(const std::string& key) {
   engine::PrefStore& prefs = engine::Prefs();
   if (auto v = prefs.GetInt(key)) return *v;
   return prefs.HasKey(key) ? INT64_MIN + 1 : INT64_MIN;
 }
 
-int64_t Address(const void* p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
+int64_t SearchInputAddress(const void* p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
 
 }  // namespace
 
@@ -115,11 +115,11 @@ void TestProxy::ReadInputs(std::vector<int64_t>& out) {
     keysStation_ = st;
   }
   out.push_back(city);
-  out.push_back(Address(up));
-  out.push_back(Address(st));
-  for (const std::string& key : levelKeys_) out.push_back(key.empty() ? 0 : SavedRead(key));
+  out.push_back(SearchInputAddress(up));
+  out.push_back(SearchInputAddress(st));
+  for (const std::string& key : levelKeys_) out.push_back(key.empty() ? 0 : SearchInputSaved(key));
   const auto graded = [&](const auto* list) {
-    out.push_back(Address(list));
+    out.push_back(SearchInputAddress(list));
     if (!list) return;
     out.push_back(static_cast<int64_t>(list->size()));
     for (const auto& g : *list) {

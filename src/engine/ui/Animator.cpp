@@ -205,9 +205,22 @@ bool Animator::stateFinished() const {
   return s && !s->loop && stateTime_ >= s->length;
 }
 
+namespace {
+
+// Parameter names are a few letters, asked for many times a frame: a plain loop beats a call to
+// memcmp there.
+bool SameParamName(const std::string& a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < b.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 const Animator::Parameter* Animator::FindParam(std::string_view name) const {
   for (auto& p : parameters)
-    if (p.name == name) return &p;
+    if (SameParamName(p.name, name)) return &p;
   return nullptr;
 }
 
