@@ -1,5 +1,8 @@
 #include "city/TestProxy.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "city/GuideMgr.h"
@@ -14,6 +17,7 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "framework/BigNumber.h"
 #include "framework/GameBoot.h"
@@ -66,6 +70,70 @@ void TestProxy::Update() {
 }
 
 bool TestProxy::BuyOne() {
+  ReadInputs(reads_);
+  if (memoValid_ && reads_ == memoReads_) {
+    const BigNumber& gold = CurrencyMgr::Instance().CurGold();
+    if (std::none_of(prices_.begin(), prices_.end(), [&](const BigNumber& p) { return gold >= p; })) return false;
+  }
+  memoValid_ = false;
+  prices_.clear();
+  if (Search()) return true;
+  // Read before the search: a saved level it corrected reads differently next time, which only
+  // costs a search.
+  memoReads_.swap(reads_);
+  memoValid_ = true;
+  return false;
+}
+
+namespace {
+
+// A saved value as a search would find it: the whole number, or that there is none or another kind.
+int64_t SearchInputSaved(const std::string& key) {
+  engine::PrefStore& prefs = engine::Prefs();
+  if (auto v = prefs.GetInt(key)) return *v;
+  return prefs.HasKey(key) ? INT64_MIN + 1 : INT64_MIN;
+}
+
+int64_t SearchInputAddress(const void* p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
+
+}  // namespace
+
+void TestProxy::ReadInputs(std::vector<int64_t>& out) {
+  out.clear();
+  SceneMgr& scenes = SceneMgr::Instance();
+  const int city = scenes.CurSceneID();
+  UpgradeInfo* up = UpgradeMgr::Instance().GetUpgradeInfo(city);
+  auto& stations = StationMgr::Instance().infoDic;
+  auto station = stations.find(city);
+  StationInfo* st = station != stations.end() ? station->second.get() : nullptr;
+  if (keysCity_ != city || keysUp_ != up || keysStation_ != st) {
+    levelKeys_.clear();
+    for (UpgradeType t : kUpgradeTypes) levelKeys_.push_back(up ? up->LevelKey(t) : std::string());
+    for (StationType t : kStationTypes) levelKeys_.push_back(st ? st->LevelKey(t) : std::string());
+    keysCity_ = city;
+    keysUp_ = up;
+    keysStation_ = st;
+  }
+  out.push_back(city);
+  out.push_back(SearchInputAddress(up));
+  out.push_back(SearchInputAddress(st));
+  for (const std::string& key : levelKeys_) out.push_back(key.empty() ? 0 : SearchInputSaved(key));
+  const auto graded = [&](const auto* list) {
+    out.push_back(SearchInputAddress(list));
+    if (!list) return;
+    out.push_back(static_cast<int64_t>(list->size()));
+    for (const auto& g : *list) {
+      out.push_back(g->CanBuy());
+      out.push_back(g->Grade());
+    }
+  };
+  graded(OrnamentMgr::Instance().GetInfoList(city));
+  graded(FacilityMgr::Instance().GetInfoList(city));
+  out.push_back(static_cast<int64_t>(scenes.infoList.size()));
+  for (const auto& info : scenes.infoList) out.push_back(int64_t{info->CanBuy()} * 2 + int64_t{info->IsUnlock()});
+}
+
+bool TestProxy::Search() {
   SceneMgr& scenes = SceneMgr::Instance();
   const int city = scenes.CurSceneID();
   const BigNumber& gold = CurrencyMgr::Instance().CurGold();
@@ -75,6 +143,7 @@ bool TestProxy::BuyOne() {
       const int lv = up->GetLv(t);
       if (lv >= GetUpgradeRule(t).maxLevel) continue;
       const BigNumber cost = up->CostAt(t, lv);
+      prices_.push_back(cost);
       if (gold >= cost) {
         LogPurchase("train " + std::string(EnumName(t)), city, lv + 1, cost);
         up->LvUp(t);
@@ -82,34 +151,46 @@ bool TestProxy::BuyOne() {
       }
     }
   if (const auto* list = OrnamentMgr::Instance().GetInfoList(city))
-    for (const auto& o : *list)
-      if (o->CanBuy() && o->CanUnlock()) {
+    for (const auto& o : *list) {
+      if (!o->CanBuy()) continue;
+      if (o->CanUnlock()) {
         LogPurchase("ornament " + o->refOrnament.OrnamentName, city, o->Grade() + 1, o->GetCost());
         o->UnLock();
         return true;
       }
+      if (!o->IsMax()) prices_.push_back(o->GetCost());  // at the top the price does not count
+    }
   if (const auto* list = FacilityMgr::Instance().GetInfoList(city))
-    for (const auto& f : *list)
-      if (f->CanBuy() && f->CanUnlock()) {
+    for (const auto& f : *list) {
+      if (!f->CanBuy()) continue;
+      if (f->CanUnlock()) {
         LogPurchase("facility " + f->refFacility.FacilityName, city, f->Grade() + 1, f->GetCost());
         f->UnLock();
         return true;
       }
+      if (!f->IsMax()) prices_.push_back(f->GetCost());  // at the top the price does not count
+    }
   auto& stations = StationMgr::Instance().infoDic;
   if (auto it = stations.find(city); it != stations.end())
-    for (StationType t : kStationTypes)
+    for (StationType t : kStationTypes) {
       if (it->second->CanLvUp(t)) {
         LogPurchase("station " + std::string(EnumName(t)), city, it->second->GetLv(t) + 1, it->second->GetCost(t));
         it->second->LvUp(t);
         return true;
       }
-  for (const auto& info : scenes.infoList)
-    if (info->CanBuy() && !info->IsUnlock() && info->CanUnlock()) {
+      if (!it->second->IsMax(t)) prices_.push_back(it->second->GetCost(t));
+    }
+  for (const auto& info : scenes.infoList) {
+    if (!info->CanBuy() || info->IsUnlock()) continue;
+    // The price SceneInfo::CanUnlock holds the gold against.
+    prices_.push_back(BigNumber(static_cast<double>(info->refScene.Cost)));
+    if (info->CanUnlock()) {
       const int id = info->Index();
       info->UnLock();
       engine::log::Info("TestProxy: city " + std::to_string(id) + " bought after " + std::to_string(time) + " s");
       time = 0;
       return true;
     }
+  }
   return false;
 }

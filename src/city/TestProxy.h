@@ -5,6 +5,11 @@
 // is closed after a second of game time, and nothing is bought while it shows; the tutorial's
 // welcome card is read on with a key press. The reward side of the player (RewardPlayer, beside
 // it) holds the purchases while one of its windows has the screen.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/BigNumber.h"
 #include "framework/Singleton.h"
 
 class TestProxy : public SingletonMonoBehavior<TestProxy> {
@@ -18,4 +23,22 @@ class TestProxy : public SingletonMonoBehavior<TestProxy> {
   void Update() override;
   // The purchase step alone; true when something was bought.
   bool BuyOne();
+
+ private:
+  // The search itself; it notes in `prices_` every price it held the gold against.
+  bool Search();
+  // What a search reads besides the gold (the city, the saved levels it goes by, what can be
+  // bought and what is unlocked), flattened into `out`.
+  void ReadInputs(std::vector<int64_t>& out);
+  // After a search that bought nothing: what it read and the prices it compared. While the reads
+  // are the same and the gold reaches none of those prices, another search would buy nothing too
+  // (asked every frame, a search costs far more than the reads).
+  bool memoValid_ = false;
+  std::vector<int64_t> memoReads_, reads_;
+  std::vector<BigNumber> prices_;
+  // The saved levels' keys of a city's train upgrades and stations.
+  int keysCity_ = -1;
+  const void* keysUp_ = nullptr;
+  const void* keysStation_ = nullptr;
+  std::vector<std::string> levelKeys_;
 };

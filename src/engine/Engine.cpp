@@ -125,15 +125,18 @@ void Engine::ForEachLive(int k, F&& f) {
 int Engine::AddSystem(FrameStage stage, std::function<void()> fn) {
   int id = nextId_++;
   systems_.push_back({id, stage, std::move(fn)});
+  ++stageSystems_[static_cast<size_t>(stage)];
   return id;
 }
 
 void Engine::RemoveSystem(int id) {
-  systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [&](const System& s) { return s.id == id; }),
-                 systems_.end());
+  auto gone = std::remove_if(systems_.begin(), systems_.end(), [&](const System& s) { return s.id == id; });
+  for (auto it = gone; it != systems_.end(); ++it) --stageSystems_[static_cast<size_t>(it->stage)];
+  systems_.erase(gone, systems_.end());
 }
 
 void Engine::RunStage(FrameStage stage) {
+  if (stageSystems_[static_cast<size_t>(stage)] == 0) return;  // most stages of a headless frame
   const size_t n = systems_.size();
   for (size_t i = 0; i < n && i < systems_.size(); ++i)
     if (systems_[i].stage == stage) {
@@ -284,6 +287,7 @@ void Engine::Reset() {
   destroyComponents_.clear();
   ProcessDestroys();
   systems_.clear();
+  stageSystems_ = {};
   appListeners_.clear();
   fixedAccumulator_ = 0;
   gameClock_ = realClock_ = fixedClock_ = {};

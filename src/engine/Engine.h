@@ -8,6 +8,7 @@
 //
 // Between a Background event and the next Return the application is away, as a phone app is once
 // it is sent to the background: frames pass only real time, so nothing in the game moves or earns.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -114,6 +115,7 @@ class Engine {
   Scene scene_;
   Scheduler scheduler_;
   std::vector<System> systems_;
+  std::array<size_t, static_cast<size_t>(FrameStage::EndOfFrame) + 1> stageSystems_{};  // systems_ per stage
   std::vector<std::pair<int, std::function<void(AppEvent)>>> appListeners_;
   std::vector<Component*> lists_[kLists];
   // Where a walk over each list is (valid while walking_).

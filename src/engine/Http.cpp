@@ -191,6 +191,12 @@ void Http::JoinFinished() {
 }
 
 size_t Http::Pump() {
+  {
+    std::unique_lock lock(mutex_);
+    if (lockstep) arrived_.wait(lock, [this] { return done_.size() >= inFlight_; });
+    // The usual frame: nothing arrived and nothing to join, without a deque made and dropped.
+    if (done_.empty() && workers_.empty()) return 0;
+  }
   std::deque<Done> batch;
   {
     std::unique_lock lock(mutex_);

@@ -43,6 +43,11 @@ size_t NativeBridge::Pending() const {
 }
 
 size_t NativeBridge::Pump() {
+  // Asked every frame: an empty queue costs a look under the lock, not a deque made and dropped.
+  {
+    std::lock_guard lock(mutex_);
+    if (queue_.empty()) return 0;
+  }
   std::deque<NativeMessage> batch;
   {
     std::lock_guard lock(mutex_);

@@ -391,6 +391,7 @@ bool PrefStore::Open(const std::string& path) {
     CloseFile();
   }
   values_.clear();
+  index_.clear();
   KeysChanged();
   dirtyCount_ = 0;
   deleted_.clear();
@@ -411,7 +412,10 @@ bool PrefStore::FallBackToMemory(const std::string& reason) {
 
 bool PrefStore::OpenFile(const std::string& path) {
   auto take = [this](Rows& rows) {
-    for (auto& [key, value] : rows) values_.emplace_hint(values_.end(), std::move(key), Entry{std::move(value)});
+    for (auto& [key, value] : rows) {
+      auto it = values_.emplace_hint(values_.end(), std::move(key), Entry{std::move(value)});
+      index_.emplace(it->first, it);
+    }
     KeysChanged();
   };
   if (path.empty()) return FallBackToMemory("no path given");
@@ -553,54 +557,62 @@ void PrefStore::CloseFile() {
 }
 
 std::optional<int32_t> PrefStore::GetInt(const std::string& key) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
-  if (const int32_t* v = std::get_if<int32_t>(&it->second.value)) return *v;
+  const Entry* e = FindEntry(key);
+  if (!e) return std::nullopt;
+  if (const int32_t* v = std::get_if<int32_t>(&e->value)) return *v;
   return std::nullopt;
 }
 
 std::optional<float> PrefStore::GetFloat(const std::string& key) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
-  if (const float* v = std::get_if<float>(&it->second.value)) return *v;
+  const Entry* e = FindEntry(key);
+  if (!e) return std::nullopt;
+  if (const float* v = std::get_if<float>(&e->value)) return *v;
   return std::nullopt;
 }
 
 std::optional<std::string> PrefStore::GetString(const std::string& key) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
-  if (const std::string* v = std::get_if<std::string>(&it->second.value)) return *v;
+  const Entry* e = FindEntry(key);
+  if (!e) return std::nullopt;
+  if (const std::string* v = std::get_if<std::string>(&e->value)) return *v;
   return std::nullopt;
 }
 
 const PrefValue* PrefStore::Find(const std::string& key) const {
-  auto it = values_.find(key);
-  return it == values_.end() ? nullptr : &it->second.value;
+  const Entry* e = FindEntry(key);
+  return e ? &e->value : nullptr;
 }
 
-bool PrefStore::HasKey(const std::string& key) const { return values_.find(key) != values_.end(); }
+bool PrefStore::HasKey(const std::string& key) const { return FindEntry(key) != nullptr; }
 
 void PrefStore::SetInt(const std::string& key, int32_t v) { Store(key, PrefValue(v)); }
 void PrefStore::SetFloat(const std::string& key, float v) { Store(key, PrefValue(v)); }
 void PrefStore::SetString(const std::string& key, std::string v) { Store(key, PrefValue(std::move(v))); }
 
 void PrefStore::SetText(const std::string& key, std::string_view v) {
-  auto it = values_.find(key);
-  if (it == values_.end()) return SetString(key, std::string(v));
-  std::string* text = std::get_if<std::string>(&it->second.value);
+  auto found = index_.find(key);
+  if (found == index_.end()) return SetString(key, std::string(v));
+  Entry& entry = found->second->second;
+  std::string* text = std::get_if<std::string>(&entry.value);
   if (!text) return SetString(key, std::string(v));
   if (*text == v) return;
   text->assign(v);
-  MarkDirty(it->second);
+  MarkDirty(entry);
+}
+
+PrefStore::Values::iterator PrefStore::Insert(const std::string& key, PrefValue v) {
+  auto it = values_.emplace(key, Entry{std::move(v)}).first;
+  index_.emplace(it->first, it);
+  return it;
 }
 
 void PrefStore::Store(const std::string& key, PrefValue v) {
-  auto it = values_.lower_bound(key);
-  if (it != values_.end() && it->first == key) {
+  Values::iterator it;
+  if (auto found = index_.find(key); found != index_.end()) {
+    it = found->second;
     if (SameValue(it->second.value, v)) return;
     it->second.value = std::move(v);
   } else {
-    it = values_.emplace_hint(it, key, Entry{std::move(v)});
+    it = Insert(key, std::move(v));
     KeysChanged();
     if (!deleted_.empty()) deleted_.erase(key);
   }
@@ -608,9 +620,11 @@ void PrefStore::Store(const std::string& key, PrefValue v) {
 }
 
 void PrefStore::DeleteKey(const std::string& key) {
-  auto it = values_.find(key);
-  if (it == values_.end()) return;
+  auto found = index_.find(key);
+  if (found == index_.end()) return;
+  auto it = found->second;
   if (it->second.dirty) --dirtyCount_;
+  index_.erase(found);
   values_.erase(it);
   KeysChanged();
   if (!db_ || frozen_) return;
@@ -619,6 +633,7 @@ void PrefStore::DeleteKey(const std::string& key) {
 }
 
 void PrefStore::DeleteAll() {
+  index_.clear();
   values_.clear();
   KeysChanged();
   dirtyCount_ = 0;

@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 
 struct sqlite3;
@@ -98,9 +99,20 @@ class PrefStore {
   bool WritePending(std::string* error, int* code);
   void CloseFile();
 
+  using Values = std::map<std::string, Entry, std::less<>>;
+  // The entry of `key`, or nullptr.
+  const Entry* FindEntry(const std::string& key) const {
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : &it->second->second;
+  }
+  Values::iterator Insert(const std::string& key, PrefValue v);
+
   // The dirty flag lives in the entry so a write costs one lookup; a flush walks the map in key
   // order, which is also the order SQLite inserts fastest.
-  std::map<std::string, Entry, std::less<>> values_;
+  Values values_;
+  // Look-ups go by hash: the game reads its levels many times a frame. The map's nodes, and so the
+  // keys viewed here, stay where they are while they exist.
+  std::unordered_map<std::string_view, Values::iterator> index_;
   void KeysChanged();
   uint64_t keysVersion_ = 0;
   size_t dirtyCount_ = 0;

@@ -94,6 +94,10 @@ bool SurveyWall::Deliver(const Event& e) const {
 
 size_t SurveyWall::Pump() {
   if (backend_) backend_->Tick();
+  {
+    std::lock_guard lock(mutex_);
+    if (queue_.empty()) return 0;  // the usual frame, without a deque made and dropped
+  }
   std::deque<Event> batch;
   {
     std::lock_guard lock(mutex_);

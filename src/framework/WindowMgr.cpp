@@ -131,7 +131,7 @@ void BasicWindowMgr<Self, L>::CloseGroupWindow(int group) {
 }
 
 template <class Self, class L>
-bool BasicWindowMgr<Self, L>::IsOpen(const std::string& winName) const {
+bool BasicWindowMgr<Self, L>::IsOpen(std::string_view winName) const {
   if (std::find(openList.begin(), openList.end(), winName) == openList.end()) return false;
   auto it = allList.find(winName);
   const Window* w = it == allList.end() ? nullptr : it->second.window.Get();

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -30,7 +31,7 @@ class BasicWindowMgr : public SingletonOf<Self, typename Layer::SingletonBase> {
   };
 
   // Every window ever asked for, by name (a failed name maps to an entry without a window).
-  std::map<std::string, Entry> allList;
+  std::map<std::string, Entry, std::less<>> allList;
   // Names of the open windows, in opening order.
   std::vector<std::string> openList;
 
@@ -55,7 +56,7 @@ class BasicWindowMgr : public SingletonOf<Self, typename Layer::SingletonBase> {
     return dynamic_cast<T*>(GetWindow(::WindowName<T>()));
   }
   // In openList and its window still exists.
-  bool IsOpen(const std::string& winName) const;
+  bool IsOpen(std::string_view winName) const;
 
  private:
   Window* InstantiateWin(const std::string& winName);

@@ -100,7 +100,7 @@ bool RewardPlayer::TakeX2Offer() {
   WindowMgr& windows = WindowMgr::Instance();
   engine::GameObject* go = nullptr;
   if (windows.IsOpen("MainWindow"))
-    if (auto* main = windows.GetWindow("MainWindow")) go = main->gameObject()->Find(kOfferButton);
+    if (auto* main = MainWindow::Instance()) go = main->gameObject()->Find(kOfferButton);
   auto* button = go && go->activeInHierarchy() ? go->GetComponent<engine::Button>() : nullptr;
   if (!button || !button->interactable()) {
     offerShownFor = 0;
@@ -189,7 +189,8 @@ bool RewardPlayer::TakeSurvey() {
   if (panel && panel->gameObject()->pendingDestroy()) panel = nullptr;
   const bool rewardShown = windows.IsOpen("CashWindow");
   if (!rewardShown) surveyGetPressed = false;
-  engine::GameObject* main = windows.IsOpen("MainWindow") ? windows.GetWindow("MainWindow")->gameObject() : nullptr;
+  MainWindow* mainWindow = windows.IsOpen("MainWindow") ? MainWindow::Instance() : nullptr;
+  engine::GameObject* main = mainWindow ? mainWindow->gameObject() : nullptr;
   engine::GameObject* button = main ? main->Find("ingame/bt_tpr") : nullptr;
   const bool offered = !surveyTaken && button && button->activeInHierarchy();
   if (!panel && !rewardShown && !offered) {

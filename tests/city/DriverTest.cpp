@@ -1,11 +1,14 @@
 // The fixed-step driver, the development key, the bus display, the tutorial steps, the state
 // snapshot's city counts and the automatic player.
+#include <functional>
+
 #include "city/BattleCtrl.h"
 #include "city/BusCtrl.h"
 #include "city/CityFixture.h"
 #include "support/FakeServices.h"
 #include "city/GuideMgr.h"
 #include "city/TestProxy.h"
+#include "economy/CurrencyMgr.h"
 #include "economy/FacilityMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/OrnamentMgr.h"
@@ -268,6 +271,81 @@ TEST_F(AutoplayTest, ItBuysAnAffordableCityAndLogsItsTime) {
   EXPECT_EQ(SceneMgr::Instance().CurSceneID(), 2);
   EXPECT_TRUE(cap.Contains("TestProxy: city 2 bought after "));
   EXPECT_LT(engine::Engine::Get().scene().FindObjectOfType<TestProxy>()->time, 0.1f);
+}
+
+// Between two searches that bought nothing the player keeps what the first one read; a change of
+// any of it, or gold that reaches a price, makes the next search see it as a fresh one would.
+TEST_F(AutoplayTest, APurchaseSearchSeesWhatChangedSinceTheLastOne) {
+  TestProxy* player = engine::Engine::Get().scene().FindObjectOfType<TestProxy>();
+  ASSERT_NE(player, nullptr);
+  UpgradeInfo& up = *UpgradeMgr::Instance().GetUpgradeInfo(1);
+  SceneInfo& city2 = *SceneMgr::Instance().GetInfo(2);
+  auto& ornaments = *OrnamentMgr::Instance().GetInfoList(1);
+  ASSERT_FALSE(ornaments.empty());
+  auto& ornament = *ornaments.front();
+  GradeMgr::Instance().CurGrade(50);  // everything of city 1 can be bought
+  city2.CanBuy(true);
+  const auto topOut = [&] {
+    for (UpgradeType t : kUpgradeTypes) LocalSave::SetInt("1_" + std::string(EnumName(t)), 20);
+    for (StationType t : kStationTypes) LocalSave::SetInt("Station_1_" + std::string(EnumName(t)), 20);
+    for (const auto& f : *FacilityMgr::Instance().GetInfoList(1)) f->Grade(f->refFacility.MaxGrade);
+    for (const auto& o : ornaments) o->Grade(o->refOrnament.MaxGrade);
+    SetGold(0);
+  };
+  const auto goldFor = [](const BigNumber& price) {
+    CurrencyMgr::Instance().SetGold(0);
+    CurrencyMgr::Instance().AddGold(price);
+  };
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    std::function<bool()> bought;
+  };
+  const Case cases[] = {
+      {"a saved level lowered, the gold for it",
+       [&] {
+         LocalSave::SetInt("1_Speed", 3);
+         goldFor(up.CostAt(UpgradeType::Speed, 3));
+       },
+       [&] { return up.GetLv(UpgradeType::Speed) == 4; }},
+      {"an ornament's grade lowered, the gold for it",
+       [&] {
+         ornament.Grade(ornament.refOrnament.MaxGrade - 1);
+         goldFor(ornament.GetCost());
+       },
+       [&] { return ornament.Grade() == ornament.refOrnament.MaxGrade; }},
+      {"the gold reaches the next city's price",
+       [&] { SetGold(city2.refScene.Cost); },
+       [&] { return city2.IsUnlock(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    topOut();
+    EXPECT_FALSE(player->BuyOne());
+    EXPECT_FALSE(player->BuyOne());  // the same again, from what it kept
+    c.apply();
+    EXPECT_TRUE(player->BuyOne());
+    EXPECT_TRUE(c.bought());
+  }
+}
+
+// A saved level that is not a number is reported once, as before, and read as corrected.
+TEST_F(AutoplayTest, ABadSavedLevelIsReportedOnceBetweenSearches) {
+  TestProxy* player = engine::Engine::Get().scene().FindObjectOfType<TestProxy>();
+  ASSERT_NE(player, nullptr);
+  UpgradeInfo& up = *UpgradeMgr::Instance().GetUpgradeInfo(1);
+  for (UpgradeType t : kUpgradeTypes) LocalSave::SetInt("1_" + std::string(EnumName(t)), 20);
+  for (StationType t : kStationTypes) LocalSave::SetInt("Station_1_" + std::string(EnumName(t)), 20);
+  SetGold(0);
+  EXPECT_FALSE(player->BuyOne());
+  engine::LogCapture cap;
+  LocalSave::SetString("1_Speed", "x");
+  EXPECT_FALSE(player->BuyOne());
+  EXPECT_FALSE(player->BuyOne());
+  EXPECT_EQ(cap.Count("saved value 1_Speed = \"x\" is not a whole number; using 1"), 1);
+  CurrencyMgr::Instance().AddGold(up.CostAt(UpgradeType::Speed, 1));
+  EXPECT_TRUE(player->BuyOne());
+  EXPECT_EQ(up.GetLv(UpgradeType::Speed), 2);
 }
 
 }  // namespace

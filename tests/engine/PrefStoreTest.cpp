@@ -13,7 +13,9 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/Log.h"
@@ -225,6 +227,49 @@ TEST_F(PrefStoreTest, DeleteKeyAndDeleteAllReachTheFile) {
   ASSERT_TRUE(store.Open(DbPath()));
   EXPECT_EQ(store.Size(), 1u);
   EXPECT_EQ(store.GetInt("after"), 3);
+}
+
+// Many keys (the hash index grows several times), keys that are prefixes of others, deletes and
+// writes again: every read agrees with a plain map of what was written, before and after reopening.
+TEST_F(PrefStoreTest, ManyKeysReadAsWrittenThroughDeletesAndReopen) {
+  std::map<std::string, std::variant<int32_t, std::string>> model;
+  auto check = [&](const PrefStore& store) {
+    EXPECT_EQ(store.Size(), model.size());
+    for (int i = 0; i < 3000; ++i) {
+      const std::string key = "Station_" + std::to_string(i);
+      auto it = model.find(key);
+      if (it == model.end()) {
+        EXPECT_FALSE(store.HasKey(key)) << key;
+      } else if (auto* v = std::get_if<int32_t>(&it->second)) {
+        EXPECT_EQ(store.GetInt(key), *v) << key;
+      } else {
+        EXPECT_EQ(store.GetString(key), std::get<std::string>(it->second)) << key;
+      }
+    }
+  };
+  {
+    PrefStore store;
+    ASSERT_TRUE(store.Open(DbPath()));
+    for (int i = 0; i < 3000; ++i) {
+      const std::string key = "Station_" + std::to_string(i);  // "Station_1" is a prefix of "Station_12"
+      store.SetInt(key, i);
+      model[key] = i;
+    }
+    for (int i = 0; i < 3000; i += 3) {
+      const std::string key = "Station_" + std::to_string(i);
+      store.DeleteKey(key);
+      model.erase(key);
+    }
+    for (int i = 0; i < 3000; i += 7) {
+      const std::string key = "Station_" + std::to_string(i);
+      store.SetString(key, "s" + std::to_string(i));
+      model[key] = "s" + std::to_string(i);
+    }
+    check(store);
+  }
+  PrefStore store;
+  ASSERT_TRUE(store.Open(DbPath()));
+  check(store);
 }
 
 TEST_F(PrefStoreTest, TickWritesTheOldestChangeOnceItIsOneSecondOld) {

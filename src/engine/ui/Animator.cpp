@@ -110,8 +110,45 @@ const Animator::State* Animator::FindState(std::string_view name) const {
 
 void Animator::Enter(const State& s, float normalizedTime) {
   current_ = s.name;
+  currentIndex_ = IndexOf(current_);
   stateTime_ = std::max(0.0f, normalizedTime) * s.length;
   ++playCount_;
+}
+
+int Animator::IndexOf(std::string_view state) const {
+  const State* s = FindState(state);
+  return s ? static_cast<int>(s - states.data()) : kNone;
+}
+
+void Animator::Resolve() {
+  const auto param = [this](std::string_view name) {
+    const Parameter* p = FindParam(name);
+    return p ? static_cast<int>(p - parameters.data()) : kNone;
+  };
+  links_.clear();
+  links_.reserve(transitions.size());
+  for (const auto& t : transitions) {
+    Link l;
+    l.from = t.from == "Any" ? kAny : IndexOf(t.from);
+    l.to = IndexOf(t.to);
+    for (const auto& c : t.conditions) l.params.push_back(param(c.param));
+    links_.push_back(std::move(l));
+  }
+  leaving_.assign(states.size(), {});
+  leavingTimed_.assign(states.size(), false);
+  for (size_t i = 0; i < links_.size(); ++i)
+    for (size_t k = 0; k < states.size(); ++k)
+      if (links_[i].from == kAny ? links_[i].to != static_cast<int>(k) : links_[i].from == static_cast<int>(k)) {
+        leaving_[k].push_back(static_cast<uint32_t>(i));
+        if (transitions[i].hasExitTime) leavingTimed_[k] = true;
+      }
+  quietState_ = kNone;
+  currentIndex_ = IndexOf(current_);
+  resolvedStates_ = states.data();
+  resolvedStateCount_ = states.size();
+  resolvedParams_ = parameters.data();
+  resolvedParamCount_ = parameters.size();
+  resolvedTransitions_ = transitions.data();
 }
 
 void Animator::Play(std::string_view name, int /*layer*/, float normalizedTime) {
@@ -135,19 +172,22 @@ void Animator::Restart() {
 
 void Animator::Rebind() {
   for (auto& p : parameters) p.value = p.defaultValue;
+  ++paramVersion_;
   const State* d = FindState(defaultState);
   if (!d && !states.empty()) d = &states.front();
   if (d)
     Enter(*d, 0);
   else {
     current_.clear();
+    currentIndex_ = kNone;
     stateTime_ = 0;
   }
 }
 
 void Animator::Advance(float seconds) {
-  const State* s = FindState(current_);
-  if (!s) return;
+  if (!Resolved()) Resolve();
+  if (currentIndex_ < 0) return;
+  const State* s = &states[static_cast<size_t>(currentIndex_)];
   stateTime_ += seconds * speed * s->speed;
   if (stateTime_ < 0) stateTime_ = 0;
   if (!s->loop && stateTime_ > s->length) stateTime_ = s->length;
@@ -165,13 +205,27 @@ bool Animator::stateFinished() const {
   return s && !s->loop && stateTime_ >= s->length;
 }
 
+namespace {
+
+// Parameter names are a few letters, asked for many times a frame: a plain loop beats a call to
+// memcmp there.
+bool SameParamName(const std::string& a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < b.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 const Animator::Parameter* Animator::FindParam(std::string_view name) const {
   for (auto& p : parameters)
-    if (p.name == name) return &p;
+    if (SameParamName(p.name, name)) return &p;
   return nullptr;
 }
 
 Animator::Parameter* Animator::Param(std::string_view name, ParamType type) {
+  ++paramVersion_;  // its value is about to be set
   for (auto& p : parameters)
     if (p.name == name) return &p;
   log::Warn("Animator on " + Owner(this) + ": parameter '" + std::string(name) + "' does not exist; added");
@@ -205,9 +259,12 @@ float Animator::GetFloat(std::string_view name) const {
   return p ? p->value : 0;
 }
 
-bool Animator::ConditionHolds(const Condition& c) const {
-  const Parameter* p = FindParam(c.param);
-  float v = p ? p->value : 0;
+float Animator::ConditionValue(int param) const {
+  return param >= 0 ? parameters[static_cast<size_t>(param)].value : 0;
+}
+
+bool Animator::ConditionHolds(const Condition& c, int param) const {
+  const float v = ConditionValue(param);
   switch (c.mode) {
     case ConditionMode::If: return v != 0;
     case ConditionMode::IfNot: return v == 0;
@@ -219,20 +276,32 @@ bool Animator::ConditionHolds(const Condition& c) const {
   return false;
 }
 
+// Called right after Advance resolved the tables, with a current state.
 void Animator::CheckTransitions() {
-  for (const auto& t : transitions) {
-    bool any = t.from == "Any";
-    if (any ? t.to == current_ : t.from != current_) continue;
-    if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
+  const size_t at = static_cast<size_t>(currentIndex_);
+  if (quietState_ == currentIndex_ && quietVersion_ == paramVersion_ && !leavingTimed_[at]) return;
+  const State& cur = states[at];
+  for (uint32_t i : leaving_[at]) {
+    const Transition& t = transitions[i];
+    const Link& l = links_[i];
+    if (l.params.size() != t.conditions.size()) {  // conditions added in place
+      Resolve();
+      CheckTransitions();
+      return;
+    }
+    if (t.hasExitTime && (cur.length > 0 ? stateTime_ / cur.length : 1.0f) < t.exitTime) continue;
     bool ok = true;
-    for (auto& c : t.conditions) ok = ok && ConditionHolds(c);
+    for (size_t k = 0; k < t.conditions.size() && ok; ++k) ok = ConditionHolds(t.conditions[k], l.params[k]);
     if (!ok) continue;
     for (auto& c : t.conditions)
       for (auto& p : parameters)
         if (p.name == c.param && p.type == ParamType::Trigger) p.value = 0;
+    ++paramVersion_;  // triggers were used up
     if (const State* s = FindState(t.to)) Enter(*s, 0);
     return;
   }
+  quietState_ = currentIndex_;
+  quietVersion_ = paramVersion_;
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 // time reached it. Transitions are checked in table order after each time step; the first that
 // fires switches at once (no blending). The default state is the first state when none is named.
 // Becoming enabled again starts over from the default state with default parameters.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +55,7 @@ class Animator : public Component {
   float speed = 1;
   bool unscaledTime = false;
   std::vector<State> states;
-  std::vector<Parameter> parameters;
+  std::vector<Parameter> parameters;  // values change through the setters below
   std::vector<Transition> transitions;
   std::string defaultState;
 
@@ -97,12 +98,44 @@ class Animator : public Component {
  private:
   Parameter* Param(std::string_view name, ParamType type);
   const Parameter* FindParam(std::string_view name) const;
-  bool ConditionHolds(const Condition& c) const;
+  bool ConditionHolds(const Condition& c, int param) const;
+  float ConditionValue(int param) const;
   void Enter(const State& s, float normalizedTime);
   void CheckTransitions();
+  // The tables by position, so that a frame compares no names: each transition's states and each
+  // condition's parameter (the first of that name; kAny, or kNone for a name not there), and the
+  // current state. They are worked out again whenever a table was resized or moved.
+  static constexpr int kNone = -1, kAny = -2;
+  struct Link {
+    int from = kNone, to = kNone;
+    std::vector<int> params;
+  };
+  bool Resolved() const {
+    return resolvedStates_ == states.data() && resolvedStateCount_ == states.size() &&
+           resolvedParams_ == parameters.data() && resolvedParamCount_ == parameters.size() &&
+           resolvedTransitions_ == transitions.data() && links_.size() == transitions.size();
+  }
+  // Per state, in table order, the transitions that can leave it (from it, or from any state to
+  // another), and whether one of them waits for an exit time.
+  std::vector<std::vector<uint32_t>> leaving_;
+  std::vector<bool> leavingTimed_;
+  // A check that fired nothing fires nothing again while the state, the parameters (which change
+  // through the setters) and the tables stay as they were, unless a transition waits for time.
+  uint64_t paramVersion_ = 0;
+  int quietState_ = kNone;
+  uint64_t quietVersion_ = 0;
+  void Resolve();
+  int IndexOf(std::string_view state) const;
   std::string current_;
+  int currentIndex_ = kNone;  // the first state named current_
   float stateTime_ = 0;
   int playCount_ = 0;
+  std::vector<Link> links_;
+  const State* resolvedStates_ = nullptr;
+  size_t resolvedStateCount_ = 0;
+  const Parameter* resolvedParams_ = nullptr;
+  size_t resolvedParamCount_ = 0;
+  const Transition* resolvedTransitions_ = nullptr;
 };
 
 }  // namespace engine

@@ -149,6 +149,37 @@ TEST_F(AnimatorTest, BadTransitionInTheTemplateIsSkipped) {
   EXPECT_EQ(a->currentState(), "A");  // the first state when none is named
 }
 
+// The frame finds states and parameters by position; tables changed after the first frames must
+// read as the names say.
+TEST_F(AnimatorTest, TablesChangedAfterUseAreReadByTheirNames) {
+  engine::LogCapture cap;
+  auto tpl = engine::Template::FromText(R"({ "name": "X", "components": [ { "type": "Animator",
+      "states": [ { "name": "Idle" }, { "name": "Walk" } ],
+      "transitions": [ { "from": "Idle", "to": "Walk", "conditions": [ { "param": "Go", "mode": "If" } ] } ] } ] })");
+  auto* a = tpl->Instantiate()->GetComponent<Animator>();
+  a->Advance(0.1f);
+  EXPECT_EQ(a->currentState(), "Idle");  // "Go" is not declared: reads 0
+  a->SetBool("Go", true);                // added now
+  a->Advance(0.1f);
+  EXPECT_EQ(a->currentState(), "Walk");
+
+  a->states.insert(a->states.begin(), Animator::State{"Run", 1, true, 1});  // every state moves up one
+  a->transitions.push_back({"Walk", "Run", false, 1, {}});
+  a->Advance(0.1f);
+  EXPECT_EQ(a->currentState(), "Run");
+
+  a->transitions.push_back({"Run", "Idle", false, 1, {{"Stop", Animator::ConditionMode::If, 0}}});
+  a->Advance(0.1f);
+  EXPECT_EQ(a->currentState(), "Run");
+  a->transitions.back().conditions.push_back({"Go", Animator::ConditionMode::IfNot, 0});  // in place
+  a->SetBool("Stop", true);
+  a->Advance(0.1f);
+  EXPECT_EQ(a->currentState(), "Run");  // "Go" still holds
+  a->SetBool("Go", false);
+  a->Advance(0.1f);
+  EXPECT_EQ(a->currentState(), "Idle");
+}
+
 class EffectReplayTest : public uitest::UITest {};
 
 TEST_F(EffectReplayTest, ActivationReplaysTimerAndAnimators) {
