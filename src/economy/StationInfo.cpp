@@ -15,29 +15,11 @@ std::string StationInfo::LevelKey(StationType type) const {
   return "Station_" + std::to_string(sceneID) + "_" + std::string(EnumName(type));
 }
 
-const std::string& StationInfo::CachedKey(StationType type) const {
-  if (!keysMade_ || keysFor_ != sceneID) {
-    for (StationType t : kStationTypes) keys_[static_cast<size_t>(t)] = LevelKey(t);
-    keysFor_ = sceneID;
-    keysMade_ = true;
-  }
-  return keys_[static_cast<size_t>(type)];
-}
-
 int StationInfo::GetLv(StationType type) const {
   const auto i = static_cast<size_t>(type);
   const int max = GetMax(type);
-  if (i >= keys_.size()) return LocalSave::GetIntIn(LevelKey(type), 1, max, 1);
-  engine::PrefStore& store = engine::Prefs();
-  Known& known = known_[i];
-  if (known.keys != store.KeysVersion() || known.sceneID != sceneID) {
-    known.value = store.Find(CachedKey(type));
-    known.keys = store.KeysVersion();
-    known.sceneID = sceneID;
-  }
-  if (!known.value) return 1;  // no key: the default, without a word, as the checked read gives it
-  if (const int32_t* v = std::get_if<int32_t>(known.value); v && *v >= 1 && *v <= max) return *v;
-  return engine::ReadIntIn(store, CachedKey(type), 1, max, 1);  // refused or clamped: told and repaired
+  if (i >= known_.size()) return LocalSave::GetIntIn(LevelKey(type), 1, max, 1);
+  return known_[i].Read(sceneID, max, [&] { return LevelKey(type); });
 }
 
 BigNumber StationInfo::GetCost(StationType type) const { return CostAt(type, GetLv(type)); }
@@ -45,14 +27,7 @@ BigNumber StationInfo::GetCost(StationType type) const { return CostAt(type, Get
 BigNumber StationInfo::CostAt(StationType type, int level) const {
   const auto i = static_cast<size_t>(type);
   if (i >= known_.size()) return WorkOutCost(type, level);
-  Known& known = known_[i];
-  if (!known.costMade || known.costLevel != level || known.costScene != sceneID) {
-    known.cost = WorkOutCost(type, level);
-    known.costMade = true;
-    known.costLevel = level;
-    known.costScene = sceneID;
-  }
-  return known.cost;  // a copy: comparisons normalise their operands, the kept cost stays as made
+  return known_[i].Cost(level, sceneID, [&] { return WorkOutCost(type, level); });
 }
 
 BigNumber StationInfo::WorkOutCost(StationType type, int level) const {

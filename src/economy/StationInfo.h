@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "economy/KeptLevel.h"
 #include "economy/StationType.h"
 #include "engine/PrefStore.h"
 #include "framework/BigNumber.h"
@@ -33,21 +34,6 @@ class StationInfo {
   std::string LevelKey(StationType type) const;
 
  private:
-  // The keys of the four levels, made once per city id: the levels are read at every change of
-  // the gold.
-  const std::string& CachedKey(StationType type) const;
   BigNumber WorkOutCost(StationType type, int level) const;
-  mutable std::array<std::string, 4> keys_;
-  mutable int keysFor_ = 0;
-  mutable bool keysMade_ = false;
-  struct Known {
-    uint64_t keys = 0;  // the store's keys version `value` was found at; 0: not looked up
-    int sceneID = 0;
-    const engine::PrefValue* value = nullptr;  // the stored level, or nothing
-    bool costMade = false;
-    int costLevel = 0;  // the level and city `cost` was worked out for
-    int costScene = 0;
-    BigNumber cost;
-  };
-  mutable std::array<Known, 4> known_;
+  mutable std::array<KeptLevel, 4> known_;
 };

@@ -23,20 +23,7 @@ int UpgradeInfo::GetLv(UpgradeType type) const {
   const auto i = static_cast<size_t>(type);
   const int max = GetUpgradeRule(type).maxLevel;
   if (i >= known_.size()) return LocalSave::GetIntIn(LevelKey(type), 1, max, 1);
-  engine::PrefStore& store = engine::Prefs();
-  Known& known = known_[i];
-  if (known.keys != store.KeysVersion() || known.sceneID != sceneID) {
-    if (known.key.empty() || known.keyScene != sceneID) {
-      known.key = LevelKey(type);
-      known.keyScene = sceneID;
-    }
-    known.value = store.Find(known.key);
-    known.keys = store.KeysVersion();
-    known.sceneID = sceneID;
-  }
-  if (!known.value) return 1;  // no key: the default, without a word, as the checked read gives it
-  if (const int32_t* v = std::get_if<int32_t>(known.value); v && *v >= 1 && *v <= max) return *v;
-  return engine::ReadIntIn(store, known.key, 1, max, 1);  // refused or clamped: told and repaired
+  return known_[i].Read(sceneID, max, [&] { return LevelKey(type); });
 }
 
 int64_t UpgradeInfo::LevelCost(UpgradeType type, int level) {
@@ -56,14 +43,7 @@ BigNumber UpgradeInfo::GetCost(UpgradeType type) const { return CostAt(type, Get
 BigNumber UpgradeInfo::CostAt(UpgradeType type, int level) const {
   const auto i = static_cast<size_t>(type);
   if (i >= known_.size()) return WorkOutCost(type, level);
-  Known& known = known_[i];
-  if (!known.costMade || known.costLevel != level || known.costScene != sceneID) {
-    known.cost = WorkOutCost(type, level);
-    known.costMade = true;
-    known.costLevel = level;
-    known.costScene = sceneID;
-  }
-  return known.cost;  // a copy: comparisons normalise their operands, the kept cost stays as made
+  return known_[i].Cost(level, sceneID, [&] { return WorkOutCost(type, level); });
 }
 
 BigNumber UpgradeInfo::WorkOutCost(UpgradeType type, int level) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "economy/KeptLevel.h"
 #include "economy/UpgradeType.h"
 #include "engine/PrefStore.h"
 #include "framework/BigNumber.h"
@@ -44,16 +45,5 @@ class UpgradeInfo {
 
  private:
   BigNumber WorkOutCost(UpgradeType type, int level) const;
-  struct Known {
-    std::string key;  // the level's key, made for `keyScene`
-    int keyScene = 0;
-    uint64_t keys = 0;  // the store's keys version `value` was found at; 0: not looked up
-    int sceneID = 0;
-    const engine::PrefValue* value = nullptr;  // the stored level, or nothing
-    bool costMade = false;
-    int costLevel = 0;  // the level and city `cost` was worked out for
-    int costScene = 0;
-    BigNumber cost;
-  };
-  mutable std::array<Known, 3> known_;
+  mutable std::array<KeptLevel, 3> known_;
 };
