@@ -26,12 +26,21 @@ void BusCtrl::Awake() {
       if (flags[i]) stop = points[i];
     stationTime = path->GetClosestTimeOnPath(stop);
   }
-  subs.Listen<msg::BusMove>(this, &BusCtrl::BusMove);
-  subs.Listen<msg::BusSpawnPeople>(this, &BusCtrl::BusSpawnPeople);
   subs.Listen<msg::CheckStationCanUp>(this, &BusCtrl::CheckStationCanUp);
 }
 
-void BusCtrl::OnDestroy() { subs.Clear(); }
+void BusCtrl::OnEnable() {
+  if (!shownSubs_.empty()) return;
+  shownSubs_.Listen<msg::BusMove>(this, &BusCtrl::BusMove);
+  shownSubs_.Listen<msg::BusSpawnPeople>(this, &BusCtrl::BusSpawnPeople);
+}
+
+void BusCtrl::OnDisable() { shownSubs_.Clear(); }
+
+void BusCtrl::OnDestroy() {
+  shownSubs_.Clear();
+  subs.Clear();
+}
 
 float BusCtrl::PathFraction(float f, float s) {
   if (f > 1 - s) return f - (1 - s);

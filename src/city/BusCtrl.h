@@ -18,6 +18,9 @@ class BusCtrl : public engine::Component {
   float stationTime = 0;  // 0..1: where on its path the bus stops
 
   void Awake() override;
+  // Only the bus of the city on display drives: it listens for its moves while it is active.
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
   // `f`: the bus timer's fraction (negative while a load steps off).
@@ -49,4 +52,5 @@ class BusCtrl : public engine::Component {
   };
   Placement placed_;
   Subscriptions subs;
+  Subscriptions shownSubs_;  // while active
 };

@@ -16,6 +16,22 @@ void PlaceFigure(engine::GameObject* go, engine::Rigidbody* rig, engine::Vec3 po
   }
 }
 
+void PendingPlace::ApplyTo(engine::GameObject* go, engine::Rigidbody* rig) {
+  if (!pending_) return;
+  pending_ = false;
+  engine::Transform* t = rig ? &rig->transform() : go ? &go->transform() : nullptr;
+  if (!t) return;
+  if (turned_.Recall(*t, {yaw_})) {  // a walk straight on: only the place changes
+    if (rig)
+      rig->MovePosition(pos_);
+    else
+      t->SetPosition(pos_);
+    return;
+  }
+  PlaceFigure(go, rig, pos_, yaw_);
+  turned_.Remember(*t, {yaw_});
+}
+
 PeopleProxy::PeopleProxy(engine::GameObject* object) : go(object) {
   if (!object) return;
   m_rig.Reset(object->GetComponent<engine::Rigidbody>());

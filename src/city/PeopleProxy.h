@@ -1,5 +1,6 @@
 #pragma once
 // The display of one arriving passenger, and its last 0.25 s walking into a car.
+#include "city/TurnMemo.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
@@ -17,16 +18,13 @@ class PendingPlace {
     yaw_ = yaw;
   }
   // Places the figure if a move is still to be shown.
-  void ApplyTo(engine::GameObject* go, engine::Rigidbody* rig) {
-    if (!pending_) return;
-    pending_ = false;
-    PlaceFigure(go, rig, pos_, yaw_);
-  }
+  void ApplyTo(engine::GameObject* go, engine::Rigidbody* rig);
 
  private:
   bool pending_ = false;
   engine::Vec3 pos_{};
   float yaw_ = 0;
+  TurnMemo<1> turned_;  // by the yaw
 };
 
 class PeopleProxy {

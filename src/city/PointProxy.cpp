@@ -32,10 +32,14 @@ PointProxy::PointProxy(engine::GameObject* object, int idx, bool showGold) : ind
 }
 
 void PointProxy::Move(engine::Vec3 pos, engine::Vec3 euler) {
-  if (auto* g = go.Get()) {
-    g->transform().SetPosition(pos);
-    g->transform().SetEulerAngles(euler);
-  }
+  engine::GameObject* g = go.Get();
+  if (!g) return;
+  engine::Transform& t = g->transform();
+  t.SetPosition(pos);
+  const TurnMemo<3>::Input turn{euler.x, euler.y, euler.z};
+  if (turned_.Recall(t, turn)) return;  // on a straight: only the place changes
+  t.SetEulerAngles(euler);
+  turned_.Remember(t, turn);
 }
 
 void PointProxy::ShowTrail(bool boosted, bool isLast) {

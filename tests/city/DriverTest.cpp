@@ -122,6 +122,32 @@ TEST_F(DriverTest, TheBusDisplayFollowsTheTimerAndShowsTheUpArrow) {
   EXPECT_EQ(b->GetComponent<engine::Animator>()->playCount(), plays + 1);
 }
 
+// Only the shown city's bus drives: a hidden one stays where it stopped and does not restart its
+// animation, keeps its up-arrow current, and follows the timer again once its city is shown.
+TEST_F(DriverTest, AHiddenCitysBusWaitsUntilItsCityIsShownAgain) {
+  GameObject* city = BusCity();
+  GameObject* up = GameObject::Create("UpButton", city);
+  auto* bus = city->AddComponent<BusCtrl>();
+  Send::SendMsg(msg::BusMove{0.25f});
+  GameObject* b = bus->bus.Get();
+  ASSERT_NE(b, nullptr);
+  const float shownAt = b->transform().position().x;
+  const int plays = b->GetComponent<engine::Animator>()->playCount();
+  city->SetActive(false);
+  Send::SendMsg(msg::BusMove{-0.2f});
+  Send::SendMsg(msg::BusSpawnPeople{});
+  Send::SendMsg(msg::CheckStationCanUp{1});
+  EXPECT_EQ(b->transform().position().x, shownAt);
+  EXPECT_EQ(b->GetComponent<engine::Animator>()->playCount(), plays);
+  EXPECT_TRUE(up->activeSelf());
+  city->SetActive(true);
+  Send::SendMsg(msg::BusMove{-0.2f});
+  EXPECT_NEAR(b->transform().position().x, 0, 1e-3f);  // at the stop
+  const int shownPlays = b->GetComponent<engine::Animator>()->playCount();
+  Send::SendMsg(msg::BusSpawnPeople{});
+  EXPECT_EQ(b->GetComponent<engine::Animator>()->playCount(), shownPlays + 1);
+}
+
 // A bus waiting at the stop is placed once; should anything move it or the city object under it
 // meanwhile, the next move puts it back where a first placement would.
 TEST_F(DriverTest, AWaitingBusStaysWhereAFreshPlacementPutsIt) {

@@ -1,0 +1,106 @@
+// A shown figure or car keeps the angles of its last turn while it goes straight on; whatever
+// changes the turn it is given or the rotation of its parents turns it afresh. Either way it stands
+// exactly (to the bit) as an object placed from scratch next to it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "city/PeopleProxy.h"
+#include "city/PointProxy.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+class TurnMemoTest : public zrtest::EngineTest {};
+
+struct Scene {
+  GameObject* top;
+  GameObject* parent;
+  GameObject* shown;
+  GameObject* elsewhere;
+};
+
+// Places one object again and again, the way a figure or a car is placed, and from scratch.
+struct Placer {
+  std::string what;
+  std::function<std::function<void(Vec3, float)>(GameObject*)> make;
+  std::function<void(GameObject*, Vec3, float)> fresh;
+};
+
+struct Change {
+  std::string what;
+  std::function<void(Scene&)> make;
+  float yaw = 40;
+};
+
+void ExpectSameBits(Vec3 a, Vec3 b) {
+  EXPECT_EQ(a.x, b.x);
+  EXPECT_EQ(a.y, b.y);
+  EXPECT_EQ(a.z, b.z);
+}
+
+TEST_F(TurnMemoTest, AShownObjectStandsAsOnePlacedFromScratchAfterAnyChange) {
+  const std::vector<Placer> placers = {
+      {"a figure",
+       [](GameObject* go) {
+         auto place = std::make_shared<PendingPlace>();
+         return [place, go](Vec3 pos, float yaw) {
+           place->Set(pos, yaw);
+           place->ApplyTo(go, nullptr);
+         };
+       },
+       [](GameObject* go, Vec3 pos, float yaw) { PlaceFigure(go, nullptr, pos, yaw); }},
+      {"a car",
+       [](GameObject* go) {
+         auto car = std::make_shared<PointProxy>(go, 0, false);
+         return [car](Vec3 pos, float yaw) { car->Move(pos, {10, yaw, 0}); };
+       },
+       [](GameObject* go, Vec3 pos, float yaw) {
+         go->transform().SetPosition(pos);
+         go->transform().SetEulerAngles({10, yaw, 0});
+       }},
+  };
+  const std::vector<Change> changes = {
+      {"straight on", [](Scene&) {}},
+      {"a new heading", [](Scene&) {}, 41},
+      {"turned by another hand", [](Scene& s) { s.shown->transform().localEulerAngles = {0, 5, 0}; }},
+      {"its parent moved", [](Scene& s) { s.parent->transform().localPosition.x += 1; }},
+      {"its parent turned", [](Scene& s) { s.parent->transform().localEulerAngles.y += 15; }},
+      {"a grandparent turned", [](Scene& s) { s.top->transform().localEulerAngles.x += 20; }},
+      {"moved to another parent", [](Scene& s) { s.shown->SetParent(s.elsewhere, false); }},
+      {"its parent taken off its grandparent", [](Scene& s) { s.parent->SetParent(nullptr, false); }},
+      {"taken off every parent", [](Scene& s) { s.shown->SetParent(nullptr, false); }},
+  };
+  for (const Placer& placer : placers)
+    for (const Change& c : changes) {
+      SCOPED_TRACE(placer.what + ", " + c.what);
+      Scene s{GameObject::Create("Top"), nullptr, nullptr, GameObject::Create("Elsewhere")};
+      s.parent = GameObject::Create("Parent", s.top);
+      s.shown = GameObject::Create("Shown", s.parent);
+      s.top->transform().localEulerAngles = {0, 10, 0};
+      s.parent->transform().localPosition = {1, 2, 3};
+      s.parent->transform().localEulerAngles = {0, 30, 0};
+      s.elsewhere->transform().localEulerAngles = {0, -70, 0};
+      auto place = placer.make(s.shown);
+      place({3, 0, -2}, 40);
+      c.make(s);
+      const Vec3 to{3, 0, -1};
+      place(to, c.yaw);
+      GameObject* twin = GameObject::Create("Twin", s.shown->parent());
+      placer.fresh(twin, to, c.yaw);
+      ExpectSameBits(s.shown->transform().localEulerAngles, twin->transform().localEulerAngles);
+      ExpectSameBits(s.shown->transform().localPosition, twin->transform().localPosition);
+      std::vector<GameObject*> roots;
+      for (GameObject* go : {s.top, s.elsewhere, s.parent, s.shown, twin})
+        if (!go->parent()) roots.push_back(go);
+      for (GameObject* go : roots) GameObject::DestroyImmediate(go);
+    }
+}
+
+}  // namespace
