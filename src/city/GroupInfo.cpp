@@ -5,12 +5,19 @@
 #include "city/MovePointInfo.h"
 #include "city/PathCtrl.h"
 #include "city/PeopleInfo.h"
+#include "city/PeopleMgr.h"
 #include "city/SceneMgr.h"
 #include "economy/IAdRewards.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/UpgradeMgr.h"
 #include "framework/Messages.h"
 #include "framework/Send.h"
+
+void GroupInfo::Update() {
+  // Every car of the train asks for the same passengers (PeopleMgr's groups are made once).
+  const PeopleGroup* people = PeopleMgr::Instance().GetGroup(sceneID);
+  StepPoints([people](PointInfo* p) { static_cast<MovePointInfo*>(p)->Step(people); });
+}
 
 GroupInfo::GroupInfo(int sceneID) : PointGroup(sceneID) {
   perTime = 0.2f;

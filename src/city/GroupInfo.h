@@ -25,6 +25,8 @@ class GroupInfo final : public PointGroup {
   float time = 0;  // seconds per run of the loop
   float speed = 0;
 
+  // Every car's step, in list order.
+  void Update() override;
   // A new random loop of the city's road level (the old one stays when there is none).
   void SetPath();
   // Car count, price and round time from the train upgrades; missing cars are appended.

@@ -31,14 +31,7 @@ MovePointInfo::MovePointInfo(GroupInfo* g, int idx) : group(g) {
   SetSpeed();
 }
 
-void MovePointInfo::Update() {
-  if (isFinish) return;
-  Move();
-  const bool shown = group->IsThisScene();
-  // Nothing to check, so nothing sent: the city is still hidden. Most hidden steps end here.
-  if (!shown && Quiet()) return;
-  StepOn(shown);
-}
+void MovePointInfo::Update() { Step(PeopleMgr::Instance().GetGroup(group->sceneID)); }
 
 void MovePointInfo::StepOn(bool shown) {
   // A car on display needs its place and heading every step; a hidden one only its place, and
@@ -48,23 +41,10 @@ void MovePointInfo::StepOn(bool shown) {
   if (group->IsThisScene() && curTime > 0) Show(shown);
 }
 
-inline bool MovePointInfo::Quiet() const {
-  if (curPeople > 0 && curTime >= group->stationTime) return false;
-  if (curPeople >= maxPeople) return true;
-  const PeopleGroup* people = PeopleMgr::Instance().GetGroup(group->sceneID);
-  return !people || (path && ClearOfPlatforms(people));
-}
-
 void MovePointInfo::Show(bool placed) {
   if (!placed) CountPos(true);  // the city came on display during this step
   const bool isLast = index + 1 == group->CarCount();
   Send::SendMsg(msg::MovePoint{index, pos, euler, isLast, m_dir, colorList});
-}
-
-inline bool MovePointInfo::ClearOfPlatforms(const PeopleGroup* people) const {
-  return clearPath_ == path.get() && clearLayout_ == people->layoutVersion &&
-         clearWaiting_ == people->waitingVersion && clearStation_ == curStationID && curTime >= clearFrom_ &&
-         curTime <= clearUntil_;
 }
 
 bool MovePointInfo::MeasureClearance(const PeopleGroup* people) {

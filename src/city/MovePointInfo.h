@@ -3,10 +3,9 @@
 // passengers, unloading once past the final station.
 #include <vector>
 
+#include "city/GroupInfo.h"
+#include "city/PeopleGroup.h"
 #include "city/PointInfo.h"
-
-class GroupInfo;
-class PeopleGroup;
 
 class MovePointInfo final : public PointInfo {
  public:
@@ -26,6 +25,16 @@ class MovePointInfo final : public PointInfo {
   std::vector<int> colorList;
 
   void Update() override;
+  // Update, given the passengers of the car's city (what PeopleMgr holds for it, which the train
+  // looks up once for all its cars).
+  void Step(const PeopleGroup* people) {
+    if (isFinish) return;
+    Move();
+    const bool shown = group->IsThisScene();
+    // Nothing to check, so nothing sent: the city is still hidden. Most hidden steps end here.
+    if (!shown && Quiet(people)) return;
+    StepOn(shown);
+  }
   void ArriveFinal() override;
   void SetPath(PathPtr p) override;
   void Reset() override;
@@ -47,12 +56,20 @@ class MovePointInfo final : public PointInfo {
   [[gnu::noinline]] void StepOn(bool shown);
   // Whether the check would do nothing this step: no platform can be within reach (or the car is
   // full, or its city has no passengers) and nothing is to unload.
-  bool Quiet() const;
+  bool Quiet(const PeopleGroup* people) const {
+    if (curPeople > 0 && curTime >= group->stationTime) return false;
+    if (curPeople >= maxPeople) return true;
+    return !people || (path && ClearOfPlatforms(people));
+  }
   // Check, working out the car's place first where the platforms need it unless `posKnown`.
   void CheckAt(bool posKnown);
   // Whether the platform check can be skipped: the car is still inside the stretch of its path
   // in which no platform can come within reach.
-  bool ClearOfPlatforms(const PeopleGroup* people) const;
+  bool ClearOfPlatforms(const PeopleGroup* people) const {
+    return clearPath_ == path.get() && clearLayout_ == people->layoutVersion &&
+           clearWaiting_ == people->waitingVersion && clearStation_ == curStationID && curTime >= clearFrom_ &&
+           curTime <= clearUntil_;
+  }
   // Works out that stretch from the car's position (which must be current) and the platforms the
   // check would board at; true when none of those is within reach now.
   bool MeasureClearance(const PeopleGroup* people);
