@@ -35,7 +35,16 @@ void BusCtrl::OnEnable() {
   shownSubs_.Listen<msg::BusSpawnPeople>(this, &BusCtrl::BusSpawnPeople);
 }
 
-void BusCtrl::OnDisable() { shownSubs_.Clear(); }
+void BusCtrl::OnDisable() {
+  Update();  // a hidden city's bus waits where its last move sent it
+  shownSubs_.Clear();
+}
+
+void BusCtrl::Update() {
+  if (!movePending_) return;
+  movePending_ = false;
+  Place(pendingDistance_);
+}
 
 void BusCtrl::OnDestroy() {
   shownSubs_.Clear();
@@ -64,7 +73,13 @@ void BusCtrl::BusMove(const msg::BusMove& m) {
   if (!path || !gameObject()->activeInHierarchy()) return;
   engine::GameObject* b = Bus();
   if (!b) return;
-  const float d = PathFraction(m.progress, stationTime) * path->length();
+  movePending_ = true;
+  pendingDistance_ = PathFraction(m.progress, stationTime) * path->length();
+}
+
+void BusCtrl::Place(float d) {
+  engine::GameObject* b = bus.Get();
+  if (!b || !path) return;
   if (placed_.StillAt(b->transform(), d)) return;  // waiting at the stop: placed there already
   const auto at = path->SampleAtDistance(d, engine::EndOfPathInstruction::Stop, true, &pathHint_);
   b->transform().SetPosition(at.point);

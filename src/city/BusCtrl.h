@@ -22,8 +22,11 @@ class BusCtrl : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  // Puts the bus where its last move sent it (a frame may hold several steps).
+  void Update() override;
 
-  // `f`: the bus timer's fraction (negative while a load steps off).
+  // `f`: the bus timer's fraction (negative while a load steps off). The bus is placed by the
+  // frame's Update, or as its city is hidden.
   void BusMove(const msg::BusMove&);
   void BusSpawnPeople(const msg::BusSpawnPeople&);
   void CheckStationCanUp(const msg::CheckStationCanUp&);
@@ -34,6 +37,10 @@ class BusCtrl : public engine::Component {
  private:
   engine::GameObject* Bus();
 
+  void Place(float distance);
+
+  bool movePending_ = false;
+  float pendingDistance_ = 0;
   size_t pathHint_ = 0;  // where on the path the bus was last placed
   // Where the bus was last placed, and from what: placed at the same distance again, with its own
   // and its parents' places unchanged, it would come out the same.

@@ -110,8 +110,10 @@ TEST_F(DriverTest, TheBusDisplayFollowsTheTimerAndShowsTheUpArrow) {
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->name, "bus");
   EXPECT_EQ(b->parent(), city);
+  bus->Update();  // the frame places it
   EXPECT_NEAR(b->transform().position().x, 0, 1e-3f);  // waiting at the stop
   Send::SendMsg(msg::BusMove{0.25f});
+  bus->Update();
   EXPECT_NEAR(b->transform().position().x, -10, 1e-2f);
   Send::SendMsg(msg::CheckStationCanUp{2});
   EXPECT_TRUE(up->activeSelf());
@@ -129,6 +131,7 @@ TEST_F(DriverTest, AHiddenCitysBusWaitsUntilItsCityIsShownAgain) {
   GameObject* up = GameObject::Create("UpButton", city);
   auto* bus = city->AddComponent<BusCtrl>();
   Send::SendMsg(msg::BusMove{0.25f});
+  bus->Update();
   GameObject* b = bus->bus.Get();
   ASSERT_NE(b, nullptr);
   const float shownAt = b->transform().position().x;
@@ -142,6 +145,7 @@ TEST_F(DriverTest, AHiddenCitysBusWaitsUntilItsCityIsShownAgain) {
   EXPECT_TRUE(up->activeSelf());
   city->SetActive(true);
   Send::SendMsg(msg::BusMove{-0.2f});
+  bus->Update();
   EXPECT_NEAR(b->transform().position().x, 0, 1e-3f);  // at the stop
   const int shownPlays = b->GetComponent<engine::Animator>()->playCount();
   Send::SendMsg(msg::BusSpawnPeople{});
@@ -167,19 +171,43 @@ TEST_F(DriverTest, AWaitingBusStaysWhereAFreshPlacementPutsIt) {
     GameObject* city = BusCity();
     auto* bus = city->AddComponent<BusCtrl>();
     Send::SendMsg(msg::BusMove{-0.2f});
+    bus->Update();
     GameObject* b = bus->bus.Get();
     ASSERT_NE(b, nullptr) << c.what;
     c.disturb(city, b);
     Send::SendMsg(msg::BusMove{-0.1f});  // still waiting at the stop
+    bus->Update();
     const engine::Vec3 pos = b->transform().position(), angles = b->transform().localEulerAngles;
     b->transform().localPosition = {100, 100, 100};  // a placement from scratch for comparison
     b->transform().localEulerAngles = {};
     Send::SendMsg(msg::BusMove{-0.1f});
+    bus->Update();
     EXPECT_EQ(b->transform().position().x, pos.x) << c.what;
     EXPECT_EQ(b->transform().position().z, pos.z) << c.what;
     EXPECT_EQ(b->transform().localEulerAngles.y, angles.y) << c.what;
     GameObject::DestroyImmediate(city);
   }
+}
+
+// The bus is placed once a frame, where the last of the frame's moves sent it; a city hidden
+// before its frame's update leaves its bus where that move sent it.
+TEST_F(DriverTest, TheBusStandsWhereTheFramesLastMoveSentIt) {
+  GameObject* city = BusCity();
+  auto* bus = city->AddComponent<BusCtrl>();
+  Send::SendMsg(msg::BusMove{0.25f});
+  GameObject* b = bus->bus.Get();
+  ASSERT_NE(b, nullptr);
+  const engine::Vec3 before = b->transform().position();
+  Send::SendMsg(msg::BusMove{-0.2f});
+  EXPECT_EQ(b->transform().position().x, before.x);  // not placed before the frame
+  Send::SendMsg(msg::BusMove{0.25f});
+  bus->Update();
+  EXPECT_NEAR(b->transform().position().x, -10, 1e-2f);
+  bus->Update();  // nothing new: it stays
+  EXPECT_NEAR(b->transform().position().x, -10, 1e-2f);
+  Send::SendMsg(msg::BusMove{-0.2f});
+  city->SetActive(false);
+  EXPECT_NEAR(b->transform().position().x, 0, 1e-3f);  // at the stop
 }
 
 class GuideTest : public CityTest {
