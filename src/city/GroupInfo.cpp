@@ -16,7 +16,8 @@
 void GroupInfo::Update() {
   // Every car of the train asks for the same passengers (PeopleMgr's groups are made once).
   const PeopleGroup* people = PeopleMgr::Instance().GetGroup(sceneID);
-  StepPoints([people](PointInfo* p) { static_cast<MovePointInfo*>(p)->Step(people); });
+  const SceneMgr& scenes = SceneMgr::Instance();
+  StepPoints([people, &scenes](PointInfo* p) { static_cast<MovePointInfo*>(p)->Step(people, scenes); });
 }
 
 GroupInfo::GroupInfo(int sceneID) : PointGroup(sceneID) {

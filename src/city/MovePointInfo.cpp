@@ -31,7 +31,7 @@ MovePointInfo::MovePointInfo(GroupInfo* g, int idx) : group(g) {
   SetSpeed();
 }
 
-void MovePointInfo::Update() { Step(PeopleMgr::Instance().GetGroup(group->sceneID)); }
+void MovePointInfo::Update() { Step(PeopleMgr::Instance().GetGroup(group->sceneID), SceneMgr::Instance()); }
 
 void MovePointInfo::StepOn(bool shown) {
   // A car on display needs its place and heading every step; a hidden one only its place, and

@@ -25,12 +25,12 @@ class MovePointInfo final : public PointInfo {
   std::vector<int> colorList;
 
   void Update() override;
-  // Update, given the passengers of the car's city (what PeopleMgr holds for it, which the train
-  // looks up once for all its cars).
-  void Step(const PeopleGroup* people) {
+  // Update, given the passengers of the car's city (what PeopleMgr holds for it) and the cities,
+  // which the train looks up once for all its cars.
+  void Step(const PeopleGroup* people, const SceneMgr& scenes) {
     if (isFinish) return;
     Move();
-    const bool shown = group->IsThisScene();
+    const bool shown = scenes.IsThisScene(group->sceneID);
     // Nothing to check, so nothing sent: the city is still hidden. Most hidden steps end here.
     if (!shown && Quiet(people)) return;
     StepOn(shown);
