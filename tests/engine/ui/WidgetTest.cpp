@@ -107,10 +107,14 @@ TEST_F(ButtonTest, EachFrameScalesAButtonFromItsStateAndItsGroup) {
     float want;
   };
   const Case cases[] = {
-      {false, false, true, false, 1},     {true, false, true, false, btn->hoverScale},
-      {false, true, true, false, btn->hoverScale}, {true, false, false, false, 1},
-      {false, true, false, false, 1},     {false, false, false, false, 1},
-      {false, false, true, true, btn->pressedScale}, {true, true, true, true, btn->pressedScale},
+      {false, false, true, false, 1},
+      {true, false, true, false, btn->hoverScale},
+      {false, true, true, false, btn->hoverScale},
+      {true, false, false, false, 1},
+      {false, true, false, false, 1},
+      {false, false, false, false, 1},
+      {false, false, true, true, btn->pressedScale},
+      {true, true, true, true, btn->pressedScale},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.hovered << c.focused << c.groupOn << c.down);
