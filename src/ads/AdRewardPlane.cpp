@@ -117,9 +117,18 @@ engine::GameObject* AdRewardPlane::ButtonObject() const {
 // ---- Timer views ----
 
 void AdRewardPlane::InitViews() {
-  engine::GameObject* prefab = btnPrefab.Get();
-  if (!prefab || !AdRewardMgr::HasInstance()) return;
+  if (!AdRewardMgr::HasInstance()) return;
   const auto& offers = AdRewardMgr::Instance().adList;
+  // Asked at every tick of a running boost: views made and named already need nothing.
+  const auto made = [&] {
+    if (offers.size() > adRewardViews.size()) return false;
+    for (size_t i = 0; i < offers.size(); ++i)
+      if (adRewardViews[i].info != offers[i].get()) return false;
+    return true;
+  };
+  if (made()) return;
+  engine::GameObject* prefab = btnPrefab.Get();
+  if (!prefab) return;
   for (size_t i = 0; i < offers.size(); ++i) {
     AdRewardInfo* info = offers[i].get();
     if (i == adRewardViews.size()) {

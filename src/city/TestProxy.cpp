@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <variant>
 
 #include "city/GuideMgr.h"
 #include "city/SceneMgr.h"
@@ -88,10 +89,10 @@ bool TestProxy::BuyOne() {
 namespace {
 
 // A saved value as a search would find it: the whole number, or that there is none or another kind.
-int64_t SearchInputSaved(const std::string& key) {
-  engine::PrefStore& prefs = engine::Prefs();
-  if (auto v = prefs.GetInt(key)) return *v;
-  return prefs.HasKey(key) ? INT64_MIN + 1 : INT64_MIN;
+int64_t SearchInputSaved(const engine::PrefValue* value) {
+  if (!value) return INT64_MIN;
+  if (const int32_t* v = std::get_if<int32_t>(value)) return *v;
+  return INT64_MIN + 1;
 }
 
 int64_t SearchInputAddress(const void* p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
@@ -113,11 +114,21 @@ void TestProxy::ReadInputs(std::vector<int64_t>& out) {
     keysCity_ = city;
     keysUp_ = up;
     keysStation_ = st;
+    valuesFound_ = false;
+  }
+  engine::PrefStore& prefs = engine::Prefs();
+  if (!valuesFound_ || valuesStore_ != &prefs || valuesKeys_ != prefs.KeysVersion()) {
+    levelValues_.clear();
+    for (const std::string& key : levelKeys_) levelValues_.push_back(key.empty() ? nullptr : prefs.Find(key));
+    valuesStore_ = &prefs;
+    valuesKeys_ = prefs.KeysVersion();
+    valuesFound_ = true;
   }
   out.push_back(city);
   out.push_back(SearchInputAddress(up));
   out.push_back(SearchInputAddress(st));
-  for (const std::string& key : levelKeys_) out.push_back(key.empty() ? 0 : SearchInputSaved(key));
+  for (size_t i = 0; i < levelKeys_.size(); ++i)
+    out.push_back(levelKeys_[i].empty() ? 0 : SearchInputSaved(levelValues_[i]));
   const auto graded = [&](const auto* list) {
     out.push_back(SearchInputAddress(list));
     if (!list) return;

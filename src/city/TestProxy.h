@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/PrefStore.h"
 #include "framework/BigNumber.h"
 #include "framework/Singleton.h"
 
@@ -41,4 +42,9 @@ class TestProxy : public SingletonMonoBehavior<TestProxy> {
   const void* keysUp_ = nullptr;
   const void* keysStation_ = nullptr;
   std::vector<std::string> levelKeys_;
+  // Where those levels are stored (nullptr: no key), found again when the store's keys change.
+  const void* valuesStore_ = nullptr;
+  uint64_t valuesKeys_ = 0;
+  bool valuesFound_ = false;
+  std::vector<const engine::PrefValue*> levelValues_;
 };

@@ -133,8 +133,13 @@ void BasicWindowMgr<Self, L>::CloseGroupWindow(int group) {
 template <class Self, class L>
 bool BasicWindowMgr<Self, L>::IsOpen(std::string_view winName) const {
   if (std::find(openList.begin(), openList.end(), winName) == openList.end()) return false;
-  auto it = allList.find(winName);
-  const Window* w = it == allList.end() ? nullptr : it->second.window.Get();
+  if (!askedName_ || *askedName_ != winName) {
+    auto it = allList.find(winName);
+    if (it == allList.end()) return false;
+    askedName_ = &it->first;
+    askedEntry_ = &it->second;
+  }
+  const Window* w = askedEntry_->window.Get();
   return w && w->hasOpen && !w->pendingDestroy();
 }
 

@@ -30,7 +30,8 @@ class BasicWindowMgr : public SingletonOf<Self, typename Layer::SingletonBase> {
     bool failed = false;  // the template was missing or had no window component
   };
 
-  // Every window ever asked for, by name (a failed name maps to an entry without a window).
+  // Every window ever asked for, by name (a failed name maps to an entry without a window). Entries
+  // are never erased (IsOpen keeps the last one it found).
   std::map<std::string, Entry, std::less<>> allList;
   // Names of the open windows, in opening order.
   std::vector<std::string> openList;
@@ -59,6 +60,9 @@ class BasicWindowMgr : public SingletonOf<Self, typename Layer::SingletonBase> {
   bool IsOpen(std::string_view winName) const;
 
  private:
+  // The entry IsOpen found last and its name: the same few open windows are asked about every frame.
+  mutable const std::string* askedName_ = nullptr;
+  mutable const Entry* askedEntry_ = nullptr;
   Window* InstantiateWin(const std::string& winName);
   void WinSetParent(Window& window);
 };

@@ -51,6 +51,47 @@ const bool kAutoplayHook = [] {
 
 }  // namespace
 
+bool KeptButton::StillHolds(const engine::GameObject* root, std::string_view path) const {
+  if (steps_.empty() || steps_.front().go != root || path_ != path) return false;
+  // From the root down: an object whose children are unchanged still holds the next one.
+  for (const Step& s : steps_)
+    if (s.go->structureVersion() != s.structure || s.go->pendingDestroy()) return false;
+  return true;
+}
+
+engine::GameObject* KeptButton::Find(engine::GameObject* root, std::string_view path) {
+  if (!root) return nullptr;
+  if (StillHolds(root, path)) return found_;
+  path_ = path;
+  steps_.clear();
+  button_ = nullptr;
+  found_ = nullptr;
+  engine::GameObject* cur = root;
+  steps_.push_back({cur, cur->structureVersion()});
+  // The walk of GameObject::Find, noting each object it went through.
+  while (!path.empty() && cur) {
+    const size_t slash = path.find('/');
+    const std::string_view seg = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (seg.empty()) continue;
+    engine::GameObject* next = nullptr;
+    for (const auto& ch : cur->children())
+      if (ch->name == seg && !ch->pendingDestroy()) {
+        next = ch.get();
+        break;
+      }
+    cur = next;
+    if (cur) steps_.push_back({cur, cur->structureVersion()});
+  }
+  if (!cur) {
+    steps_.clear();  // nothing to keep: found again next time
+    return nullptr;
+  }
+  found_ = cur;
+  button_ = cur->GetComponent<engine::Button>();
+  return found_;
+}
+
 namespace {
 
 // Presses `main` once the window has been read long enough (the close button when `main` cannot
@@ -100,8 +141,8 @@ bool RewardPlayer::TakeX2Offer() {
   WindowMgr& windows = WindowMgr::Instance();
   engine::GameObject* go = nullptr;
   if (windows.IsOpen("MainWindow"))
-    if (auto* main = MainWindow::Instance()) go = main->gameObject()->Find(kOfferButton);
-  auto* button = go && go->activeInHierarchy() ? go->GetComponent<engine::Button>() : nullptr;
+    if (auto* main = MainWindow::Instance()) go = offerButton_.Find(main->gameObject(), kOfferButton);
+  auto* button = go && go->activeInHierarchy() ? offerButton_.button() : nullptr;
   if (!button || !button->interactable()) {
     offerShownFor = 0;
     return false;
@@ -191,7 +232,7 @@ bool RewardPlayer::TakeSurvey() {
   if (!rewardShown) surveyGetPressed = false;
   MainWindow* mainWindow = windows.IsOpen("MainWindow") ? MainWindow::Instance() : nullptr;
   engine::GameObject* main = mainWindow ? mainWindow->gameObject() : nullptr;
-  engine::GameObject* button = main ? main->Find("ingame/bt_tpr") : nullptr;
+  engine::GameObject* button = main ? surveyButton_.Find(main, "ingame/bt_tpr") : nullptr;
   const bool offered = !surveyTaken && button && button->activeInHierarchy();
   if (!panel && !rewardShown && !offered) {
     surveyWait = 0;

@@ -9,9 +9,38 @@
 // advertisement once its close button appears; and once in a run, when its cash covers the cheapest
 // gift card of the mall, it redeems that card (RedeemCard). While a bank, cash, survey, web
 // advertisement or cash-out window has the screen, TestProxy buys nothing.
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "framework/Singleton.h"
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+
+// A button found by its path under a root, kept while the objects along the path keep the children
+// and components they had (names are given as objects are made), so the player's look-ups every
+// frame do not walk the children by name; anything else finds it afresh.
+class KeptButton {
+ public:
+  // The object at `path` under `root` (what GameObject::Find gives) and its Button, or nullptrs.
+  engine::GameObject* Find(engine::GameObject* root, std::string_view path);
+  engine::Button* button() const { return button_; }
+
+ private:
+  struct Step {
+    const engine::GameObject* go;
+    uint64_t structure;
+  };
+  bool StillHolds(const engine::GameObject* root, std::string_view path) const;
+  std::string path_;
+  std::vector<Step> steps_;  // the root and every object found under it, the last the result
+  engine::GameObject* found_ = nullptr;
+  engine::Button* button_ = nullptr;
+};
 
 class RewardPlayer : public SingletonMonoBehavior<RewardPlayer> {
   ZR_COMPONENT(RewardPlayer)
@@ -84,4 +113,7 @@ class RewardPlayer : public SingletonMonoBehavior<RewardPlayer> {
   std::string redeemStatus;      // the status its history showed last ("" before it was read)
   int redeemRechecks = 0;        // visits of the history after the first
   bool redeemCodeAsked = false;  // the confirmation's send button was pressed
+
+ private:
+  KeptButton offerButton_, surveyButton_;
 };

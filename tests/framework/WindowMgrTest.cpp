@@ -482,6 +482,41 @@ TEST_F(WindowMgrTest, AWindowDestroyedBySomethingElseIsMadeAgain) {
   EXPECT_TRUE(Get("Plain")->hasOpen);
 }
 
+// IsOpen keeps the entry it found last: asked by turns about two windows through every change of
+// their state, it answers what the open list and the window itself say.
+TEST_F(WindowMgrTest, IsOpenAnswersForEveryNameAskedByTurns) {
+  Window("First", "");
+  Window("Second", "");
+  const auto truth = [&](const std::string& name) {
+    const auto& open = mgr().openList;
+    if (std::find(open.begin(), open.end(), name) == open.end()) return false;
+    auto it = mgr().allList.find(name);
+    auto* w = it == mgr().allList.end() ? nullptr : it->second.window.Get();
+    return w && w->hasOpen && !w->pendingDestroy();
+  };
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const Case cases[] = {
+      {"nothing open", [] {}},
+      {"the first opened", [&] { mgr().OpenWindow("First"); }},
+      {"the second opened", [&] { mgr().OpenWindow("Second"); }},
+      {"the first closed", [&] { mgr().CloseWindow("First"); }},
+      {"the second waiting to be destroyed", [&] { GameObject::Destroy(Get("Second")->gameObject()); }},
+      {"the second destroyed", [&] { Frames(1); }},
+      {"the second made again and opened", [&] { mgr().OpenWindow("Second"); }},
+      {"the first opened again", [&] { mgr().OpenWindow("First"); }},
+      {"the first destroyed at once", [&] { GameObject::DestroyImmediate(Get("First")->gameObject()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.apply();
+    for (const char* name : {"First", "Second", "First", "Missing", "Second", "Second"})
+      EXPECT_EQ(mgr().IsOpen(name), truth(name)) << name;
+  }
+}
+
 TEST_F(WindowMgrTest, AnAnimationNeverRunsOnADestroyedWindow) {
   Window("Doomed", R"("animType": "Scale", "animTime": 0.3)");
   mgr().OpenWindow("Doomed");

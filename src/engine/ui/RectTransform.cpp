@@ -190,25 +190,37 @@ UIFrame RectTransform::ChildFrame(const UIFrame& parent, const GameObject* go) {
 
 UIFrame RectTransform::FrameOf(const GameObject* go) {
   if (!go) return RootFrame({1080, 1920}, false);
-  std::vector<const GameObject*> chain;
-  for (const GameObject* g = go; g; g = g->parent()) chain.push_back(g);
-  std::reverse(chain.begin(), chain.end());  // root first
+  // Root first; asked every frame, so a usual depth is kept off the heap.
+  size_t depth = 0;
+  for (const GameObject* g = go; g; g = g->parent()) ++depth;
+  constexpr size_t kShallow = 32;
+  const GameObject* shallow[kShallow];
+  std::vector<const GameObject*> deep;
+  const GameObject** chain = shallow;
+  if (depth > kShallow) {
+    deep.resize(depth);
+    chain = deep.data();
+  }
+  size_t at = depth;
+  for (const GameObject* g = go; g; g = g->parent()) chain[--at] = g;
   // The root canvas is the topmost object carrying a Canvas.
-  size_t start = chain.size();
-  for (size_t i = 0; i < chain.size(); ++i)
-    if (chain[i]->carriesRole(kCanvasRole) && chain[i]->GetComponent<Canvas>()) {
-      start = i;
-      break;
-    }
+  size_t start = depth;
+  const Canvas* rootCanvas = nullptr;
+  for (size_t i = 0; i < depth; ++i)
+    if (chain[i]->carriesRole(kCanvasRole))
+      if ((rootCanvas = chain[i]->GetComponent<Canvas>())) {
+        start = i;
+        break;
+      }
   UIFrame f;
   size_t next = 0;
-  if (start < chain.size()) {
-    f = RootFrame(chain[start]->GetComponent<Canvas>()->size(), true);
+  if (rootCanvas) {
+    f = RootFrame(rootCanvas->size(), true);
     next = start + 1;
   } else {
     f = RootFrame({1080, 1920}, false);
   }
-  for (size_t i = next; i < chain.size(); ++i) f = ChildFrame(f, chain[i]);
+  for (size_t i = next; i < depth; ++i) f = ChildFrame(f, chain[i]);
   return f;
 }
 

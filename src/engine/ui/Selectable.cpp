@@ -92,17 +92,27 @@ void Selectable::SetFocused(bool on) {
 }
 
 void Selectable::ApplyVisual() {
-  bool usable = IsInteractable();
-  const bool hover = usable && (hovered_ || focused_) && !pressed_;
+  // Whether the widget can be used walks its canvas groups: asked only where the visual depends on
+  // it (every frame, for every widget shown). A scale neither pressed, hovered nor focused is 1.
   switch (transition) {
     case Transition::None: break;
     case Transition::ColorTint:
-      if (Graphic* g = targetGraphic())
+      if (Graphic* g = targetGraphic()) {
+        const bool usable = IsInteractable();
+        const bool hover = usable && (hovered_ || focused_) && !pressed_;
         g->tint = !usable ? disabledColor : (pressed_ ? pressedColor : (hover ? hoverColor : normalColor));
+      }
       break;
     case Transition::Scale:
-      if (auto* rt = OwnRect())
+      if (auto* rt = OwnRect()) {
+        if (!pressed_ && !hovered_ && !focused_) {
+          rt->visualScale = 1.0f;
+          break;
+        }
+        const bool usable = IsInteractable();
+        const bool hover = usable && (hovered_ || focused_) && !pressed_;
         rt->visualScale = (usable && pressed_) ? pressedScale : (hover ? hoverScale : 1.0f);
+      }
       break;
   }
 }

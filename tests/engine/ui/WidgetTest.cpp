@@ -94,6 +94,41 @@ TEST_F(ButtonTest, AnUnpressedMouseOverAButtonShowsItsHoverStateUntilItLeaves) {
   EXPECT_FLOAT_EQ(b->GetComponent<engine::RectTransform>()->visualScale, b->hoverScale);
 }
 
+// Each frame sets a scale button's look from its state and its canvas group, whatever the scale
+// was set to in between; the group counts only where the button is hovered, focused or pressed.
+TEST_F(ButtonTest, EachFrameScalesAButtonFromItsStateAndItsGroup) {
+  auto* panel = GameObject::Create("panel", canvasGo);
+  auto* group = panel->AddComponent<engine::CanvasGroup>();
+  auto* btn = ButtonBox("btn", panel, {540, 960}, {200, 100});
+  btn->transition = engine::Selectable::Transition::Scale;
+  auto* rt = btn->GetComponent<engine::RectTransform>();
+  struct Case {
+    bool hovered, focused, groupOn, down;
+    float want;
+  };
+  const Case cases[] = {
+      {false, false, true, false, 1},
+      {true, false, true, false, btn->hoverScale},
+      {false, true, true, false, btn->hoverScale},
+      {true, false, false, false, 1},
+      {false, true, false, false, 1},
+      {false, false, false, false, 1},
+      {false, false, true, true, btn->pressedScale},
+      {true, true, true, true, btn->pressedScale},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.hovered << c.focused << c.groupOn << c.down);
+    group->interactable = c.groupOn;
+    btn->SetHovered(c.hovered);
+    btn->SetFocused(c.focused);
+    if (c.down) Down({540, 960});
+    rt->visualScale = 0.5f;  // set by something else in between
+    Step();
+    EXPECT_FLOAT_EQ(rt->visualScale, c.want);
+    if (c.down) Up({540, 960});
+  }
+}
+
 TEST_F(ButtonTest, ListenersRunInOrderAndRemovalMidDispatchIsRespected) {
   auto* btn = ButtonBox("btn", nullptr, {540, 960}, {200, 100});
   std::vector<int> calls;
