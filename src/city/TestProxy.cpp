@@ -1,10 +1,8 @@
 #include "city/TestProxy.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <string>
-#include <variant>
 
 #include "city/GuideMgr.h"
 #include "city/SceneMgr.h"
@@ -18,7 +16,6 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/Prefs.h"
 #include "engine/Time.h"
 #include "framework/BigNumber.h"
 #include "framework/GameBoot.h"
@@ -79,7 +76,7 @@ bool TestProxy::BuyOne() {
   memoValid_ = false;
   prices_.clear();
   if (Search()) return true;
-  // Read before the search: a saved level it corrected reads differently next time, which only
+  // Read before the search: whatever the search changes reads differently next time, which only
   // costs a search.
   memoReads_.swap(reads_);
   memoValid_ = true;
@@ -87,13 +84,6 @@ bool TestProxy::BuyOne() {
 }
 
 namespace {
-
-// A saved value as a search would find it: the whole number, or that there is none or another kind.
-int64_t SearchInputSaved(const engine::PrefValue* value) {
-  if (!value) return INT64_MIN;
-  if (const int32_t* v = std::get_if<int32_t>(value)) return *v;
-  return INT64_MIN + 1;
-}
 
 int64_t SearchInputAddress(const void* p) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(p)); }
 
@@ -107,28 +97,13 @@ void TestProxy::ReadInputs(std::vector<int64_t>& out) {
   auto& stations = StationMgr::Instance().infoDic;
   auto station = stations.find(city);
   StationInfo* st = station != stations.end() ? station->second.get() : nullptr;
-  if (keysCity_ != city || keysUp_ != up || keysStation_ != st) {
-    levelKeys_.clear();
-    for (UpgradeType t : kUpgradeTypes) levelKeys_.push_back(up ? up->LevelKey(t) : std::string());
-    for (StationType t : kStationTypes) levelKeys_.push_back(st ? st->LevelKey(t) : std::string());
-    keysCity_ = city;
-    keysUp_ = up;
-    keysStation_ = st;
-    valuesFound_ = false;
-  }
-  engine::PrefStore& prefs = engine::Prefs();
-  if (!valuesFound_ || valuesStore_ != &prefs || valuesKeys_ != prefs.KeysVersion()) {
-    levelValues_.clear();
-    for (const std::string& key : levelKeys_) levelValues_.push_back(key.empty() ? nullptr : prefs.Find(key));
-    valuesStore_ = &prefs;
-    valuesKeys_ = prefs.KeysVersion();
-    valuesFound_ = true;
-  }
   out.push_back(city);
   out.push_back(SearchInputAddress(up));
   out.push_back(SearchInputAddress(st));
-  for (size_t i = 0; i < levelKeys_.size(); ++i)
-    out.push_back(levelKeys_[i].empty() ? 0 : SearchInputSaved(levelValues_[i]));
+  // The levels as the search reads them (kept by the infos; a bad saved level is told and repaired
+  // on its first read, as the search's own read would).
+  for (UpgradeType t : kUpgradeTypes) out.push_back(up ? up->GetLv(t) : 0);
+  for (StationType t : kStationTypes) out.push_back(st ? st->GetLv(t) : 0);
   const auto graded = [&](const auto* list) {
     out.push_back(SearchInputAddress(list));
     if (!list) return;

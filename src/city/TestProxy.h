@@ -6,10 +6,8 @@
 // welcome card is read on with a key press. The reward side of the player (RewardPlayer, beside
 // it) holds the purchases while one of its windows has the screen.
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "engine/PrefStore.h"
 #include "framework/BigNumber.h"
 #include "framework/Singleton.h"
 
@@ -37,14 +35,4 @@ class TestProxy : public SingletonMonoBehavior<TestProxy> {
   bool memoValid_ = false;
   std::vector<int64_t> memoReads_, reads_;
   std::vector<BigNumber> prices_;
-  // The saved levels' keys of a city's train upgrades and stations.
-  int keysCity_ = -1;
-  const void* keysUp_ = nullptr;
-  const void* keysStation_ = nullptr;
-  std::vector<std::string> levelKeys_;
-  // Where those levels are stored (nullptr: no key), found again when the store's keys change.
-  const void* valuesStore_ = nullptr;
-  uint64_t valuesKeys_ = 0;
-  bool valuesFound_ = false;
-  std::vector<const engine::PrefValue*> levelValues_;
 };
