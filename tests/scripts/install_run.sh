@@ -34,5 +34,8 @@ play() {
 play "$dir/prefix"
 mv "$dir/prefix" "$dir/moved"
 play "$dir/moved"
-ldd "$dir/moved/bin/zanbury-rails" | grep -q "libzr_core.so => $dir/moved/" || fail "the moved program does not load its own library"
+# The list is read whole first: `grep -q` stops at the first match, and under pipefail the writer
+# it leaves behind (killed by SIGPIPE) would fail the line.
+libs="$(ldd "$dir/moved/bin/zanbury-rails")"
+grep -q "libzr_core.so => $dir/moved/" <<<"$libs" || fail "the moved program does not load its own library"
 echo "install run ok"
