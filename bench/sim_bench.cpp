@@ -17,8 +17,18 @@
 // 2 = all 8 cities at maximum train and station upgrades (11 cars, largest bus loads and stations).
 // The counter `game_x` is simulated game seconds per wall second (50 fixed steps per game second);
 // `instr_per_step` / `instr_per_frame` are the user-space instructions of the timed work (they vary
-// far less than times on a shared machine), or absent where the kernel gives no counter.
+// far less than times on a shared machine), or absent where the kernel gives no counter. Where
+// the kernel gives none, `valgrind --tool=callgrind --collect-atstart=no build/bench_sim_bench
+// --benchmark_filter=BM_SimStep/load:2` counts the timed steps alone (the step turns collection
+// on and off around itself; outside valgrind that does nothing).
 #include <benchmark/benchmark.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ZR_COLLECT_TOGGLE() CALLGRIND_TOGGLE_COLLECT
+#else
+#define ZR_COLLECT_TOGGLE() ((void)0)
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -109,7 +119,9 @@ void BM_SimStep(benchmark::State& state) {
     }
     engine::Time::inFixedStep = true;
     engine::Time::deltaTime = engine::Time::fixedDeltaTime;
+    ZR_COLLECT_TOGGLE();
     battle->FixedUpdate();
+    ZR_COLLECT_TOGGLE();
     engine::Time::inFixedStep = false;
     ++timedSteps;
   }
