@@ -71,7 +71,8 @@ bool PeopleGroup::IsGold() {
 void PeopleGroup::StationBoarding(int stationID, int trainIndex, int free) {
   auto it = stationDic.find(stationID);
   if (it == stationDic.end()) return;
-  auto& list = it->second->peopleList;
+  Station& station = *it->second;
+  auto& list = station.peopleList;
   int gold = 0;
   for (size_t i = 0; i < list.size() && free > 0;) {
     std::shared_ptr<PeopleInfo> p = list[i];
@@ -79,9 +80,13 @@ void PeopleGroup::StationBoarding(int stationID, int trainIndex, int free) {
       ++i;
       continue;
     }
+    const bool moversKnown = moversListSize_ == pointList.size();
     RemovePoints([&p](const PointInfo* q) { return q == p.get(); });
+    std::erase(movers_, p.get());
+    moversListSize_ = moversKnown ? pointList.size() : kMoversUnknown;
     if (IsThisScene()) Send::SendMsg(msg::RemovePeople{p->index, trainIndex});
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    station.ListChanged();
     RefreshIndex();
     Send::SendMsg(msg::TrainPeopleChange{sceneID, trainIndex, p->colorNum});
     --free;
@@ -95,11 +100,14 @@ void PeopleGroup::StationBoarding(int stationID, int trainIndex, int free) {
 
 void PeopleGroup::Update() {
   // Nothing in a hidden city's passenger step sends a message, so the city stays hidden throughout
-  // it, and each passenger takes its hidden step.
-  if (IsThisScene() || stepEveryPassenger)
+  // it, and each passenger on its way takes its hidden step.
+  if (IsThisScene() || stepEveryPassenger) {
     PointGroup::Update();
-  else
-    StepPoints([](PointInfo* p) { static_cast<PeopleInfo*>(p)->StepHidden(); });
+  } else if (IsUnlock()) {
+    const std::vector<PeopleInfo*>& movers = Movers();
+    for (PeopleInfo* p : movers) p->StepHidden();
+  }
+  if (moversWaiting_ != waitingVersion) Movers();  // those who started waiting leave the list
   curTime += PointInfo::StepTime() * busSpeed;
   if (curTime >= spawnTime) {
     curTime = 0;
@@ -132,9 +140,29 @@ void PeopleGroup::Add(int count) {
 PeopleInfo* PeopleGroup::AddPeople(int stationID, float progress) {
   Station& station = *stationDic.at(stationID);
   auto p = std::make_shared<PeopleInfo>(static_cast<int>(pointList.size()), this, station.curPath, progress);
+  const bool moversKnown = moversListSize_ == pointList.size();
   pointList.push_back(p);
   station.peopleList.push_back(p);
+  station.ListChanged();
+  if (moversKnown) movers_.push_back(p.get());
+  moversListSize_ = moversKnown ? pointList.size() : kMoversUnknown;
   return p.get();
+}
+
+const std::vector<PeopleInfo*>& PeopleGroup::Movers() {
+  if (moversListSize_ != pointList.size()) {
+    // The list was changed behind the group's back (it is only ever cleared so): made afresh.
+    movers_.clear();
+    for (const auto& p : pointList) {
+      auto* q = static_cast<PeopleInfo*>(p.get());
+      if (!q->waiting) movers_.push_back(q);
+    }
+    moversListSize_ = pointList.size();
+  } else if (moversWaiting_ != waitingVersion) {
+    std::erase_if(movers_, [](const PeopleInfo* p) { return p->waiting; });
+  }
+  moversWaiting_ = waitingVersion;
+  return movers_;
 }
 
 int PeopleGroup::GetCanUseStation() const {

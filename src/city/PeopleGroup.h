@@ -1,5 +1,6 @@
 #pragma once
 // The arriving passengers of one city, its stations and its bus timer.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <utility>
@@ -46,6 +47,10 @@ class PeopleGroup final : public PointGroup {
   void Update() override;
   // A hidden city's passengers take their full step too (what their hidden step is held to).
   static inline bool stepEveryPassenger = false;
+  // The passengers not yet waiting, in list order: all a hidden step moves (a waiting one does
+  // nothing). Kept as passengers are added and board (`waiting` only ever turns on, and grows
+  // waitingVersion); made again from pointList when its size is not the one the group kept.
+  const std::vector<PeopleInfo*>& Movers();
 
   void RandomAdd();
   void Add(int count);
@@ -66,6 +71,11 @@ class PeopleGroup final : public PointGroup {
 
  private:
   void MakeStationList() const;
+  // pointList's size as movers_ knows it; kMoversUnknown once a change was missed.
+  static constexpr size_t kMoversUnknown = SIZE_MAX;
+  std::vector<PeopleInfo*> movers_;
+  size_t moversListSize_ = 0;
+  int moversWaiting_ = 0;  // waitingVersion when movers_ last dropped those waiting
   mutable std::vector<std::pair<int, Station*>> stationList_;
   mutable int stationListLayout_ = -1;
   // The stations a draw picks from, kept between draws (every new passenger draws one).

@@ -7,7 +7,7 @@
 #include "city/PeoplePathCtrl.h"
 #include "economy/FacilityMgr.h"
 
-Station::Station(int id, PeopleGroup* g) : stationID(id), group(g) {}
+Station::Station(int id, PeopleGroup* g) : stationID(id), group(g), cityWaiting_(&g->waitingVersion) {}
 
 void Station::SetPath() {
   ++group->layoutVersion;
@@ -30,7 +30,8 @@ bool Station::CanUse() const {
   return curPath && !IsFull();
 }
 
-int Station::GetWaittingPeople() const {
-  return static_cast<int>(
+void Station::CountWaiting() const {
+  waiting_ = static_cast<int>(
       std::count_if(peopleList.begin(), peopleList.end(), [](const auto& p) { return p->waiting; }));
+  waitingFor_ = {*cityWaiting_, listVersion_, peopleList.size()};
 }

@@ -1,5 +1,10 @@
 // Arriving passengers: the bus timer and its loads, station capacity, bridge stations, gold
 // passengers, walking to the platform, and road changes.
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "city/CityFixture.h"
 #include "economy/FacilityMgr.h"
 #include "economy/StationMgr.h"
@@ -198,6 +203,61 @@ TEST_F(PeopleTest, BoardingRemovesPassengersInArrivalOrderAndRenumbers) {
   ASSERT_EQ(rec.Count(SendType::EffectCoin), 1);
   EXPECT_TRUE(rec.All(SendType::EffectCoin)[0].Bool(2));
   EXPECT_DOUBLE_EQ(rec.Bigs(SendType::EffectCoin)[0], 1.0);
+}
+
+// The stations keep their waiting counts and the group its passengers on the way (what a hidden
+// step moves); both are held to the plain answer after every change that must refresh them.
+TEST_F(PeopleTest, KeptWaitingCountsAndPassengersOnTheWayFollowEveryChange) {
+  SceneMgr::Instance().GetInfo(2)->IsUnlock(true);
+  SceneMgr::Instance().ChangeScene(2);  // city 1 steps hidden
+  PeopleGroup& g = People();
+  auto check = [&](const char* change) {
+    SCOPED_TRACE(change);
+    for (const auto& [id, st] : g.stationDic) {
+      const auto plain = std::count_if(st->peopleList.begin(), st->peopleList.end(),
+                                       [](const auto& p) { return p->waiting; });
+      EXPECT_EQ(st->GetWaittingPeople(), plain) << "station " << id;
+    }
+    std::vector<PeopleInfo*> onTheWay;
+    for (const auto& p : g.pointList)
+      if (auto* q = static_cast<PeopleInfo*>(p.get()); !q->waiting) onTheWay.push_back(q);
+    EXPECT_EQ(g.Movers(), onTheWay);
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"start-up", [] {}},
+      {"a bus load", [&] { g.Add(2); }},
+      {"walking on until most wait", [&] { SimStep(230); }},
+      {"one boards", [&] { g.StationBoarding(1, 0, 1); }},
+      {"a passenger placed waiting by hand", [&] { AddWaiting(2); }},
+      {"one boards and another comes, the list as long as before",
+       [&] {
+         ASSERT_GT(g.stationDic.at(2)->GetWaittingPeople(), 0);
+         g.StationBoarding(2, 0, 1);
+         g.AddPeople(2, 0);
+       }},
+      {"a station boarded empty", [&] { g.StationBoarding(3, 0, 9); }},
+      {"the lists cleared behind the group and filled as long again",
+       [&] {
+         const size_t n = g.pointList.size();
+         ClearPassengers();
+         for (size_t i = 0; i < n; ++i) AddWaiting(1 + static_cast<int>(i % 3));
+         g.AddPeople(1, 0.5f);
+       }},
+      {"a track change", [&] { SceneMgr::Instance().GetInfo(1)->RefreshRoadLv(2, false); }},
+      {"more loads, walking hidden", [&] {
+         g.Add(3);
+         SimStep(120);
+       }},
+      {"walking on display until they wait", [&] {
+         SceneMgr::Instance().ChangeScene(1);
+         SimStep(260);
+         SceneMgr::Instance().ChangeScene(2);
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    change();
+    check(name);
+  }
 }
 
 TEST_F(PeopleTest, ARoadChangeRereadsPathsWhileWalkersKeepTheirs) {
