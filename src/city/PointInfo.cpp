@@ -1,12 +1,20 @@
 #include "city/PointInfo.h"
 
-#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace {
 
-using DirBits = std::array<uint32_t, 3>;
+// A vector by the bits of its parts: what the headings are told apart by.
+struct DirBits {
+  uint32_t x, y, z;
+  bool operator==(const DirBits&) const = default;
+};
+DirBits BitsOf(engine::Vec3 v) {
+  return {std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)};
+}
 
 engine::Vec3 Heading(engine::Vec3 dir) { return engine::Quat::LookRotation(dir, engine::Vec3::Up()).ToEuler(); }
 
@@ -14,30 +22,36 @@ engine::Vec3 Heading(engine::Vec3 dir) { return engine::Quat::LookRotation(dir, 
 // alone, and points that run one path at one speed pass through the same directions (a train on
 // every loop, each passenger on the way the one before took). A slot holds the last direction
 // that fell into it; there are slots enough (6 MB) that the loops of the cities shown in turn
-// outlast the passengers' directions, which seldom come again.
+// outlast the passengers' directions, which seldom come again. An empty slot is all zero bits:
+// the zero direction, whose heading is zero too (the identity's angles), so the table needs no
+// filling and its pages cost nothing until they are used.
 class HeadingMemo {
  public:
-  HeadingMemo() {
-    const Slot empty{{0, 0, 0}, Heading({})};
-    slots_.fill(empty);
-  }
   engine::Vec3 Get(engine::Vec3 dir) {
-    const DirBits bits = std::bit_cast<DirBits>(dir);
-    uint32_t h = bits[0] * 0x9E3779B1u ^ bits[1] * 0x85EBCA77u ^ bits[2] * 0xC2B2AE3Du;
+    const DirBits bits = BitsOf(dir);
+    uint32_t h = bits.x * 0x9E3779B1u ^ bits.y * 0x85EBCA77u ^ bits.z * 0xC2B2AE3Du;
     h ^= h >> 15;
     Slot& slot = slots_[h & (kSlots - 1)];
-    if (slot.dir != bits) slot = {bits, Heading(dir)};
-    return slot.euler;
+    if (!(slot.dir == bits)) [[unlikely]]
+      Fill(slot, bits, dir);
+    return {slot.euler[0], slot.euler[1], slot.euler[2]};
   }
 
  private:
   static constexpr size_t kSlots = 1 << 18;
-  struct Slot {
+  struct Slot {  // plain parts, so that the table starts as zero bits in static storage
     DirBits dir;
-    engine::Vec3 euler;
+    float euler[3];
   };
-  std::array<Slot, kSlots> slots_;
+  [[gnu::noinline]] static void Fill(Slot& slot, DirBits bits, engine::Vec3 dir) {
+    const engine::Vec3 e = Heading(dir);
+    slot = {bits, {e.x, e.y, e.z}};
+  }
+  Slot slots_[kSlots];
 };
+static_assert(std::is_trivially_default_constructible_v<HeadingMemo>);
+
+HeadingMemo headings;  // the simulation runs on one thread
 
 }  // namespace
 
@@ -58,15 +72,12 @@ void PointInfo::CountAngles() {
 }
 
 void PointInfo::SetAngles(engine::Vec3 dir) {
-  // The angles follow from the direction alone: the same direction (to the bit) keeps them.
-  auto same = [](const engine::Vec3& a, const engine::Vec3& b) {
-    return std::bit_cast<DirBits>(a) == std::bit_cast<DirBits>(b);
-  };
-  if (anglesKnown_ && same(dir, anglesDir_) && same(m_dir, dir) && same(euler, anglesEuler_)) return;
+  // The angles follow from the direction alone: the same direction (to the bit) keeps them. At
+  // first all four are zero, and so is the zero direction's heading.
+  const DirBits bits = BitsOf(dir);
+  if (bits == BitsOf(anglesDir_) && bits == BitsOf(m_dir) && BitsOf(euler) == BitsOf(anglesEuler_)) return;
   m_dir = dir;
-  static HeadingMemo memo;  // the simulation runs on one thread
-  euler = memo.Get(dir);
+  euler = headings.Get(dir);
   anglesDir_ = dir;
   anglesEuler_ = euler;
-  anglesKnown_ = true;
 }

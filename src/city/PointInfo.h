@@ -51,5 +51,4 @@ class PointInfo {
   size_t pathHint_ = 0;  // where on the path the last CountPos found the point
   // The direction the angles were last worked out for, and what they came to.
   engine::Vec3 anglesDir_, anglesEuler_;
-  bool anglesKnown_ = false;
 };

@@ -14,6 +14,7 @@
 // flags the anchor as a final station.
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -165,14 +166,21 @@ class VertexPath {
   float MapDistance(float distance, EndOfPathInstruction end) const;
   Place Locate(float distance) const;                   // distance already within 0 … length
   Place LocateFrom(float distance, size_t hint) const;  // the same place, searched from `hint`
+  // The blend of the two tangents, normalised; the first tangent where that leaves nothing.
   Vec3 DirectionAt(Place at) const {
-    const Vec3 dir = Vec3::Lerp(tangents_[at.index], tangents_[at.index + 1], at.frac).Normalized();
+    const Vec3 v = Vec3::Lerp(tangents_[at.index], tangents_[at.index + 1], at.frac);
+    // A finite length above Normalized's threshold leaves a vector whose longest part is at least
+    // 1/√3 of it, never nothing, so the check below has nothing to add there.
+    if (const float l = v.Length(); l > 1e-6f && l <= std::numeric_limits<float>::max()) return v / l;
+    const Vec3 dir = v.Normalized();
     return dir.SqrLength() > 0 ? dir : tangents_[at.index];
   }
-  // SampleAtDistance at `d`, strictly inside segment `i`.
+  // SampleAtDistance at `d`, strictly inside segment `i`: there 0 < d − c(i) ≤ c(i+1) − c(i)
+  // (subtraction rounds monotonically and distinct numbers never differ by 0), so the fraction
+  // lies in (0, 1] and needs neither the clamp nor the guard against an empty segment.
   Sample SampleIn(size_t i, float d, bool withDirection) const {
-    const float seg = cumulative_[i + 1] - cumulative_[i];
-    const Place at{i, seg > 0 ? std::clamp((d - cumulative_[i]) / seg, 0.0f, 1.0f) : 0.0f};
+    const float from = cumulative_[i];
+    const Place at{i, (d - from) / (cumulative_[i + 1] - from)};
     Sample s;
     s.point = Vec3::Lerp(vertices_[at.index], vertices_[at.index + 1], at.frac);
     if (withDirection) s.direction = DirectionAt(at);

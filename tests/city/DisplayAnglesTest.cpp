@@ -104,6 +104,8 @@ TEST(DisplayAnglesTest, EulerRotationsAndBackMatchThePlainFormulasBitForBit) {
 TEST(DisplayAnglesTest, ShownPointsHeadingsAreThePlainFormulasWhateverThePointsMetBefore) {
   const std::vector<Vec3> hills = {{0, 0, 0}, {40, 3, 5}, {55, -2, 60}, {10, 1, 70}, {-30, 0, 35}};
   auto path = std::make_shared<const engine::VertexPath>(engine::BezierPath::FromAnchors(hills, true), 0.01f);
+  // The memory starts as zero bits, which stand for the zero direction with its heading.
+  ASSERT_EQ(Bits(Quat::LookRotation({}).ToEuler()), Bits(Vec3{}));
   PointInfo walker, follower, back;
   walker.path = follower.path = back.path = path;
   const float len = path->length(), step = 0.0037f;

@@ -393,6 +393,34 @@ TEST(PathTest, OneSampleGivesExactlyThePointAndDirectionQueries) {
   }
 }
 
+// Inside a segment the direction is the blend of its two tangents, normalised, or the first tangent
+// where the blend has no length; the point is the blend of its two vertices.
+TEST(PathTest, InsideASegmentTheSampleIsTheBlendOfItsEnds) {
+  const VertexPath circle(Circle(5), 0.05f);
+  const VertexPath hill(BezierPath::FromAnchors({{0, 0, 0}, {4, 3, 1}, {9, -2, 6}, {2, 0, 9}}, false), 0.1f);
+  // Out and straight back: the tangents on either side of the turn point nearly opposite ways.
+  const VertexPath back(*BezierPath::FromPoints({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 1e-6f}}, false), 0.02f);
+  for (const VertexPath* p : {&circle, &hill, &back}) {
+    size_t hint = 0;
+    for (int i = 0; i + 1 < p->NumPoints(); ++i) {
+      const float c0 = p->GetCumulativeLength(i), c1 = p->GetCumulativeLength(i + 1);
+      for (const float f : {0.001f, 0.25f, 0.5f, 0.999f}) {
+        const float d = c0 + (c1 - c0) * f;
+        if (!(c0 < d && d < c1)) continue;
+        const float frac = std::clamp((d - c0) / (c1 - c0), 0.0f, 1.0f);
+        Vec3 dir = Vec3::Lerp(p->GetTangent(i), p->GetTangent(i + 1), frac).Normalized();
+        if (!(dir.SqrLength() > 0)) dir = p->GetTangent(i);
+        const Vec3 point = Vec3::Lerp(p->GetPoint(i), p->GetPoint(i + 1), frac);
+        const std::string what = std::to_string(i) + " at " + std::to_string(f);
+        EXPECT_TRUE(Same(p->GetDirectionAtDistance(d), dir)) << what;
+        const auto s = p->SampleAtDistance(d, EndOfPathInstruction::Stop, true, &hint);
+        EXPECT_TRUE(Same(s.direction, dir)) << what;
+        EXPECT_TRUE(Same(s.point, point)) << what;
+      }
+    }
+  }
+}
+
 TEST(PathTest, AStaleOrForeignHintOnlyCostsTheFullSearch) {
   const VertexPath path(Circle(5), 0.05f);
   for (size_t start : {size_t{0}, size_t{3}, size_t{400}, size_t{1'000'000}, SIZE_MAX}) {
