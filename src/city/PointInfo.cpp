@@ -27,26 +27,24 @@ engine::Vec3 Heading(engine::Vec3 dir) { return engine::Quat::LookRotation(dir, 
 // filling and its pages cost nothing until they are used.
 class HeadingMemo {
  public:
-  engine::Vec3 Get(engine::Vec3 dir) {
-    const DirBits bits = BitsOf(dir);
+  struct Slot {  // plain parts, so that the table starts as zero bits in static storage
+    DirBits dir;
+    float euler[3];
+    engine::Vec3 Euler() const { return {euler[0], euler[1], euler[2]}; }
+  };
+  // The slot for `bits`: it holds their heading if it holds them.
+  Slot& Find(DirBits bits) {
     uint32_t h = bits.x * 0x9E3779B1u ^ bits.y * 0x85EBCA77u ^ bits.z * 0xC2B2AE3Du;
     h ^= h >> 15;
-    Slot& slot = slots_[h & (kSlots - 1)];
-    if (!(slot.dir == bits)) [[unlikely]]
-      Fill(slot, bits, dir);
-    return {slot.euler[0], slot.euler[1], slot.euler[2]};
+    return slots_[h & (kSlots - 1)];
+  }
+  static void Fill(Slot& slot, DirBits bits, engine::Vec3 dir) {
+    const engine::Vec3 e = Heading(dir);
+    slot = {bits, {e.x, e.y, e.z}};
   }
 
  private:
   static constexpr size_t kSlots = 1 << 18;
-  struct Slot {  // plain parts, so that the table starts as zero bits in static storage
-    DirBits dir;
-    float euler[3];
-  };
-  [[gnu::noinline]] static void Fill(Slot& slot, DirBits bits, engine::Vec3 dir) {
-    const engine::Vec3 e = Heading(dir);
-    slot = {bits, {e.x, e.y, e.z}};
-  }
   Slot slots_[kSlots];
 };
 static_assert(std::is_trivially_default_constructible_v<HeadingMemo>);
@@ -76,8 +74,16 @@ void PointInfo::SetAngles(engine::Vec3 dir) {
   // first all four are zero, and so is the zero direction's heading.
   const DirBits bits = BitsOf(dir);
   if (bits == BitsOf(anglesDir_) && bits == BitsOf(m_dir) && BitsOf(euler) == BitsOf(anglesEuler_)) return;
-  m_dir = dir;
-  euler = headings.Get(dir);
-  anglesDir_ = dir;
-  anglesEuler_ = euler;
+  const HeadingMemo::Slot& slot = headings.Find(bits);
+  if (!(slot.dir == bits)) [[unlikely]]
+    return TurnAfresh(dir);
+  m_dir = anglesDir_ = dir;
+  euler = anglesEuler_ = slot.Euler();
+}
+
+void PointInfo::TurnAfresh(engine::Vec3 dir) {
+  HeadingMemo::Slot& slot = headings.Find(BitsOf(dir));
+  HeadingMemo::Fill(slot, BitsOf(dir), dir);
+  m_dir = anglesDir_ = dir;
+  euler = anglesEuler_ = slot.Euler();
 }

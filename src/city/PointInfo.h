@@ -47,6 +47,8 @@ class PointInfo {
 
  private:
   void SetAngles(engine::Vec3 dir);
+  // SetAngles for a direction the headings' memory does not hold (out of line: it is rare).
+  [[gnu::noinline]] void TurnAfresh(engine::Vec3 dir);
 
   size_t pathHint_ = 0;  // where on the path the last CountPos found the point
   // The direction the angles were last worked out for, and what they came to.
