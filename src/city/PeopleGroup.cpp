@@ -107,7 +107,7 @@ void PeopleGroup::Update() {
     const std::vector<PeopleInfo*>& movers = Movers();
     for (PeopleInfo* p : movers) p->StepHidden();
   }
-  if (moversWaiting_ != waitingVersion) Movers();  // those who started waiting leave the list
+  if (moversWaiting_ != waitingVersion) RefreshMovers();  // those who started waiting leave the list
   curTime += PointInfo::StepTime() * busSpeed;
   if (curTime >= spawnTime) {
     curTime = 0;
@@ -149,7 +149,7 @@ PeopleInfo* PeopleGroup::AddPeople(int stationID, float progress) {
   return p.get();
 }
 
-const std::vector<PeopleInfo*>& PeopleGroup::Movers() {
+void PeopleGroup::RefreshMovers() {
   if (moversListSize_ != pointList.size()) {
     // The list was changed behind the group's back (it is only ever cleared so): made afresh.
     movers_.clear();
@@ -158,11 +158,10 @@ const std::vector<PeopleInfo*>& PeopleGroup::Movers() {
       if (!q->waiting) movers_.push_back(q);
     }
     moversListSize_ = pointList.size();
-  } else if (moversWaiting_ != waitingVersion) {
+  } else {
     std::erase_if(movers_, [](const PeopleInfo* p) { return p->waiting; });
   }
   moversWaiting_ = waitingVersion;
-  return movers_;
 }
 
 int PeopleGroup::GetCanUseStation() const {

@@ -50,7 +50,10 @@ class PeopleGroup final : public PointGroup {
   // The passengers not yet waiting, in list order: all a hidden step moves (a waiting one does
   // nothing). Kept as passengers are added and board (`waiting` only ever turns on, and grows
   // waitingVersion); made again from pointList when its size is not the one the group kept.
-  const std::vector<PeopleInfo*>& Movers();
+  const std::vector<PeopleInfo*>& Movers() {
+    if (moversListSize_ != pointList.size() || moversWaiting_ != waitingVersion) RefreshMovers();
+    return movers_;
+  }
 
   void RandomAdd();
   void Add(int count);
@@ -71,6 +74,8 @@ class PeopleGroup final : public PointGroup {
 
  private:
   void MakeStationList() const;
+  // Makes movers_ again from pointList, or takes out of it those who started waiting.
+  void RefreshMovers();
   // pointList's size as movers_ knows it; kMoversUnknown once a change was missed.
   static constexpr size_t kMoversUnknown = SIZE_MAX;
   std::vector<PeopleInfo*> movers_;
