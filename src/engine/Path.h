@@ -126,18 +126,23 @@ class VertexPath {
   Sample SampleAtDistance(float distance, EndOfPathInstruction end = EndOfPathInstruction::Stop,
                           bool withDirection = true, size_t* hint = nullptr) const {
     // A follower that stops at the ends and has moved on from its hint, strictly between two
-    // vertices before the end: only one segment holds that distance, and the clamp to the ends has
-    // nothing to add. Vertices lie about a spacing apart, so a jump by the distance lands on it or
-    // next to it. Any other case is the full search's.
+    // vertices before the end: only one segment holds that distance (the one from the last vertex
+    // before it), and the clamp to the ends has nothing to add. A slow follower has mostly stayed
+    // in its segment or gone on to the next; otherwise, vertices lying about a spacing apart, a
+    // jump by the distance lands on it or next to it. Any other case is the full search's.
     const size_t n = cumulative_.size();
     if (hint && end == EndOfPathInstruction::Stop && n > 1 && *hint < n - 1 && cumulative_[*hint] < distance &&
         distance < cumulative_[n - 1]) {
       const size_t from = *hint;
       size_t i = from;
       if (cumulative_[i + 1] < distance) {
-        i = std::min(n - 2, from + static_cast<size_t>((distance - cumulative_[from]) / spacing_));
-        while (i > from && cumulative_[i] >= distance) --i;
-        while (i + 2 < n && cumulative_[i + 1] < distance) ++i;
+        if (i + 2 < n && !(cumulative_[i + 2] < distance)) {
+          ++i;
+        } else {
+          i = std::min(n - 2, from + static_cast<size_t>((distance - cumulative_[from]) / spacing_));
+          while (i > from && cumulative_[i] >= distance) --i;
+          while (i + 2 < n && cumulative_[i + 1] < distance) ++i;
+        }
       }
       if (distance < cumulative_[i + 1]) {
         *hint = i;
