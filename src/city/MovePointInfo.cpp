@@ -70,6 +70,25 @@ bool MovePointInfo::MeasureClearance(const PeopleGroup* people) {
   return allOutOfReach;
 }
 
+void MovePointInfo::ForeseeQuiet(const PeopleGroup* people, uint64_t epoch) {
+  ForgetQuiet();
+  if (isFinish || !path) return;
+  // The first distance at which Move or Quiet would see something, as they compare.
+  float wake = path->length();
+  float from = -INFINITY;
+  if (curPeople > 0) wake = std::min(wake, group->stationTime);
+  if (curPeople < maxPeople && people) {
+    if (clearPath_ != path.get() || clearLayout_ != people->layoutVersion || clearWaiting_ != people->waitingVersion ||
+        clearStation_ != curStationID || std::isnan(clearUntil_))
+      return;
+    wake = std::min(wake, std::nextafter(clearUntil_, INFINITY));
+    from = clearFrom_;
+  }
+  quietEpoch_ = epoch;
+  quietFrom_ = from;
+  wake_ = wake;
+}
+
 void MovePointInfo::Check() { CheckAt(true); }
 
 void MovePointInfo::CheckAt(bool posKnown) {
@@ -120,6 +139,7 @@ void MovePointInfo::StationBoarding(int stationID, int count, int goldCount) {
 }
 
 void MovePointInfo::AddPeople(int colorNum) {
+  ForgetQuiet();  // now it unloads at the final station
   ++curPeople;
   colorList.push_back(colorNum);
   if (group->IsThisScene()) Send::SendMsg(msg::TrainColorCube{index, colorList});
@@ -129,6 +149,7 @@ void MovePointInfo::AddPeople(int colorNum) {
 }
 
 void MovePointInfo::ArriveFinal() {
+  ForgetQuiet();
   curPeople = 0;
   curTime = -(scale * static_cast<float>(index));
   colorList.clear();
@@ -141,12 +162,14 @@ void MovePointInfo::ArriveFinal() {
 // the round time of the speed upgrade whatever its length.
 void MovePointInfo::SetPath(PathPtr p) {
   PointInfo::SetPath(std::move(p));
+  ForgetQuiet();
   isFinish = false;
   overStation = false;
   SetSpeed();
 }
 
 void MovePointInfo::Reset() {
+  ForgetQuiet();
   curStationID = 0;
   curTime = -(scale * static_cast<float>(index));
   isFinish = false;
