@@ -18,6 +18,8 @@ inline uint64_t GroupInfo::QuietEpoch(const PeopleGroup* people, const SceneMgr&
   const int layout = people ? people->layoutVersion : -1, waiting = people ? people->waitingVersion : -1;
   if (shown != quietShown_ || people != quietPeople_ || layout != quietLayout_ || waiting != quietWaiting_) {
     ++quietEpoch_;
+    if (quietShown_ && !shown)
+      for (int i = 0; i < CarCount(); ++i) Car(i)->ForgetPlaces();
     quietShown_ = shown;
     quietPeople_ = people;
     quietLayout_ = layout;

@@ -30,7 +30,8 @@ class GroupInfo final : public PointGroup {
   // Every car's step, in list order. While the city is hidden a car that foresaw its quiet steps
   // only moves on until it reaches what it foresaw.
   void Update() override;
-  // Every hidden car takes its full step too (what the foreseen steps are held to).
+  // Every hidden car takes its full step too, and every shown car works out its place afresh
+  // (what the foreseen steps and the places kept from earlier rounds are held to).
   static inline bool stepEveryCar = false;
   // A new random loop of the city's road level (the old one stays when there is none).
   void SetPath();

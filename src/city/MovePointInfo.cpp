@@ -1,6 +1,7 @@
 #include "city/MovePointInfo.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "city/GroupInfo.h"
@@ -36,7 +37,7 @@ void MovePointInfo::Update() { Step(PeopleMgr::Instance().GetGroup(group->sceneI
 void MovePointInfo::StepOn(bool shown) {
   // A car on display needs its place and heading every step; a hidden one only its place, and
   // only where the platform check reads it (Check works it out there).
-  if (shown) CountPos(true);
+  if (shown) PlaceShown();
   CheckAt(shown);
   if (group->IsThisScene() && curTime > 0) Show(shown);
 }
@@ -45,6 +46,47 @@ void MovePointInfo::Show(bool placed) {
   if (!placed) CountPos(true);  // the city came on display during this step
   const bool isLast = index + 1 == group->CarCount();
   Send::SendMsg(msg::MovePoint{index, pos, euler, isLast, m_dir, colorList});
+}
+
+void MovePointInfo::PlaceShown() {
+  if (!path) return;
+  if (placedPath_ != path.get()) FindPlacedLoop();
+  const float steps = (curTime + scale * static_cast<float>(index)) / (StepTime() * speed);
+  if (!(steps >= 0 && steps < static_cast<float>(kPlacedSteps)) || GroupInfo::stepEveryCar) {
+    CountPos(true);
+    return;
+  }
+  const auto k = static_cast<size_t>(steps + 0.5f);
+  std::vector<Placed>& known = placedLoop_->steps;
+  const auto bits = std::bit_cast<uint32_t>(curTime);
+  if (k < known.size() && known[k].known && known[k].distance == bits) {
+    pos = known[k].pos;
+    euler = known[k].euler;
+    m_dir = known[k].dir;
+    return;
+  }
+  CountPos(true);
+  if (k >= known.size()) known.resize(std::min(kPlacedSteps, std::max(k + 1, 2 * known.size())));
+  known[k] = {bits, true, pos, euler, m_dir};
+}
+
+void MovePointInfo::FindPlacedLoop() {
+  placedPath_ = path.get();
+  std::erase_if(placedLoops_, [](const PlacedLoop& l) { return l.path.expired(); });
+  for (PlacedLoop& loop : placedLoops_)
+    if (loop.path.lock() == path) {
+      placedLoop_ = &loop;
+      return;
+    }
+  if (placedLoops_.size() >= kPlacedLoops) placedLoops_.erase(placedLoops_.begin());
+  placedLoops_.push_back({path, {}});
+  placedLoop_ = &placedLoops_.back();
+}
+
+void MovePointInfo::ForgetPlaces() {
+  placedLoops_.clear();
+  placedLoop_ = nullptr;
+  placedPath_ = nullptr;
 }
 
 bool MovePointInfo::MeasureClearance(const PeopleGroup* people) {

@@ -2,6 +2,7 @@
 // One car of a train: up to three passengers, boarding when it passes a station with waiting
 // passengers, unloading once past the final station.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "city/GroupInfo.h"
@@ -66,6 +67,8 @@ class MovePointInfo final : public PointInfo {
   // One passenger of colour `colorNum` got on.
   void AddPeople(int colorNum);
   bool IsFull() const { return curPeople >= maxPeople; }
+  // Its city went off display: what PlaceShown kept goes (the next city on display keeps its own).
+  void ForgetPlaces();
 
  private:
   // The display message of a step (out of the step itself, which most cars, hidden, end
@@ -80,6 +83,12 @@ class MovePointInfo final : public PointInfo {
     if (curPeople >= maxPeople) return true;
     return !people || (path && ClearOfPlatforms(people));
   }
+  // On display: CountPos(true), or what it gave at the same distance of the same loop in an
+  // earlier round. Every round starts a car at the same distance and moves it by the same steps
+  // while the speed stays, so its distances come again to the bit, and the place, angles and
+  // direction follow from the loop and the distance alone.
+  void PlaceShown();
+  void FindPlacedLoop();
   // Check, working out the car's place first where the platforms need it unless `posKnown`.
   void CheckAt(bool posKnown);
   // Whether the platform check can be skipped: the car is still inside the stretch of its path
@@ -109,4 +118,19 @@ class MovePointInfo final : public PointInfo {
   void ForgetQuiet() { quietEpoch_ = kNoQuiet; }
   uint64_t quietEpoch_ = kNoQuiet;
   float quietFrom_ = 0, wake_ = 0;
+
+  // What PlaceShown worked out, by loop and by the steps from the round's start distance.
+  struct Placed {
+    uint32_t distance = 0;  // its bits
+    bool known = false;
+    engine::Vec3 pos, euler, dir;
+  };
+  struct PlacedLoop {
+    std::weak_ptr<const engine::VertexPath> path;
+    std::vector<Placed> steps;
+  };
+  static constexpr size_t kPlacedLoops = 4, kPlacedSteps = 4096;
+  std::vector<PlacedLoop> placedLoops_;
+  PlacedLoop* placedLoop_ = nullptr;  // that of `placedPath_`
+  const engine::VertexPath* placedPath_ = nullptr;
 };

@@ -1,6 +1,8 @@
 // A hidden city's passengers take a step of their own (a waiting one does nothing, a walker only
 // moves on, a departing one only counts its steps), and its cars only move on while they are
-// short of what they foresaw: held bit for bit to their full steps, through what changes them.
+// short of what they foresaw; a shown car takes its place from an earlier round where it was at
+// the same distance of the same loop: held bit for bit to their full steps, through what changes
+// them.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -86,9 +88,11 @@ class HiddenStepTest : public CityTest {
     LocalSave::SetInt("Station_2_PeopleSpeed", 11);
     Send::SendMsg(msg::StationLvUp{2});
     all.messages += phase(900);
+    // Both trains run faster from the middle of a round: the shown one leaves the distances of
+    // its earlier rounds.
     const float speed = Train(2).speed;
     UpgradeMgr::Instance().GetUpgradeInfo(2)->LvUp(UpgradeType::Train);
-    UpgradeMgr::Instance().GetUpgradeInfo(2)->LvUp(UpgradeType::Speed);
+    for (int city : {1, 2}) UpgradeMgr::Instance().GetUpgradeInfo(city)->LvUp(UpgradeType::Speed);
     EXPECT_EQ(Train(2).CarCount(), 3);
     EXPECT_GT(Train(2).speed, speed);
     all.messages += phase(700);

@@ -110,6 +110,28 @@ TEST_F(TrainTest, ACityOffDisplayMovesItsCarsAndShowsTheirAnglesOnceOnDisplay) {
   }
 }
 
+// A car on display runs the distances of its earlier rounds again; on another loop of the same
+// length (the same distances) it is placed on that loop.
+TEST_F(TrainTest, ACarOnDisplayIsPlacedOnTheLoopItRuns) {
+  SetMultipliers(1, 1, 1);
+  rec.Listen({SendType::MovePoint});
+  const engine::BezierPath loops[] = {Line({{0, 0, 0}, {20, 0, 0}, {40, 0, 0}}, false, 2),
+                                      Line({{0, 0, 5}, {20, 0, 5}, {40, 0, 5}}, false, 2)};
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    UseTrack(loops[round % 2]);
+    for (int step = 0; step < 150; ++step) {
+      rec.Clear();
+      SimStep();
+      const auto sent = rec.All(SendType::MovePoint);
+      ASSERT_FALSE(sent.empty());
+      ASSERT_EQ(sent[0].Int(0), 0);
+      const Vec3 expected = Car(0).path->GetPointAtDistance(Car(0).curTime), shownPos = sent[0].Vec(1);
+      ASSERT_EQ(std::memcmp(&shownPos, &expected, sizeof(Vec3)), 0) << step;
+    }
+  }
+}
+
 TEST_F(TrainTest, LockedCitiesStandStill) {
   ASSERT_FALSE(SceneMgr::Instance().GetInfo(3)->IsUnlock());
   const float before = Car(0, 3).curTime;
