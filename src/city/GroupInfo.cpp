@@ -13,11 +13,45 @@
 #include "framework/Messages.h"
 #include "framework/Send.h"
 
+inline uint64_t GroupInfo::QuietEpoch(const PeopleGroup* people, const SceneMgr& scenes) {
+  const bool shown = scenes.IsThisScene(sceneID);
+  const int layout = people ? people->layoutVersion : -1, waiting = people ? people->waitingVersion : -1;
+  if (shown != quietShown_ || people != quietPeople_ || layout != quietLayout_ || waiting != quietWaiting_) {
+    ++quietEpoch_;
+    if (quietShown_ && !shown)
+      for (int i = 0; i < CarCount(); ++i) Car(i)->ForgetPlaces();
+    quietShown_ = shown;
+    quietPeople_ = people;
+    quietLayout_ = layout;
+    quietWaiting_ = waiting;
+  }
+  return shown ? 0 : quietEpoch_;
+}
+
 void GroupInfo::Update() {
   // Every car of the train asks for the same passengers (PeopleMgr's groups are made once).
   const PeopleGroup* people = PeopleMgr::Instance().GetGroup(sceneID);
   const SceneMgr& scenes = SceneMgr::Instance();
-  StepPoints([people, &scenes](PointInfo* p) { static_cast<MovePointInfo*>(p)->Step(people, scenes); });
+  uint64_t quiet = QuietEpoch(people, scenes);
+  if (quiet == 0 || stepEveryCar) {
+    // On display every car's step sends its move; each still reads whether its city is shown.
+    StepPoints([people, &scenes](PointInfo* p) { static_cast<MovePointInfo*>(p)->Step(people, scenes); });
+    return;
+  }
+  StepPoints([&](PointInfo* p) {
+    auto* car = static_cast<MovePointInfo*>(p);
+    const bool foreseen = car->Foreseen(quiet);
+    if (foreseen && car->MoveQuietly()) return;
+    quiet = StepCar(*car, foreseen, people, scenes);
+  });
+}
+
+uint64_t GroupInfo::StepCar(MovePointInfo& car, bool moved, const PeopleGroup* people, const SceneMgr& scenes) {
+  car.StepAfter(moved, people, scenes);
+  // The step may have sent anything: the next car sees what it changed.
+  const uint64_t quiet = QuietEpoch(people, scenes);
+  if (quiet != 0) car.ForeseeQuiet(people, quiet);
+  return quiet;
 }
 
 GroupInfo::GroupInfo(int sceneID) : PointGroup(sceneID) {
@@ -31,6 +65,7 @@ void GroupInfo::SetPath() {
   PathPtr next = PathCtrl::Instance()->GetPath(sceneID, info ? info->RoadLv() : 1, curPath);
   if (!next) return;
   curPath = std::move(next);
+  ++quietEpoch_;  // a new final station
   length = curPath->length();
   const StationPlace& at = StationOn(curPath);
   stationPos = at.pos;

@@ -1,6 +1,7 @@
 #include "city/MovePointInfo.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "city/GroupInfo.h"
@@ -36,7 +37,7 @@ void MovePointInfo::Update() { Step(PeopleMgr::Instance().GetGroup(group->sceneI
 void MovePointInfo::StepOn(bool shown) {
   // A car on display needs its place and heading every step; a hidden one only its place, and
   // only where the platform check reads it (Check works it out there).
-  if (shown) CountPos(true);
+  if (shown) PlaceShown();
   CheckAt(shown);
   if (group->IsThisScene() && curTime > 0) Show(shown);
 }
@@ -45,6 +46,47 @@ void MovePointInfo::Show(bool placed) {
   if (!placed) CountPos(true);  // the city came on display during this step
   const bool isLast = index + 1 == group->CarCount();
   Send::SendMsg(msg::MovePoint{index, pos, euler, isLast, m_dir, colorList});
+}
+
+void MovePointInfo::PlaceShown() {
+  if (!path) return;
+  if (placedPath_ != path.get()) FindPlacedLoop();
+  const float steps = (curTime + scale * static_cast<float>(index)) / (StepTime() * speed);
+  if (!(steps >= 0 && steps < static_cast<float>(kPlacedSteps)) || GroupInfo::stepEveryCar) {
+    CountPos(true);
+    return;
+  }
+  const auto k = static_cast<size_t>(steps + 0.5f);
+  std::vector<Placed>& known = placedLoop_->steps;
+  const auto bits = std::bit_cast<uint32_t>(curTime);
+  if (k < known.size() && known[k].known && known[k].distance == bits) {
+    pos = known[k].pos;
+    euler = known[k].euler;
+    m_dir = known[k].dir;
+    return;
+  }
+  CountPos(true);
+  if (k >= known.size()) known.resize(std::min(kPlacedSteps, std::max(k + 1, 2 * known.size())));
+  known[k] = {bits, true, pos, euler, m_dir};
+}
+
+void MovePointInfo::FindPlacedLoop() {
+  placedPath_ = path.get();
+  std::erase_if(placedLoops_, [](const PlacedLoop& l) { return l.path.expired(); });
+  for (PlacedLoop& loop : placedLoops_)
+    if (loop.path.lock() == path) {
+      placedLoop_ = &loop;
+      return;
+    }
+  if (placedLoops_.size() >= kPlacedLoops) placedLoops_.erase(placedLoops_.begin());
+  placedLoops_.push_back({path, {}});
+  placedLoop_ = &placedLoops_.back();
+}
+
+void MovePointInfo::ForgetPlaces() {
+  placedLoops_.clear();
+  placedLoop_ = nullptr;
+  placedPath_ = nullptr;
 }
 
 bool MovePointInfo::MeasureClearance(const PeopleGroup* people) {
@@ -68,6 +110,25 @@ bool MovePointInfo::MeasureClearance(const PeopleGroup* people) {
   // A tenth and a twentieth of a unit spare for the rounding of the path's distances and points.
   clearUntil_ = curTime + ((nearest - kBoardingReach) * 0.9f - 0.05f);
   return allOutOfReach;
+}
+
+void MovePointInfo::ForeseeQuiet(const PeopleGroup* people, uint64_t epoch) {
+  ForgetQuiet();
+  if (isFinish || !path) return;
+  // The first distance at which Move or Quiet would see something, as they compare.
+  float wake = path->length();
+  float from = -INFINITY;
+  if (curPeople > 0) wake = std::min(wake, group->stationTime);
+  if (curPeople < maxPeople && people) {
+    if (clearPath_ != path.get() || clearLayout_ != people->layoutVersion || clearWaiting_ != people->waitingVersion ||
+        clearStation_ != curStationID || std::isnan(clearUntil_))
+      return;
+    wake = std::min(wake, std::nextafter(clearUntil_, INFINITY));
+    from = clearFrom_;
+  }
+  quietEpoch_ = epoch;
+  quietFrom_ = from;
+  wake_ = wake;
 }
 
 void MovePointInfo::Check() { CheckAt(true); }
@@ -120,6 +181,7 @@ void MovePointInfo::StationBoarding(int stationID, int count, int goldCount) {
 }
 
 void MovePointInfo::AddPeople(int colorNum) {
+  ForgetQuiet();  // now it unloads at the final station
   ++curPeople;
   colorList.push_back(colorNum);
   if (group->IsThisScene()) Send::SendMsg(msg::TrainColorCube{index, colorList});
@@ -129,6 +191,7 @@ void MovePointInfo::AddPeople(int colorNum) {
 }
 
 void MovePointInfo::ArriveFinal() {
+  ForgetQuiet();
   curPeople = 0;
   curTime = -(scale * static_cast<float>(index));
   colorList.clear();
@@ -141,12 +204,14 @@ void MovePointInfo::ArriveFinal() {
 // the round time of the speed upgrade whatever its length.
 void MovePointInfo::SetPath(PathPtr p) {
   PointInfo::SetPath(std::move(p));
+  ForgetQuiet();
   isFinish = false;
   overStation = false;
   SetSpeed();
 }
 
 void MovePointInfo::Reset() {
+  ForgetQuiet();
   curStationID = 0;
   curTime = -(scale * static_cast<float>(index));
   isFinish = false;

@@ -9,11 +9,6 @@ void PointGroup::KeepStepPoints() {
   stepPointsKept_ = true;
 }
 
-bool PointGroup::IsUnlock() const {
-  const SceneInfo* info = SceneMgr::Instance().GetInfo(sceneID);
-  return info && info->IsUnlock();
-}
-
 void PointGroup::RefreshIndex() {
   for (size_t i = 0; i < pointList.size(); ++i) pointList[i]->index = static_cast<int>(i);
 }

@@ -20,7 +20,10 @@ class PointGroup {
   // of the list when the step began: one that leaves the list during its own update finishes it.
   virtual void Update() { StepPoints([](PointInfo* p) { p->Update(); }); }
   bool IsThisScene() const { return SceneMgr::Instance().IsThisScene(sceneID); }
-  bool IsUnlock() const;
+  bool IsUnlock() const {
+    const SceneInfo* info = SceneMgr::Instance().GetInfo(sceneID);
+    return info && info->IsUnlock();
+  }
   // Every point's index becomes its list position.
   void RefreshIndex();
 

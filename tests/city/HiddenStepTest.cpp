@@ -1,11 +1,14 @@
 // A hidden city's passengers take a step of their own (a waiting one does nothing, a walker only
-// moves on, a departing one only counts its steps): held bit for bit to their full step, through
-// what changes those passengers.
+// moves on, a departing one only counts its steps), and its cars only move on while they are
+// short of what they foresaw; a shown car takes its place from an earlier round where it was at
+// the same distance of the same loop: held bit for bit to their full steps, through what changes
+// them.
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "city/CityFixture.h"
+#include "economy/UpgradeMgr.h"
 #include "engine/Random.h"
 #include "framework/LocalSave.h"
 
@@ -55,14 +58,19 @@ class HiddenStepTest : public CityTest {
       Put(out, p->pos.x), Put(out, p->pos.y), Put(out, p->pos.z);
       Put(out, p->euler.x), Put(out, p->euler.y), Put(out, p->euler.z);
       if (const auto* q = dynamic_cast<const PeopleInfo*>(p.get())) Put(out, q->waiting), Put(out, q->colorNum);
+      if (const auto* c = dynamic_cast<const MovePointInfo*>(p.get())) {
+        Put(out, c->curPeople), Put(out, c->curStationID), Put(out, c->isFinish), Put(out, c->overStation);
+        for (int k : c->colorList) Put(out, k);
+      }
     }
   }
 
   // City 2 runs hidden while city 1 is shown: its passengers walk, wait, board and leave; its
-  // walking speed is raised, its track level (and with it the stations) changes; it comes on
-  // display while passengers are on their way out, and goes back.
+  // walking speed is raised, its train gets a car more and a faster round, its track level (and
+  // with it the stations) changes; it comes on display while passengers are on their way out, and
+  // goes back.
   Trace Run(bool fullStep) {
-    PeopleGroup::stepEveryPassenger = LeaveGroup::stepEveryPassenger = fullStep;
+    PeopleGroup::stepEveryPassenger = LeaveGroup::stepEveryPassenger = GroupInfo::stepEveryCar = fullStep;
     SceneMgr::Instance().GetInfo(2)->IsUnlock(true);
     SceneMgr::Instance().ChangeScene(1);
     rec.Listen({SendType::PeopleMove, SendType::RemovePeople, SendType::TrainPeopleChange, SendType::StationBoarding,
@@ -80,6 +88,14 @@ class HiddenStepTest : public CityTest {
     LocalSave::SetInt("Station_2_PeopleSpeed", 11);
     Send::SendMsg(msg::StationLvUp{2});
     all.messages += phase(900);
+    // Both trains run faster from the middle of a round: the shown one leaves the distances of
+    // its earlier rounds.
+    const float speed = Train(2).speed;
+    UpgradeMgr::Instance().GetUpgradeInfo(2)->LvUp(UpgradeType::Train);
+    for (int city : {1, 2}) UpgradeMgr::Instance().GetUpgradeInfo(city)->LvUp(UpgradeType::Speed);
+    EXPECT_EQ(Train(2).CarCount(), 3);
+    EXPECT_GT(Train(2).speed, speed);
+    all.messages += phase(700);
     SceneMgr::Instance().GetInfo(2)->RefreshRoadLv(2, false);
     all.messages += phase(900);
     // On display while unloaded passengers walk off hidden.
@@ -97,7 +113,7 @@ class HiddenStepTest : public CityTest {
     }
     Put(all.state, Gold());
     Put(all.state, engine::Random::Range(0.0f, 1.0f));
-    PeopleGroup::stepEveryPassenger = LeaveGroup::stepEveryPassenger = false;
+    PeopleGroup::stepEveryPassenger = LeaveGroup::stepEveryPassenger = GroupInfo::stepEveryCar = false;
     return all;
   }
 };

@@ -110,6 +110,28 @@ TEST_F(TrainTest, ACityOffDisplayMovesItsCarsAndShowsTheirAnglesOnceOnDisplay) {
   }
 }
 
+// A car on display runs the distances of its earlier rounds again; on another loop of the same
+// length (the same distances) it is placed on that loop.
+TEST_F(TrainTest, ACarOnDisplayIsPlacedOnTheLoopItRuns) {
+  SetMultipliers(1, 1, 1);
+  rec.Listen({SendType::MovePoint});
+  const engine::BezierPath loops[] = {Line({{0, 0, 0}, {20, 0, 0}, {40, 0, 0}}, false, 2),
+                                      Line({{0, 0, 5}, {20, 0, 5}, {40, 0, 5}}, false, 2)};
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    UseTrack(loops[round % 2]);
+    for (int step = 0; step < 150; ++step) {
+      rec.Clear();
+      SimStep();
+      const auto sent = rec.All(SendType::MovePoint);
+      ASSERT_FALSE(sent.empty());
+      ASSERT_EQ(sent[0].Int(0), 0);
+      const Vec3 expected = Car(0).path->GetPointAtDistance(Car(0).curTime), shownPos = sent[0].Vec(1);
+      ASSERT_EQ(std::memcmp(&shownPos, &expected, sizeof(Vec3)), 0) << step;
+    }
+  }
+}
+
 TEST_F(TrainTest, LockedCitiesStandStill) {
   ASSERT_FALSE(SceneMgr::Instance().GetInfo(3)->IsUnlock());
   const float before = Car(0, 3).curTime;
@@ -198,6 +220,42 @@ TEST_F(TrainTest, ACarOffDisplayBoardsOnTheSameStepAsOneOnDisplay) {
   }
   EXPECT_GT(boardedAt[1], 0);
   EXPECT_EQ(boardedAt[2], boardedAt[1]);
+}
+
+// A car that has left a station passes over it in its platform check; off display it then foresees
+// no stop to its loop's end. Boarded there by the car behind it (the car ahead is full), it still
+// unloads at the final station, on display or not.
+TEST_F(TrainTest, ACarBoardedByTheOneBehindItUnloadsAtTheFinalStation) {
+  SceneMgr::Instance().GetInfo(2)->IsUnlock(true);
+  SetMultipliers(1, 1, 1);
+  for (int city : {1, 2}) {
+    UpgradeMgr::Instance().GetUpgradeInfo(city)->LvUp(UpgradeType::Train);
+    UseTrack(Line({{0, 0, 0}, {20, 0, 0}, {40, 0, 0}}, false, 1), city);  // final station halfway
+    UseWalks({Line({{10, 0, 6}, {10, 0, 1.2f}})}, {}, city);
+    ASSERT_EQ(Train(city).CarCount(), 3);
+    Car(0, city).curTime = 13;
+    Car(0, city).curPeople = 3;
+    Car(0, city).colorList = {1, 1, 1};
+    Car(1, city).curTime = 12;
+    Car(1, city).curStationID = 1;
+    Car(2, city).curTime = 8;
+    AddWaiting(1, 2, city);
+  }
+  rec.Listen({SendType::PeopleLeave});
+  SimStep(60);  // the last car passes the platform
+  for (int city : {1, 2}) {
+    EXPECT_EQ(Car(1, city).curPeople, 1) << city;
+    EXPECT_EQ(Car(1, city).colorList, std::vector<int>{2}) << city;
+  }
+  SimStep(240);  // the middle car is 4 units past the final station
+  int leftCar1 = 0;
+  for (const auto& leave : rec.All(SendType::PeopleLeave)) leftCar1 += leave.Int(2) == 2;
+  EXPECT_EQ(leftCar1, 2);  // once in each city
+  for (int city : {1, 2}) {
+    EXPECT_EQ(Car(1, city).curPeople, 0) << city;
+    EXPECT_TRUE(Car(1, city).overStation) << city;
+    EXPECT_FALSE(Car(1, city).isFinish) << city;
+  }
 }
 
 // A car that found nobody waiting within its reach looks again as soon as someone starts waiting
