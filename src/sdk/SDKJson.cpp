@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/JsonText.h"
+
 namespace Vuxa {
 
 std::string_view FaultName(DecodeFault f) {
@@ -61,7 +63,7 @@ std::optional<Json> ParseJson(std::string_view text, DecodeFault* fault) {
   if (text.empty()) return fail(DecodeFault::Empty);
   // The depth check keeps recursive walks (reading, writing back) far from the stack's limit.
   if (JsonNestingDepth(text) > kMaxJsonDepth) return fail(DecodeFault::TooDeep);
-  Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  Json j = engine::ParseJson(text);
   if (j.is_discarded()) return fail(DecodeFault::NotJson);
   if (fault) *fault = DecodeFault::None;
   return j;
