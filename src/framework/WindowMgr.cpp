@@ -133,13 +133,13 @@ void BasicWindowMgr<Self, L>::CloseGroupWindow(int group) {
 template <class Self, class L>
 bool BasicWindowMgr<Self, L>::IsOpen(std::string_view winName) const {
   if (std::find(openList.begin(), openList.end(), winName) == openList.end()) return false;
-  if (!askedName_ || *askedName_ != winName) {
+  Asked& a = asked_[AskedSlot(winName)];
+  if (!a.name || *a.name != winName) {
     auto it = allList.find(winName);
     if (it == allList.end()) return false;
-    askedName_ = &it->first;
-    askedEntry_ = &it->second;
+    a = {&it->first, &it->second};
   }
-  const Window* w = askedEntry_->window.Get();
+  const Window* w = a.entry->window.Get();
   return w && w->hasOpen && !w->pendingDestroy();
 }
 

@@ -8,6 +8,7 @@
 // group g. The SDK layer's twin (Vuxa::WindowMgr) has the same mechanics over its own windows, assets
 // and UI root, plus the loading overlay, floating tip and message box calls.
 #include <any>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -60,9 +61,20 @@ class BasicWindowMgr : public SingletonOf<Self, typename Layer::SingletonBase> {
   bool IsOpen(std::string_view winName) const;
 
  private:
-  // The entry IsOpen found last and its name: the same few open windows are asked about every frame.
-  mutable const std::string* askedName_ = nullptr;
-  mutable const Entry* askedEntry_ = nullptr;
+  // The entries IsOpen found, by a slot of their name: the same dozen windows are asked about every
+  // frame. A slot is checked against the name itself, so names sharing a slot only find theirs again.
+  struct Asked {
+    const std::string* name = nullptr;
+    const Entry* entry = nullptr;
+  };
+  static constexpr size_t kAskedSlots = 16;
+  static size_t AskedSlot(std::string_view n) {
+    return n.empty()
+               ? 0
+               : (n.size() * 31 + static_cast<unsigned char>(n.front()) * 7 + static_cast<unsigned char>(n.back())) %
+                     kAskedSlots;
+  }
+  mutable std::array<Asked, kAskedSlots> asked_{};
   Window* InstantiateWin(const std::string& winName);
   void WinSetParent(Window& window);
 };
