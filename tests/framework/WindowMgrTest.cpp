@@ -482,9 +482,9 @@ TEST_F(WindowMgrTest, AWindowDestroyedBySomethingElseIsMadeAgain) {
   EXPECT_TRUE(Get("Plain")->hasOpen);
 }
 
-// IsOpen keeps the entries it found: asked by turns about windows through every change of their
-// state (two of them, "First" and "Frost", kept in the same slot), it answers what the open list and
-// the window itself say.
+// IsOpen keeps the entries it found and whether they were in the open list: asked by turns about
+// windows through every change of their state (two of them, "First" and "Frost", kept in the same
+// slot), it answers what the open list and the window itself say.
 TEST_F(WindowMgrTest, IsOpenAnswersForEveryNameAskedByTurns) {
   Window("First", "");
   Window("Second", "");
@@ -510,6 +510,7 @@ TEST_F(WindowMgrTest, IsOpenAnswersForEveryNameAskedByTurns) {
       {"the second made again and opened", [&] { mgr().OpenWindow("Second"); }},
       {"the first opened again", [&] { mgr().OpenWindow("First"); }},
       {"the first destroyed at once", [&] { GameObject::DestroyImmediate(Get("First")->gameObject()); }},
+      {"the first made again, not opened", [&] { mgr().GetWindow("First"); }},
       {"the frost opened", [&] { mgr().OpenWindow("Frost"); }},
       {"the first made again and opened", [&] { mgr().OpenWindow("First"); }},
       {"the frost closed", [&] { mgr().CloseWindow("Frost"); }},
