@@ -63,9 +63,17 @@ std::optional<Json> ParseJson(std::string_view text, DecodeFault* fault) {
     return std::nullopt;
   };
   if (text.empty()) return fail(DecodeFault::Empty);
-  // The depth check keeps recursive walks (reading, writing back) far from the stack's limit.
-  if (JsonNestingDepth(text) > kMaxJsonDepth) return fail(DecodeFault::TooDeep);
-  Json j = engine::ParseJson(text);
+  // The depth check keeps recursive walks (reading, writing back) far from the stack's limit. A
+  // document the direct reader read tells its depth (the brackets' count); any other text is
+  // measured before nlohmann's parser reads it.
+  Json j;
+  int deepest = 0;
+  if (engine::ReadPlainJson(text, j, deepest)) {
+    if (deepest > kMaxJsonDepth) return fail(DecodeFault::TooDeep);
+  } else {
+    if (JsonNestingDepth(text) > kMaxJsonDepth) return fail(DecodeFault::TooDeep);
+    j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  }
   if (j.is_discarded()) return fail(DecodeFault::NotJson);
   if (fault) *fault = DecodeFault::None;
   return j;

@@ -124,6 +124,27 @@ TEST(RecordJson, DeepNestingIsRefusedBeforeItIsWalked) {
   DecodeFault f = DecodeFault::None;
   EXPECT_FALSE(ParseJson(deep, &f));
   EXPECT_EQ(f, DecodeFault::TooDeep);
+  // At the limit and one past it, in plain text and in text with an escape the fast reader leaves to
+  // the library, in arrays and in objects.
+  const auto nested = [](int depth, bool plain, bool objects) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+      open += objects ? R"({"k":)" : "[";
+      close += objects ? "}" : "]";
+    }
+    return open + (plain ? R"("x")" : R"("é")") + close;
+  };
+  for (bool plain : {true, false})
+    for (bool objects : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << "plain " << plain << ", objects " << objects);
+      f = DecodeFault::Empty;
+      EXPECT_TRUE(ParseJson(nested(kMaxJsonDepth, plain, objects), &f));
+      EXPECT_EQ(f, DecodeFault::None);
+      EXPECT_FALSE(ParseJson(nested(kMaxJsonDepth + 1, plain, objects), &f));
+      EXPECT_EQ(f, DecodeFault::TooDeep);
+    }
+  EXPECT_FALSE(ParseJson(std::string(100000, '['), &f));
+  EXPECT_EQ(f, DecodeFault::TooDeep);
   EXPECT_EQ(JsonNestingDepth(R"({"a":"[[[[{{{{","b":[1]})"), 2);
   EXPECT_EQ(JsonNestingDepth(R"({"a":"\"[[["})"), 1);
 }
