@@ -124,25 +124,27 @@ void Engine::ForEachLive(int k, F&& f) {
 
 int Engine::AddSystem(FrameStage stage, std::function<void()> fn) {
   int id = nextId_++;
-  systems_.push_back({id, stage, std::move(fn)});
+  systems_.push_back(std::make_unique<System>(System{id, stage, std::move(fn)}));
   ++stageSystems_[static_cast<size_t>(stage)];
   return id;
 }
 
 void Engine::RemoveSystem(int id) {
-  auto gone = std::remove_if(systems_.begin(), systems_.end(), [&](const System& s) { return s.id == id; });
-  for (auto it = gone; it != systems_.end(); ++it) --stageSystems_[static_cast<size_t>(it->stage)];
+  auto gone = std::stable_partition(systems_.begin(), systems_.end(), [&](const auto& s) { return s->id != id; });
+  for (auto it = gone; it != systems_.end(); ++it) {
+    --stageSystems_[static_cast<size_t>((*it)->stage)];
+    if (runningStages_ > 0) removed_.push_back(std::move(*it));  // it may be the one running
+  }
   systems_.erase(gone, systems_.end());
 }
 
 void Engine::RunStage(FrameStage stage) {
   if (stageSystems_[static_cast<size_t>(stage)] == 0) return;  // most stages of a headless frame
+  ++runningStages_;
   const size_t n = systems_.size();
   for (size_t i = 0; i < n && i < systems_.size(); ++i)
-    if (systems_[i].stage == stage) {
-      auto fn = systems_[i].fn;  // a system may remove itself
-      fn();
-    }
+    if (System& s = *systems_[i]; s.stage == stage) s.fn();
+  if (--runningStages_ == 0) removed_.clear();
 }
 
 int Engine::AddAppListener(std::function<void(AppEvent)> fn) {
@@ -286,6 +288,8 @@ void Engine::Reset() {
   destroyObjects_.clear();
   destroyComponents_.clear();
   ProcessDestroys();
+  if (runningStages_ > 0)
+    for (auto& s : systems_) removed_.push_back(std::move(s));
   systems_.clear();
   stageSystems_ = {};
   appListeners_.clear();

@@ -114,7 +114,11 @@ class Engine {
 
   Scene scene_;
   Scheduler scheduler_;
-  std::vector<System> systems_;
+  // Systems live apart from the list, so that one running stays where it is while systems are added
+  // or removed; one removed during a stage waits in removed_ until the stage ends.
+  std::vector<std::unique_ptr<System>> systems_;
+  std::vector<std::unique_ptr<System>> removed_;
+  int runningStages_ = 0;
   std::array<size_t, static_cast<size_t>(FrameStage::EndOfFrame) + 1> stageSystems_{};  // systems_ per stage
   std::vector<std::pair<int, std::function<void(AppEvent)>>> appListeners_;
   std::vector<Component*> lists_[kLists];

@@ -22,6 +22,8 @@ class DirectReader {
     SkipSpace();
     return p_ == end_;
   }
+  // The deepest object or array met (0 when the document is a plain value).
+  int Deepest() const { return deepest_; }
 
  private:
   static constexpr int kMaxDepth = 256;  // deeper documents go to nlohmann's iterative parser
@@ -65,6 +67,7 @@ class DirectReader {
 
   bool Object(Json& out, int depth) {
     if (depth > kMaxDepth) return false;
+    if (depth > deepest_) deepest_ = depth;
     ++p_;  // '{'
     out = Json::object();
     auto& members = out.get_ref<Json::object_t&>();
@@ -98,6 +101,7 @@ class DirectReader {
 
   bool Array(Json& out, int depth) {
     if (depth > kMaxDepth) return false;
+    if (depth > deepest_) deepest_ = depth;
     ++p_;  // '['
     out = Json::array();
     auto& items = out.get_ref<Json::array_t&>();
@@ -201,13 +205,22 @@ class DirectReader {
 
   const char* p_;
   const char* end_;
+  int deepest_ = 0;
 };
 
 }  // namespace
 
+bool ReadPlainJson(std::string_view text, Json& out, int& deepest) {
+  DirectReader reader(text);
+  if (!reader.Document(out)) return false;
+  deepest = reader.Deepest();
+  return true;
+}
+
 Json ParseJson(std::string_view text) {
   Json out;
-  if (DirectReader(text).Document(out)) return out;
+  int deepest = 0;
+  if (ReadPlainJson(text, out, deepest)) return out;
   return Json::parse(text.begin(), text.end(), nullptr, false);
 }
 

@@ -12,5 +12,9 @@
 namespace engine {
 
 nlohmann::json ParseJson(std::string_view text);
+// The direct reader alone: true when it read the whole document into `out`, with `deepest` its
+// nesting depth (1 for a flat object or array, 0 for a plain value); false for text it leaves to
+// nlohmann's parser (`out` is then unspecified).
+bool ReadPlainJson(std::string_view text, nlohmann::json& out, int& deepest);
 
 }  // namespace engine

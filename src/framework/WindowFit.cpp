@@ -187,9 +187,8 @@ bool ContentIn(const GameObject* window, const UIFrame& f, Rect& out) {
   return true;
 }
 
-float ScaleIn(const GameObject* window, const UIFrame& f) {
+float ScaleIn(const GameObject* window, const engine::RectTransform* rt, const UIFrame& f) {
   Rect c;
-  auto* rt = window->GetComponent<engine::RectTransform>();
   engine::Canvas* canvas = rt ? rt->canvas() : nullptr;
   if (!canvas || !ContentIn(window, f, c)) return 1;
   const engine::Vec2 size = canvas->rootCanvas()->size();
@@ -207,13 +206,15 @@ float ScaleIn(const GameObject* window, const UIFrame& f) {
 
 bool Content(const GameObject* window, Rect& out) { return window && ContentIn(window, WindowFrame(window), out); }
 
-float ScaleFor(const GameObject* window) { return window ? ScaleIn(window, WindowFrame(window)) : 1; }
+float ScaleFor(const GameObject* window) {
+  return window ? ScaleIn(window, window->GetComponent<engine::RectTransform>(), WindowFrame(window)) : 1;
+}
 
 void Fit(GameObject* window) {
   auto* rt = engine::RectTransform::Ensure(window);
   // The frame leaves the window's own scales out, so the fit below does not move it.
   const UIFrame f = WindowFrame(window);
-  const float s = ScaleIn(window, f);
+  const float s = ScaleIn(window, rt, f);
   if (rt->visualScale == s) return;
   rt->visualScale = s;
   // What covers the whole window keeps covering it.

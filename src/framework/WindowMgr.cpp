@@ -54,7 +54,7 @@ typename BasicWindowMgr<Self, L>::Window* BasicWindowMgr<Self, L>::GetWindow(con
     Window* w = it->second.window.Get();
     if (w && !w->pendingDestroy()) return w;
     // Something else destroyed the window: it is no longer open, and is made again.
-    std::erase(openList, winName);
+    if (std::erase(openList, winName)) ++openChanges_;
   }
   Window* w = InstantiateWin(winName);
   Entry& e = allList[winName];
@@ -103,6 +103,7 @@ void BasicWindowMgr<Self, L>::OpenWindow(const std::string& winName, const MsgAr
   }
   if (int group = window->windowInfo()->group; group != 0) CloseGroupWindow(group);
   openList.push_back(winName);
+  ++openChanges_;
   window->transform().SetAsLastSibling();
   window->DoOpen(parms);
 }
@@ -115,7 +116,10 @@ void BasicWindowMgr<Self, L>::CloseWindow(const std::string& winName) {
     return;
   }
   if (!window->hasOpen) return;
-  if (auto it = std::find(openList.begin(), openList.end(), winName); it != openList.end()) openList.erase(it);
+  if (auto it = std::find(openList.begin(), openList.end(), winName); it != openList.end()) {
+    openList.erase(it);
+    ++openChanges_;
+  }
   window->DoClose(true);
 }
 
@@ -132,14 +136,20 @@ void BasicWindowMgr<Self, L>::CloseGroupWindow(int group) {
 
 template <class Self, class L>
 bool BasicWindowMgr<Self, L>::IsOpen(std::string_view winName) const {
-  if (std::find(openList.begin(), openList.end(), winName) == openList.end()) return false;
-  if (!askedName_ || *askedName_ != winName) {
+  const auto listed = [&] { return std::find(openList.begin(), openList.end(), winName) != openList.end(); };
+  Asked& a = asked_[AskedSlot(winName)];
+  if (!a.name || *a.name != winName) {
+    // A name never made is not looked up in the map while it is not open.
+    if (!listed()) return false;
     auto it = allList.find(winName);
     if (it == allList.end()) return false;
-    askedName_ = &it->first;
-    askedEntry_ = &it->second;
+    a = {&it->first, &it->second, openChanges_, true};
+  } else if (a.listedAt != openChanges_) {
+    a.listed = listed();
+    a.listedAt = openChanges_;
   }
-  const Window* w = askedEntry_->window.Get();
+  if (!a.listed) return false;
+  const Window* w = a.entry->window.Get();
   return w && w->hasOpen && !w->pendingDestroy();
 }
 

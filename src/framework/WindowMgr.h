@@ -8,6 +8,8 @@
 // group g. The SDK layer's twin (Vuxa::WindowMgr) has the same mechanics over its own windows, assets
 // and UI root, plus the loading overlay, floating tip and message box calls.
 #include <any>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,7 +35,7 @@ class BasicWindowMgr : public SingletonOf<Self, typename Layer::SingletonBase> {
   // Every window ever asked for, by name (a failed name maps to an entry without a window). Entries
   // are never erased (IsOpen keeps the last one it found).
   std::map<std::string, Entry, std::less<>> allList;
-  // Names of the open windows, in opening order.
+  // Names of the open windows, in opening order (changed by the manager's own calls only).
   std::vector<std::string> openList;
 
   void Init() {}
@@ -60,9 +62,25 @@ class BasicWindowMgr : public SingletonOf<Self, typename Layer::SingletonBase> {
   bool IsOpen(std::string_view winName) const;
 
  private:
-  // The entry IsOpen found last and its name: the same few open windows are asked about every frame.
-  mutable const std::string* askedName_ = nullptr;
-  mutable const Entry* askedEntry_ = nullptr;
+  // The entries IsOpen found, by a slot of their name: the same dozen windows are asked about every
+  // frame. A slot is checked against the name itself, so names sharing a slot only find theirs again,
+  // and it keeps whether the name was in openList as it was at `listedAt` (openChanges_ counts every
+  // change this manager makes to openList).
+  struct Asked {
+    const std::string* name = nullptr;
+    const Entry* entry = nullptr;
+    uint64_t listedAt = 0;
+    bool listed = false;
+  };
+  uint64_t openChanges_ = 1;
+  static constexpr size_t kAskedSlots = 16;
+  static size_t AskedSlot(std::string_view n) {
+    return n.empty()
+               ? 0
+               : (n.size() * 31 + static_cast<unsigned char>(n.front()) * 7 + static_cast<unsigned char>(n.back())) %
+                     kAskedSlots;
+  }
+  mutable std::array<Asked, kAskedSlots> asked_{};
   Window* InstantiateWin(const std::string& winName);
   void WinSetParent(Window& window);
 };

@@ -101,6 +101,26 @@ TEST_F(FrameTest, ASystemCanRemoveItself) {
   EXPECT_EQ(calls, 1);
 }
 
+// A system that adds many others (the list grows under it) and removes itself still runs to its end
+// with what it holds; the ones it added wait for the next frame's stage.
+TEST_F(FrameTest, ASystemRunsToItsEndWhileTheListChangesUnderIt) {
+  std::vector<std::string> seen;
+  int id = 0;
+  id = eng().AddSystem(FrameStage::PreUpdate, [&, name = std::string("the first system's own name")] {
+    for (int i = 0; i < 40; ++i)
+      eng().AddSystem(FrameStage::PreUpdate, [&seen, i] { seen.push_back(std::to_string(i)); });
+    eng().RemoveSystem(id);
+    seen.push_back(name);
+  });
+  Step(1);
+  EXPECT_EQ(seen, std::vector<std::string>{"the first system's own name"});
+  seen.clear();
+  Step(1);
+  ASSERT_EQ(seen.size(), 40u);
+  EXPECT_EQ(seen.front(), "0");
+  EXPECT_EQ(seen.back(), "39");
+}
+
 class AppProbe : public engine::Component {
   ZR_COMPONENT(CoreTestAppProbe)
  public:

@@ -482,11 +482,13 @@ TEST_F(WindowMgrTest, AWindowDestroyedBySomethingElseIsMadeAgain) {
   EXPECT_TRUE(Get("Plain")->hasOpen);
 }
 
-// IsOpen keeps the entry it found last: asked by turns about two windows through every change of
-// their state, it answers what the open list and the window itself say.
+// IsOpen keeps the entries it found and whether they were in the open list: asked by turns about
+// windows through every change of their state (two of them, "First" and "Frost", kept in the same
+// slot), it answers what the open list and the window itself say.
 TEST_F(WindowMgrTest, IsOpenAnswersForEveryNameAskedByTurns) {
   Window("First", "");
   Window("Second", "");
+  Window("Frost", "");
   const auto truth = [&](const std::string& name) {
     const auto& open = mgr().openList;
     if (std::find(open.begin(), open.end(), name) == open.end()) return false;
@@ -508,11 +510,15 @@ TEST_F(WindowMgrTest, IsOpenAnswersForEveryNameAskedByTurns) {
       {"the second made again and opened", [&] { mgr().OpenWindow("Second"); }},
       {"the first opened again", [&] { mgr().OpenWindow("First"); }},
       {"the first destroyed at once", [&] { GameObject::DestroyImmediate(Get("First")->gameObject()); }},
+      {"the first made again, not opened", [&] { mgr().GetWindow("First"); }},
+      {"the frost opened", [&] { mgr().OpenWindow("Frost"); }},
+      {"the first made again and opened", [&] { mgr().OpenWindow("First"); }},
+      {"the frost closed", [&] { mgr().CloseWindow("Frost"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
     c.apply();
-    for (const char* name : {"First", "Second", "First", "Missing", "Second", "Second"})
+    for (const char* name : {"First", "Second", "First", "Missing", "Frost", "First", "Second", "Frost", "Frost"})
       EXPECT_EQ(mgr().IsOpen(name), truth(name)) << name;
   }
 }

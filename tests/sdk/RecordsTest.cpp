@@ -90,11 +90,60 @@ TEST(RecordJson, SixtyFourBitTimesAndInvalidTextAreSafe) {
   EXPECT_NE(text.find("bad "), std::string::npos);
 }
 
+// The SDK's texts are the library's compact form, whatever the values hold: the plain strings it
+// writes itself, and texts beyond plain ASCII, floating numbers and the extremes of the integers.
+TEST(RecordJson, WrittenTextIsTheLibrarysCompactForm) {
+  const std::string cases[] = {
+      R"({})",
+      R"([])",
+      R"({"b":[1,-2,0,[],{}],"a":{"x":null,"y":true,"z":false}})",
+      R"({"quote":"say \"hi\"","slash":"a\\b/c","data":"{\"code\":0,\"data\":\"[\\\"x\\\"]\"}"})",
+      R"({"ctl":"tab\there\nline\u0001\u001f","del":"\u007f"})",
+      R"({"wide":"caf\u00e9 \u4e2d\u6587","emoji":"\ud83d\ude00"})",
+      R"({"float":0.1,"big":1e300,"small":-2.5e-8,"whole":3.0,"neg0":-0.0})",
+      R"({"max":18446744073709551615,"min":-9223372036854775808,"int":9223372036854775807})",
+      R"(["", " ", "~", 12, -1, 0])",
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    const Json j = Json::parse(text);
+    EXPECT_EQ(DumpJson(j), j.dump(-1, ' ', false, Json::error_handler_t::replace));
+    const OrderedJson o = OrderedJson::parse(text);
+    EXPECT_EQ(DumpJson(o), o.dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
+  }
+  // Bytes that are not UTF-8, in a value and in a key.
+  OrderedJson bad;
+  bad["bad \xff byte"] = std::string("cut \xe4\xb8");
+  bad["list"] = OrderedJson::array({std::string("\xc3"), "ok"});
+  EXPECT_EQ(DumpJson(bad), bad.dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
+}
+
 TEST(RecordJson, DeepNestingIsRefusedBeforeItIsWalked) {
   std::string deep(200, '[');
   deep += std::string(200, ']');
   DecodeFault f = DecodeFault::None;
   EXPECT_FALSE(ParseJson(deep, &f));
+  EXPECT_EQ(f, DecodeFault::TooDeep);
+  // At the limit and one past it, in plain text and in text with an escape the fast reader leaves to
+  // the library, in arrays and in objects.
+  const auto nested = [](int depth, bool plain, bool objects) {
+    std::string open, close;
+    for (int i = 0; i < depth; ++i) {
+      open += objects ? R"({"k":)" : "[";
+      close += objects ? "}" : "]";
+    }
+    return open + (plain ? R"("x")" : R"("é")") + close;
+  };
+  for (bool plain : {true, false})
+    for (bool objects : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << "plain " << plain << ", objects " << objects);
+      f = DecodeFault::Empty;
+      EXPECT_TRUE(ParseJson(nested(kMaxJsonDepth, plain, objects), &f));
+      EXPECT_EQ(f, DecodeFault::None);
+      EXPECT_FALSE(ParseJson(nested(kMaxJsonDepth + 1, plain, objects), &f));
+      EXPECT_EQ(f, DecodeFault::TooDeep);
+    }
+  EXPECT_FALSE(ParseJson(std::string(100000, '['), &f));
   EXPECT_EQ(f, DecodeFault::TooDeep);
   EXPECT_EQ(JsonNestingDepth(R"({"a":"[[[[{{{{","b":[1]})"), 2);
   EXPECT_EQ(JsonNestingDepth(R"({"a":"\"[[["})"), 1);
