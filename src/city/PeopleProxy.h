@@ -1,6 +1,5 @@
 #pragma once
 // The display of one arriving passenger, and its last 0.25 s walking into a car.
-#include "city/TurnMemo.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
@@ -24,7 +23,6 @@ class PendingPlace {
   bool pending_ = false;
   engine::Vec3 pos_{};
   float yaw_ = 0;
-  TurnMemo<1> turned_;  // by the yaw
 };
 
 class PeopleProxy {
