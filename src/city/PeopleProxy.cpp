@@ -61,6 +61,7 @@ void PeopleProxy::Move(engine::Vec3 pos, engine::Vec3 euler, bool waiting, float
 }
 
 void PeopleProxy::ApplyPlace() {
+  if (!place_.pending()) return;  // a waiting figure: nothing to look up
   engine::GameObject* g = go.Get();
   place_.ApplyTo(g, g ? m_rig.Get() : nullptr);
 }

@@ -16,6 +16,7 @@ class PendingPlace {
     pos_ = pos;
     yaw_ = yaw;
   }
+  bool pending() const { return pending_; }
   // Places the figure if a move is still to be shown.
   void ApplyTo(engine::GameObject* go, engine::Rigidbody* rig);
 

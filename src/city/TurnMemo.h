@@ -42,7 +42,6 @@ class TurnMemo {
 
   // Forgets every turn (for tests; the answers stay the same either way).
   static void Forget() { Shared().Clear(); }
-  static size_t Known() { return Shared().size(); }
 
  private:
   // The turn's bits, the parent's world rotation's bits (zero without a parent) and whether there
@@ -58,7 +57,7 @@ class TurnMemo {
       for (size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
         const Slot& s = slots_[i];
         if (!s.used) return nullptr;
-        if (s.key == key) return &s.angles;
+        if (Same(s.key, key)) return &s.angles;
       }
     }
     void Add(const Key& key, engine::Vec3 angles) {
@@ -70,7 +69,7 @@ class TurnMemo {
           ++count_;
           return;
         }
-        if (s.key == key) return;
+        if (Same(s.key, key)) return;
       }
     }
     void Clear() {
@@ -78,7 +77,6 @@ class TurnMemo {
       count_ = 0;
       mask_ = 0;
     }
-    size_t size() const { return count_; }
 
    private:
     static constexpr size_t kFirst = 256, kLargest = size_t{1} << 15;
@@ -87,6 +85,11 @@ class TurnMemo {
       Key key{};
       engine::Vec3 angles;
     };
+    static bool Same(const Key& a, const Key& b) {  // word by word, inline (not a memcmp call)
+      bool same = true;
+      for (size_t i = 0; i < a.size(); ++i) same &= a[i] == b[i];
+      return same;
+    }
     static size_t Hash(const Key& key) {
       uint64_t h = 0x9E3779B97F4A7C15ull;
       for (uint32_t w : key) h = (h ^ w) * 0xFF51AFD7ED558CCDull;

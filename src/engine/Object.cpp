@@ -10,19 +10,9 @@
 
 namespace engine {
 
+bool Alive(const std::weak_ptr<LifeToken>& token, const LifeToken* flag) { return !token.expired() && flag->alive; }
+
 // ---- Transform ----
-
-Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
-
-Quat Transform::rotation() const {
-  Transform* p = parent();
-  return p ? p->rotation() * localRotation() : localRotation();
-}
-
-Vec3 Transform::lossyScale() const {
-  Transform* p = parent();
-  return p ? p->lossyScale().Scaled(localScale) : localScale;
-}
 
 Vec3 Transform::TransformPoint(Vec3 local) const { return position() + rotation().Rotate(local.Scaled(lossyScale())); }
 
@@ -31,11 +21,6 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   Vec3 s = lossyScale();
   auto safe = [](float v, float k) { return std::fabs(k) > 1e-9f ? v / k : 0.0f; };
   return {safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)};
-}
-
-Vec3 Transform::position() const {
-  Transform* p = parent();
-  return p ? p->TransformPoint(localPosition) : localPosition;
 }
 
 void Transform::SetPosition(Vec3 world) {

@@ -125,4 +125,27 @@ TEST_F(TurnMemoTest, AShownObjectStandsAsOnePlacedFromScratchAfterAnyChange) {
     }
 }
 
+// More headings than the table keeps (it grows, then starts again), each taken twice: every
+// placement stands as one from scratch.
+TEST_F(TurnMemoTest, HeadingsBeyondWhatTheTableKeepsStandAsFromScratch) {
+  TurnMemo<1>::Forget();
+  GameObject* parent = GameObject::Create("Parent");
+  parent->transform().localEulerAngles = {0, 25, 0};
+  GameObject* shown = GameObject::Create("Shown", parent);
+  GameObject* twin = GameObject::Create("Twin", parent);
+  PendingPlace place;
+  int differing = 0;
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 40000; ++i) {
+      const float yaw = static_cast<float>(i) * 0.009f - 180.0f;
+      place.Set({1, 0, 2}, yaw);
+      place.ApplyTo(shown, nullptr);
+      PlaceFigure(twin, nullptr, {1, 0, 2}, yaw);
+      const Vec3 a = shown->transform().localEulerAngles, b = twin->transform().localEulerAngles;
+      differing += a.x != b.x || a.y != b.y || a.z != b.z;
+    }
+  EXPECT_EQ(differing, 0);
+  GameObject::DestroyImmediate(parent);
+}
+
 }  // namespace
