@@ -14,11 +14,16 @@ bool Alive(const std::weak_ptr<LifeToken>& token, const LifeToken* flag) { retur
 
 // ---- Transform ----
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return position() + rotation().Rotate(local.Scaled(lossyScale())); }
+// A root's place, turn and scale are its own (the usual parent of a placed object is a root).
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  if (!parent()) return localPosition + localRotation().Rotate(local.Scaled(localScale));
+  return position() + rotation().Rotate(local.Scaled(lossyScale()));
+}
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  Vec3 d = rotation().Inverse().Rotate(world - position());
-  Vec3 s = lossyScale();
+  const bool root = !parent();
+  Vec3 d = (root ? localRotation() : rotation()).Inverse().Rotate(world - (root ? localPosition : position()));
+  Vec3 s = root ? localScale : lossyScale();
   auto safe = [](float v, float k) { return std::fabs(k) > 1e-9f ? v / k : 0.0f; };
   return {safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)};
 }
