@@ -10,7 +10,7 @@
 
 namespace engine {
 
-bool Alive(const std::weak_ptr<LifeToken>& token, const LifeToken* flag) { return !token.expired() && flag->alive; }
+bool TokenAlive(const std::weak_ptr<LifeToken>& token, const LifeToken* flag) { return !token.expired() && flag->alive; }
 
 // ---- Transform ----
 

@@ -38,7 +38,7 @@ struct LifeToken {
 
 // Whether a token is alive: read through a plain pointer while it has not expired (one thread: it
 // cannot expire between the two reads), so asking costs no atomic count up and down.
-bool Alive(const std::weak_ptr<LifeToken>& token, const LifeToken* flag);
+bool TokenAlive(const std::weak_ptr<LifeToken>& token, const LifeToken* flag);
 
 template <class T>
 class Weak {
@@ -50,7 +50,7 @@ class Weak {
     token_ = p ? p->Token() : std::weak_ptr<LifeToken>{};
     flag_ = p ? p->Token().get() : nullptr;
   }
-  T* Get() const { return Alive(token_, flag_) ? ptr_ : nullptr; }
+  T* Get() const { return TokenAlive(token_, flag_) ? ptr_ : nullptr; }
   T* operator->() const { return Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Weak& o) const { return Get() == o.Get(); }
