@@ -31,7 +31,9 @@ void LeaveProxy::Move(engine::Vec3 pos, engine::Vec3 euler, float speed, bool id
   if (a) a->speed = speed;
 }
 
-void LeaveProxy::ApplyPlace() { place_.ApplyTo(go.Get(), m_rig.Get()); }
+void LeaveProxy::ApplyPlace() {
+  if (place_.pending()) place_.ApplyTo(go.Get(), m_rig.Get());
+}
 
 void LeaveProxy::Recycle() {
   ApplyPlace();

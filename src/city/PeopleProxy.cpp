@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "city/TurnMemo.h"
 #include "framework/ObjectPool.h"
 #include "framework/ToolMgr.h"
 
@@ -21,15 +22,17 @@ void PendingPlace::ApplyTo(engine::GameObject* go, engine::Rigidbody* rig) {
   pending_ = false;
   engine::Transform* t = rig ? &rig->transform() : go ? &go->transform() : nullptr;
   if (!t) return;
-  if (turned_.Recall(*t, {yaw_})) {  // a walk straight on: only the place changes
+  if (rig)
+    rig->MovePosition(pos_);
+  else
+    t->SetPosition(pos_);
+  TurnMemo<1>::Turn(*t, {yaw_}, [&] {
+    const engine::Quat turn = engine::Quat::Euler({0, yaw_, 0});
     if (rig)
-      rig->MovePosition(pos_);
+      rig->MoveRotation(turn);
     else
-      t->SetPosition(pos_);
-    return;
-  }
-  PlaceFigure(go, rig, pos_, yaw_);
-  turned_.Remember(*t, {yaw_});
+      t->SetRotation(turn);
+  });
 }
 
 PeopleProxy::PeopleProxy(engine::GameObject* object) : go(object) {
@@ -58,6 +61,7 @@ void PeopleProxy::Move(engine::Vec3 pos, engine::Vec3 euler, bool waiting, float
 }
 
 void PeopleProxy::ApplyPlace() {
+  if (!place_.pending()) return;  // a waiting figure: nothing to look up
   engine::GameObject* g = go.Get();
   place_.ApplyTo(g, g ? m_rig.Get() : nullptr);
 }

@@ -1,6 +1,5 @@
 #pragma once
 // The display of one arriving passenger, and its last 0.25 s walking into a car.
-#include "city/TurnMemo.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
@@ -17,6 +16,7 @@ class PendingPlace {
     pos_ = pos;
     yaw_ = yaw;
   }
+  bool pending() const { return pending_; }
   // Places the figure if a move is still to be shown.
   void ApplyTo(engine::GameObject* go, engine::Rigidbody* rig);
 
@@ -24,7 +24,6 @@ class PendingPlace {
   bool pending_ = false;
   engine::Vec3 pos_{};
   float yaw_ = 0;
-  TurnMemo<1> turned_;  // by the yaw
 };
 
 class PeopleProxy {

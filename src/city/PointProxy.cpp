@@ -1,5 +1,6 @@
 #include "city/PointProxy.h"
 
+#include "city/TurnMemo.h"
 #include "framework/ObjectPool.h"
 
 namespace {
@@ -36,10 +37,7 @@ void PointProxy::Move(engine::Vec3 pos, engine::Vec3 euler) {
   if (!g) return;
   engine::Transform& t = g->transform();
   t.SetPosition(pos);
-  const TurnMemo<3>::Input turn{euler.x, euler.y, euler.z};
-  if (turned_.Recall(t, turn)) return;  // on a straight: only the place changes
-  t.SetEulerAngles(euler);
-  turned_.Remember(t, turn);
+  TurnMemo<3>::Turn(t, {euler.x, euler.y, euler.z}, [&] { t.SetEulerAngles(euler); });
 }
 
 void PointProxy::ShowTrail(bool boosted, bool isLast) {

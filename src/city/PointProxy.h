@@ -4,7 +4,6 @@
 #include <span>
 #include <vector>
 
-#include "city/TurnMemo.h"
 #include "engine/Object.h"
 #include "engine/Visuals.h"
 #include "engine/ui/Animator.h"
@@ -53,5 +52,4 @@ class PointProxy {
  private:
   bool pending_ = false;
   engine::Vec3 pendingPos_{}, pendingEuler_{};
-  TurnMemo<3> turned_;  // by the angles
 };

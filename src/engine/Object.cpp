@@ -10,32 +10,22 @@
 
 namespace engine {
 
+bool TokenAlive(const std::weak_ptr<LifeToken>& token, const LifeToken* flag) { return !token.expired() && flag->alive; }
+
 // ---- Transform ----
 
-Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
-
-Quat Transform::rotation() const {
-  Transform* p = parent();
-  return p ? p->rotation() * localRotation() : localRotation();
+// A root's place, turn and scale are its own (the usual parent of a placed object is a root).
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  if (!parent()) return localPosition + localRotation().Rotate(local.Scaled(localScale));
+  return position() + rotation().Rotate(local.Scaled(lossyScale()));
 }
-
-Vec3 Transform::lossyScale() const {
-  Transform* p = parent();
-  return p ? p->lossyScale().Scaled(localScale) : localScale;
-}
-
-Vec3 Transform::TransformPoint(Vec3 local) const { return position() + rotation().Rotate(local.Scaled(lossyScale())); }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  Vec3 d = rotation().Inverse().Rotate(world - position());
-  Vec3 s = lossyScale();
+  const bool root = !parent();
+  Vec3 d = (root ? localRotation() : rotation()).Inverse().Rotate(world - (root ? localPosition : position()));
+  Vec3 s = root ? localScale : lossyScale();
   auto safe = [](float v, float k) { return std::fabs(k) > 1e-9f ? v / k : 0.0f; };
   return {safe(d.x, s.x), safe(d.y, s.y), safe(d.z, s.z)};
-}
-
-Vec3 Transform::position() const {
-  Transform* p = parent();
-  return p ? p->TransformPoint(localPosition) : localPosition;
 }
 
 void Transform::SetPosition(Vec3 world) {

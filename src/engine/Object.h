@@ -36,6 +36,10 @@ struct LifeToken {
   bool alive = true;
 };
 
+// Whether a token is alive: read through a plain pointer while it has not expired (one thread: it
+// cannot expire between the two reads), so asking costs no atomic count up and down.
+bool TokenAlive(const std::weak_ptr<LifeToken>& token, const LifeToken* flag);
+
 template <class T>
 class Weak {
  public:
@@ -44,11 +48,9 @@ class Weak {
   void Reset(T* p = nullptr) {
     ptr_ = p;
     token_ = p ? p->Token() : std::weak_ptr<LifeToken>{};
+    flag_ = p ? p->Token().get() : nullptr;
   }
-  T* Get() const {
-    auto t = token_.lock();
-    return (t && t->alive) ? ptr_ : nullptr;
-  }
+  T* Get() const { return TokenAlive(token_, flag_) ? ptr_ : nullptr; }
   T* operator->() const { return Get(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Weak& o) const { return Get() == o.Get(); }
@@ -56,6 +58,7 @@ class Weak {
  private:
   T* ptr_ = nullptr;
   std::weak_ptr<LifeToken> token_;
+  const LifeToken* flag_ = nullptr;
 };
 
 class Transform {
@@ -330,6 +333,24 @@ class GameObject {
   std::shared_ptr<const nlohmann::json> sourceDoc_;
   const nlohmann::json* sourceNode_ = nullptr;
 };
+
+// The walks up the parents, inline: a placement under a parent asks for the parent's place, turn
+// and scale, and the parents are usually one root.
+inline Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
+inline Quat Transform::rotation() const {
+  const Transform* p = parent();
+  if (!p) return localRotation();
+  return (p->parent() ? p->rotation() : p->localRotation()) * localRotation();
+}
+inline Vec3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  if (!p) return localScale;
+  return (p->parent() ? p->lossyScale() : p->localScale).Scaled(localScale);
+}
+inline Vec3 Transform::position() const {
+  const Transform* p = parent();
+  return p ? p->TransformPoint(localPosition) : localPosition;
+}
 
 inline bool GameObject::activeInHierarchy() const { return Hierarchy().active; }
 inline bool GameObject::liveInHierarchy() const { return Hierarchy().live; }

@@ -1,6 +1,7 @@
-// A shown figure or car keeps the angles of its last turn while it goes straight on; whatever
-// changes the turn it is given or the rotation of its parents turns it afresh. Either way it stands
-// exactly (to the bit) as an object placed from scratch next to it.
+// A shown figure or car takes the angles a turn came to before (its own or another object's) when
+// it is given the same turn under a parent turned the same; whatever changes the turn it is given
+// or the rotation of its parents turns it afresh. Either way it stands exactly (to the bit) as an
+// object placed from scratch next to it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "city/PeopleProxy.h"
 #include "city/PointProxy.h"
+#include "city/TurnMemo.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -33,9 +35,15 @@ struct Placer {
   std::function<void(GameObject*, Vec3, float)> fresh;
 };
 
+// Placing the object under test, and any other object the same way (a placer of its own each).
+struct Placing {
+  std::function<void(Vec3, float)> place;
+  std::function<void(GameObject*, Vec3, float)> placeOther;
+};
+
 struct Change {
   std::string what;
-  std::function<void(Scene&)> make;
+  std::function<void(Scene&, const Placing&)> make;
   float yaw = 40;
 };
 
@@ -67,15 +75,23 @@ TEST_F(TurnMemoTest, AShownObjectStandsAsOnePlacedFromScratchAfterAnyChange) {
        }},
   };
   const std::vector<Change> changes = {
-      {"straight on", [](Scene&) {}},
-      {"a new heading", [](Scene&) {}, 41},
-      {"turned by another hand", [](Scene& s) { s.shown->transform().localEulerAngles = {0, 5, 0}; }},
-      {"its parent moved", [](Scene& s) { s.parent->transform().localPosition.x += 1; }},
-      {"its parent turned", [](Scene& s) { s.parent->transform().localEulerAngles.y += 15; }},
-      {"a grandparent turned", [](Scene& s) { s.top->transform().localEulerAngles.x += 20; }},
-      {"moved to another parent", [](Scene& s) { s.shown->SetParent(s.elsewhere, false); }},
-      {"its parent taken off its grandparent", [](Scene& s) { s.parent->SetParent(nullptr, false); }},
-      {"taken off every parent", [](Scene& s) { s.shown->SetParent(nullptr, false); }},
+      {"straight on", [](Scene&, const Placing&) {}},
+      {"a new heading", [](Scene&, const Placing&) {}, 41},
+      {"back to a heading taken before", [](Scene&, const Placing& p) { p.place({3, 0, -3}, 41); }},
+      {"a heading another object took under the same parent",
+       [](Scene& s, const Placing& p) { p.placeOther(GameObject::Create("Other", s.parent), {1, 0, 1}, 41); }, 41},
+      {"a heading another object took under a parent turned otherwise",
+       [](Scene& s, const Placing& p) { p.placeOther(GameObject::Create("Other", s.elsewhere), {1, 0, 1}, 41); },
+       41},
+      {"turned by another hand",
+       [](Scene& s, const Placing&) { s.shown->transform().localEulerAngles = {0, 5, 0}; }},
+      {"its parent moved", [](Scene& s, const Placing&) { s.parent->transform().localPosition.x += 1; }},
+      {"its parent turned", [](Scene& s, const Placing&) { s.parent->transform().localEulerAngles.y += 15; }},
+      {"a grandparent turned", [](Scene& s, const Placing&) { s.top->transform().localEulerAngles.x += 20; }},
+      {"moved to another parent", [](Scene& s, const Placing&) { s.shown->SetParent(s.elsewhere, false); }},
+      {"its parent taken off its grandparent",
+       [](Scene& s, const Placing&) { s.parent->SetParent(nullptr, false); }},
+      {"taken off every parent", [](Scene& s, const Placing&) { s.shown->SetParent(nullptr, false); }},
   };
   for (const Placer& placer : placers)
     for (const Change& c : changes) {
@@ -87,9 +103,15 @@ TEST_F(TurnMemoTest, AShownObjectStandsAsOnePlacedFromScratchAfterAnyChange) {
       s.parent->transform().localPosition = {1, 2, 3};
       s.parent->transform().localEulerAngles = {0, 30, 0};
       s.elsewhere->transform().localEulerAngles = {0, -70, 0};
+      TurnMemo<1>::Forget();
+      TurnMemo<3>::Forget();
       auto place = placer.make(s.shown);
       place({3, 0, -2}, 40);
-      c.make(s);
+      std::vector<std::function<void(Vec3, float)>> others;
+      c.make(s, {place, [&](GameObject* go, Vec3 pos, float yaw) {
+                   others.push_back(placer.make(go));
+                   others.back()(pos, yaw);
+                 }});
       const Vec3 to{3, 0, -1};
       place(to, c.yaw);
       GameObject* twin = GameObject::Create("Twin", s.shown->parent());
@@ -101,6 +123,29 @@ TEST_F(TurnMemoTest, AShownObjectStandsAsOnePlacedFromScratchAfterAnyChange) {
         if (!go->parent()) roots.push_back(go);
       for (GameObject* go : roots) GameObject::DestroyImmediate(go);
     }
+}
+
+// More headings than the table keeps (it grows, then starts again), each taken twice: every
+// placement stands as one from scratch.
+TEST_F(TurnMemoTest, HeadingsBeyondWhatTheTableKeepsStandAsFromScratch) {
+  TurnMemo<1>::Forget();
+  GameObject* parent = GameObject::Create("Parent");
+  parent->transform().localEulerAngles = {0, 25, 0};
+  GameObject* shown = GameObject::Create("Shown", parent);
+  GameObject* twin = GameObject::Create("Twin", parent);
+  PendingPlace place;
+  int differing = 0;
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 40000; ++i) {
+      const float yaw = static_cast<float>(i) * 0.009f - 180.0f;
+      place.Set({1, 0, 2}, yaw);
+      place.ApplyTo(shown, nullptr);
+      PlaceFigure(twin, nullptr, {1, 0, 2}, yaw);
+      const Vec3 a = shown->transform().localEulerAngles, b = twin->transform().localEulerAngles;
+      differing += a.x != b.x || a.y != b.y || a.z != b.z;
+    }
+  EXPECT_EQ(differing, 0);
+  GameObject::DestroyImmediate(parent);
 }
 
 }  // namespace

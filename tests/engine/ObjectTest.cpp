@@ -274,6 +274,17 @@ TEST_F(ObjectTest, DestroyingOneComponentKeepsTheObject) {
   EXPECT_NE(go->GetComponent<ValueProbe>(), nullptr);
 }
 
+// Reads a handle as it goes (its object's destruction goes on around it).
+class WeakReader : public engine::Component {
+  ZR_COMPONENT(CoreTestWeakReader)
+ public:
+  Weak<GameObject> watched;
+  bool* resolved = nullptr;
+  ~WeakReader() override {
+    if (resolved) *resolved = watched.Get() != nullptr;
+  }
+};
+
 TEST_F(ObjectTest, WeakHandleGoesDeadWithItsTarget) {
   Weak<GameObject> empty;
   EXPECT_FALSE(empty);
@@ -287,6 +298,15 @@ TEST_F(ObjectTest, WeakHandleGoesDeadWithItsTarget) {
   EXPECT_FALSE(wa);
   EXPECT_EQ(wa.operator->(), nullptr);
   EXPECT_TRUE(wa == empty);  // dead handles compare equal to an empty one
+
+  // Asked while its target is taken apart (by a component going with a child), it is dead already.
+  GameObject* b = GameObject::Create("B");
+  auto* reader = GameObject::Create("Kid", b)->AddComponent<WeakReader>();
+  bool resolved = true;
+  reader->watched.Reset(b);
+  reader->resolved = &resolved;
+  GameObject::DestroyImmediate(b);
+  EXPECT_FALSE(resolved);
 }
 
 // ---- re-parenting ----
