@@ -104,12 +104,15 @@ void TestProxy::ReadInputs(std::vector<int64_t>& out) {
   // on its first read, as the search's own read would).
   for (UpgradeType t : kUpgradeTypes) out.push_back(up ? up->GetLv(t) : 0);
   for (StationType t : kStationTypes) out.push_back(st ? st->GetLv(t) : 0);
+  // Whether a graded info can be bought is the player's level against the info's own threshold:
+  // the level is read once, the thresholds as plain fields.
+  out.push_back(GradeMgr::Instance().CurGrade());
   const auto graded = [&](const auto* list) {
     out.push_back(SearchInputAddress(list));
     if (!list) return;
     out.push_back(static_cast<int64_t>(list->size()));
     for (const auto& g : *list) {
-      out.push_back(g->CanBuy());
+      out.push_back(g->unlockLevel);
       out.push_back(g->Grade());
     }
   };

@@ -354,6 +354,7 @@ TEST_F(AutoplayTest, APurchaseSearchSeesWhatChangedSinceTheLastOne) {
     const char* change;
     std::function<void()> apply;
     std::function<bool()> bought;
+    std::function<void()> prepare = [] {};  // after the top-out, before the searches that buy nothing
   };
   const Case cases[] = {
       {"a saved level lowered, the gold for it",
@@ -368,6 +369,13 @@ TEST_F(AutoplayTest, APurchaseSearchSeesWhatChangedSinceTheLastOne) {
          goldFor(ornament.GetCost());
        },
        [&] { return ornament.Grade() == ornament.refOrnament.MaxGrade; }},
+      {"the player's level reaches an ornament held back by it", [&] { GradeMgr::Instance().CurGrade(50); },
+       [&] { return ornament.Grade() == ornament.refOrnament.MaxGrade; },
+       [&] {
+         ornament.Grade(ornament.refOrnament.MaxGrade - 1);
+         GradeMgr::Instance().CurGrade(ornament.unlockLevel - 1);
+         goldFor(ornament.GetCost());
+       }},
       {"the gold reaches the next city's price",
        [&] { SetGold(city2.refScene.Cost); },
        [&] { return city2.IsUnlock(); }},
@@ -375,6 +383,7 @@ TEST_F(AutoplayTest, APurchaseSearchSeesWhatChangedSinceTheLastOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
     topOut();
+    c.prepare();
     EXPECT_FALSE(player->BuyOne());
     EXPECT_FALSE(player->BuyOne());  // the same again, from what it kept
     c.apply();
