@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <utility>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -85,14 +84,17 @@ struct Part {
     return p;
   }
   // Reads the part again; only called while its parent still has the children it had, so `go` lives.
+  // Field by field, stopping at the first that differs (asked for every part of every shown window
+  // every frame).
   bool Same() const {
-    const Part now = Of(go, rt);
-    const auto bits = [](const engine::Vec2& v) {
-      return std::pair{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y)};
-    };
-    return structure == now.structure && bits({x, y}) == bits({now.x, now.y}) && pending == now.pending &&
-           bits(anchorMin) == bits(now.anchorMin) && bits(anchorMax) == bits(now.anchorMax) &&
-           bits(pivot) == bits(now.pivot) && bits(sizeDelta) == bits(now.sizeDelta);
+    const auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+    const auto same2 = [&](const engine::Vec2& a, const engine::Vec2& b) { return same(a.x, b.x) && same(a.y, b.y); };
+    if (structure != go->structureVersion()) return false;
+    const auto& at = go->transform().localPosition;
+    if (!same(x, at.x) || !same(y, at.y)) return false;
+    if (!rt) return true;
+    return pending == rt->placementPending() && same2(anchorMin, rt->anchorMin) && same2(anchorMax, rt->anchorMax) &&
+           same2(pivot, rt->pivot) && same2(sizeDelta, rt->sizeDelta);
   }
 };
 
