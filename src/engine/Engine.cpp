@@ -114,8 +114,10 @@ void Engine::ForEachLive(int k, F&& f) {
   for (cursor_[k] = 0; cursor_[k] < static_cast<ptrdiff_t>(list.size()); ++cursor_[k]) {
     Component* c = list[static_cast<size_t>(cursor_[k])];
     if (c->seq_ >= end) break;
-    if (c->destroyed_ || c->destroyPending_ || !c->awoken_) continue;
-    if (k != kLiveList && !c->enabled_) continue;  // application events reach disabled ones too
+    // One test of the component's own flags (plain reads, so none needs to wait for another);
+    // application events reach disabled ones too.
+    const bool off = k != kLiveList && !c->enabled_;
+    if (c->destroyed_ | c->destroyPending_ | !c->awoken_ | off) continue;
     if (!c->owner_ || !c->owner_->liveInHierarchy()) continue;
     f(c);
   }
