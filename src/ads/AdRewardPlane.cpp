@@ -49,6 +49,15 @@ engine::GameObject* AdRewardView::Bg() const {
   return bg ? bg->gameObject() : nullptr;
 }
 
+void AdRewardView::ShowTime() {
+  const int whole = DoubleRewardProxy::WholeSeconds(info->curTime);
+  if (whole == shownSeconds) return;
+  engine::Text* text = txtTime.Get();
+  if (!text) return;
+  DoubleRewardProxy::ShowTime(text, info->curTime);
+  shownSeconds = whole;
+}
+
 const char* AdRewardPlane::IconOf(AdRewardType type) {
   switch (type) {
     case AdRewardType::InCome: return "bonus_money";
@@ -156,8 +165,8 @@ void AdRewardPlane::InitViews() {
 
 void AdRewardPlane::StartRewardTime() {
   InitViews();
-  for (const AdRewardView& view : adRewardViews)
-    if (view.info) DoubleRewardProxy::ShowTime(view.txtTime.Get(), view.info->curTime);
+  for (AdRewardView& view : adRewardViews)
+    if (view.info) view.ShowTime();
 }
 
 void AdRewardPlane::GetADReward(const msg::GetADReward& m) {
@@ -174,7 +183,7 @@ void AdRewardPlane::ShowBtn(AdRewardType type, bool show) {
     if (!go || !bg || !view.info || view.info->type != type) continue;
     engine::Tweens::Kill(bg);
     if (show) {
-      DoubleRewardProxy::ShowTime(view.txtTime.Get(), view.info->curTime);
+      view.ShowTime();
       bg->transform().localScale = Scale(0, 0, 0);
       go->SetActive(true);
       engine::DOScale(bg->transform(), Scale(view.m_scale_x, view.m_scale_y, view.m_scale_z), kPopSeconds);

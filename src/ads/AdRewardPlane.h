@@ -33,8 +33,12 @@ struct AdRewardView {
   engine::Weak<engine::Image> imgBG;    // "bg"
   AdRewardInfo* info = nullptr;
   float m_scale_x = 1, m_scale_y = 1, m_scale_z = 1;  // scale of "bg" at creation
+  int shownSeconds = -1;  // the whole seconds of the boost on txtTime (-1: nothing put there yet)
 
   engine::GameObject* Bg() const;
+  // Puts the boost left on txtTime. Only this view writes that label, so while the whole seconds
+  // stand as shown (a running boost asks at every step) it is not formatted again.
+  void ShowTime();
 };
 
 class AdRewardPlane : public SingletonMonoBehavior<AdRewardPlane> {

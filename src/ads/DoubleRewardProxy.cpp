@@ -85,7 +85,7 @@ namespace {
 
 // Writes "m:ss" into `buf` and returns it.
 std::string_view FormatTime(float seconds, char (&buf)[24]) {
-  const int whole = seconds > 0 ? static_cast<int>(std::floor(seconds)) : 0;
+  const int whole = DoubleRewardProxy::WholeSeconds(seconds);
   char* end = std::to_chars(buf, buf + sizeof buf - 3, whole / 60).ptr;
   const int rest = whole % 60;
   *end++ = ':';

@@ -5,6 +5,7 @@
 // boost starts or grows (`GetDoubleGold`) and the other ad widgets step aside (`CheckAD`).
 //
 // Template entry: { "type": "DoubleRewardProxy", "offsetX": 200, "offsetY": -100 }
+#include <cmath>
 #include <string>
 
 #include "engine/Object.h"
@@ -39,6 +40,8 @@ class DoubleRewardProxy : public engine::Component {
 
   // Whole seconds as "m:ss" (minutes unpadded).
   static std::string TimeText(float seconds);
+  // The whole seconds TimeText shows (none for a time run out).
+  static int WholeSeconds(float seconds) { return seconds > 0 ? static_cast<int>(std::floor(seconds)) : 0; }
   // Puts TimeText(seconds) on `text`, leaving it alone when it shows that already (the running
   // boosts refresh their labels every frame, and the text changes once a second).
   static void ShowTime(engine::Text* text, float seconds);

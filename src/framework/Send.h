@@ -98,36 +98,35 @@ class BasicBroadcastCallBack {
   }
 
   void operator()(const PostedMsg& msg) const {
-    if (!thunk_ || Dead()) return;
+    if (Dead()) return;
     thunk_(receiver_, method_.data(), msg);
   }
   bool operator==(const BasicBroadcastCallBack& o) const {
     return receiver_ == o.receiver_ && thunk_ == o.thunk_ && method_ == o.method_;
   }
   const void* receiver() const { return receiver_; }
-  // The receiver was a component and has been destroyed.
-  bool Dead() const { return watched_ && life_.expired(); }
+  // The receiver was a component and has been destroyed (only a component's callback holds a
+  // token: an empty one orders before it).
+  bool Dead() const { return std::weak_ptr<engine::LifeToken>{}.owner_before(life_) && life_.expired(); }
 
  private:
   using Thunk = void (*)(void*, const unsigned char*, const PostedMsg&);
+  // What an unbound callback calls: nothing.
+  static void Ignore(void*, const unsigned char*, const PostedMsg&) {}
   template <class Obj, class Method>
   void Bind(Obj* receiver, Method method, Thunk thunk) {
     static_assert(sizeof(method) <= sizeof(method_), "member pointer too large");
     std::memcpy(method_.data(), &method, sizeof(method));
     thunk_ = thunk;
     if constexpr (std::is_base_of_v<engine::Component, Obj>) {
-      if (receiver) {
-        life_ = receiver->Token();
-        watched_ = true;
-      }
+      if (receiver) life_ = receiver->Token();
     }
   }
 
   void* receiver_ = nullptr;
   std::array<unsigned char, 16> method_{};
-  Thunk thunk_ = nullptr;
+  Thunk thunk_ = &Ignore;
   std::weak_ptr<engine::LifeToken> life_;
-  bool watched_ = false;
 };
 
 using BroadcastCallBack = BasicBroadcastCallBack<0>;

@@ -3,6 +3,7 @@
 // and the timer views of the running boosts.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -310,6 +311,22 @@ TEST_F(AdRewardPlaneTest, EveryTimerViewShowsItsOffersTimeLeft) {
   for (size_t i = 0; i < 3; ++i) mgr().adList[i]->curTime = times[i].first;
   Send::SendMsg(msg::StartRewardTime{});
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(x2->adRewardViews[i].txtTime.Get()->text, times[i].second) << i;
+
+  // Successive ticks: each label follows its own offer across and within whole seconds, and back up
+  // when a new boost starts at the same seconds another view shows.
+  const std::array<std::pair<float, const char*>, 3> rounds[] = {
+      {{{124.5f, "2:04"}, {9.5f, "0:09"}, {30, "0:30"}}},
+      {{{124.01f, "2:04"}, {9.0f, "0:09"}, {29.99f, "0:29"}}},
+      {{{123.99f, "2:03"}, {8.99f, "0:08"}, {29.5f, "0:29"}}},
+      {{{-0.5f, "0:00"}, {0, "0:00"}, {124.5f, "2:04"}}},
+      {{{9.5f, "0:09"}, {124.5f, "2:04"}, {0.5f, "0:00"}}},
+  };
+  for (size_t r = 0; r < std::size(rounds); ++r) {
+    for (size_t i = 0; i < 3; ++i) mgr().adList[i]->curTime = rounds[r][i].first;
+    Send::SendMsg(msg::StartRewardTime{});
+    for (size_t i = 0; i < 3; ++i)
+      EXPECT_EQ(x2->adRewardViews[i].txtTime.Get()->text, rounds[r][i].second) << "round " << r << " view " << i;
+  }
 }
 
 class AutoplayOfferTest : public AdRewardPlaneTest {
