@@ -120,9 +120,7 @@ void MovePointInfo::ForeseeQuiet(const PeopleGroup* people, uint64_t epoch) {
   float from = -INFINITY;
   if (curPeople > 0) wake = std::min(wake, group->stationTime);
   if (curPeople < maxPeople && people) {
-    if (clearPath_ != path.get() || clearLayout_ != people->layoutVersion || clearWaiting_ != people->waitingVersion ||
-        clearStation_ != curStationID || std::isnan(clearUntil_))
-      return;
+    if (!ClearanceHolds(people) || std::isnan(clearUntil_)) return;
     wake = std::min(wake, std::nextafter(clearUntil_, INFINITY));
     from = clearFrom_;
   }

@@ -94,9 +94,12 @@ class MovePointInfo final : public PointInfo {
   // Whether the platform check can be skipped: the car is still inside the stretch of its path
   // in which no platform can come within reach.
   bool ClearOfPlatforms(const PeopleGroup* people) const {
+    return ClearanceHolds(people) && curTime >= clearFrom_ && curTime <= clearUntil_;
+  }
+  // Whether the stretch last measured still stands: the same path, platforms, waiting and station.
+  bool ClearanceHolds(const PeopleGroup* people) const {
     return clearPath_ == path.get() && clearLayout_ == people->layoutVersion &&
-           clearWaiting_ == people->waitingVersion && clearStation_ == curStationID && curTime >= clearFrom_ &&
-           curTime <= clearUntil_;
+           clearWaiting_ == people->waitingVersion && clearStation_ == curStationID;
   }
   // Works out that stretch from the car's position (which must be current) and the platforms the
   // check would board at; true when none of those is within reach now.

@@ -6,15 +6,30 @@
 #include "framework/ObjectPool.h"
 #include "framework/ToolMgr.h"
 
-void PlaceFigure(engine::GameObject* go, engine::Rigidbody* rig, engine::Vec3 pos, float yaw) {
-  const engine::Quat turn = engine::Quat::Euler({0, yaw, 0});
-  if (rig) {
+namespace {
+
+// Through the figure's physics body when it has one, else its transform `t`.
+void MoveFigure(engine::Transform& t, engine::Rigidbody* rig, engine::Vec3 pos) {
+  if (rig)
     rig->MovePosition(pos);
+  else
+    t.SetPosition(pos);
+}
+void TurnFigure(engine::Transform& t, engine::Rigidbody* rig, float yaw) {
+  const engine::Quat turn = engine::Quat::Euler({0, yaw, 0});
+  if (rig)
     rig->MoveRotation(turn);
-  } else if (go) {
-    go->transform().SetPosition(pos);
-    go->transform().SetRotation(turn);
-  }
+  else
+    t.SetRotation(turn);
+}
+
+}  // namespace
+
+void PlaceFigure(engine::GameObject* go, engine::Rigidbody* rig, engine::Vec3 pos, float yaw) {
+  engine::Transform* t = rig ? &rig->transform() : go ? &go->transform() : nullptr;
+  if (!t) return;
+  MoveFigure(*t, rig, pos);
+  TurnFigure(*t, rig, yaw);
 }
 
 void PendingPlace::ApplyTo(engine::GameObject* go, engine::Rigidbody* rig) {
@@ -22,17 +37,8 @@ void PendingPlace::ApplyTo(engine::GameObject* go, engine::Rigidbody* rig) {
   pending_ = false;
   engine::Transform* t = rig ? &rig->transform() : go ? &go->transform() : nullptr;
   if (!t) return;
-  if (rig)
-    rig->MovePosition(pos_);
-  else
-    t->SetPosition(pos_);
-  TurnMemo<1>::Turn(*t, {yaw_}, [&] {
-    const engine::Quat turn = engine::Quat::Euler({0, yaw_, 0});
-    if (rig)
-      rig->MoveRotation(turn);
-    else
-      t->SetRotation(turn);
-  });
+  MoveFigure(*t, rig, pos_);
+  TurnMemo<1>::Turn(*t, {yaw_}, [&] { TurnFigure(*t, rig, yaw_); });
 }
 
 PeopleProxy::PeopleProxy(engine::GameObject* object) : go(object) {
